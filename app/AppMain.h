@@ -1,0 +1,19 @@
+#pragma once
+// What the command line asks of a run, and the run itself.
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;          // -1: until the window closes
+    std::string dataDir;
+    std::string logFile;
+    uint64_t seed = 1;
+};
+
+/// Runs the game; returns the process exit code.
+int RunApp(const Options& options);
+
+}  // namespace vantor

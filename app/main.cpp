@@ -1,0 +1,16 @@
+// vantor: the game's executable. Parses the command line and hands over to RunApp.
+#include <CLI/CLI.hpp>
+
+#include "AppMain.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Vantor - a stealth-action game"};
+    vantor::Options o;
+    cli.add_flag("--headless", o.headless, "Run without a window");
+    cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+    CLI11_PARSE(cli, argc, argv);
+    return vantor::RunApp(o);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame in a fixed order and hosts the
+// subsystems. Tests build one per case; the app builds one for the run.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class RoutineScheduler;
+
+/// Device settings the game asks for and the app honours.
+struct AppSettings {
+    int targetFrameRate = -1;    // -1: the display's rate
+    bool screenNeverSleep = false;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine currently ticking, or the most recently created one.
+    static Engine* Current();
+    void MakeCurrent();
+
+    /// Runs one frame of `dt` real seconds.
+    void Tick(float dt);
+
+    TimeState time;
+    Random random;
+    AppSettings settings;
+
+    // ---- objects ----
+    /// Creates an empty active object at the root (or under `parent`).
+    GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Deep copy of an object tree with its components; references inside the tree
+    /// point to the copies. The copy is awoken at once when active.
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    /// Destroys an object (with its children) or a component at the end of the frame,
+    /// or after `delay` seconds of game time.
+    void Destroy(Object* target, float delay = 0);
+    /// Destroys at once (for loaders cleaning up a failed load; game code uses Destroy).
+    void DestroyImmediate(Object* target);
+    /// Keeps an object (root) alive across single-mode scene loads.
+    void MarkPersistent(GameObject* go);
+
+    /// Root objects in scene order.
+    const std::vector<GameObject*>& RootObjects() const { return roots; }
+    /// Every live object, in creation order.
+    std::vector<GameObject*> AllObjects() const;
+    size_t ObjectCount() const { return objects.size(); }
+
+    // ---- lookups (active objects only unless said) ----
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* r : roots) {
+            if (r->IsDestroying()) continue;
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* r : roots) {
+            if (r->IsDestroying()) continue;
+            auto v = r->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        return out;
+    }
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// Active object by name, or by path from a root ("Canvas/Pad").
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    // ---- subsystems ----
+    template <class T, class... Args>
+    T* AddSubsystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        subsystems.push_back(std::move(s));
+        subsystemIndex[std::type_index(typeid(T))] = raw;
+        return raw;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        auto it = subsystemIndex.find(std::type_index(typeid(T)));
+        return it == subsystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- routines ----
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    size_t RunningRoutineCount() const;
+
+    // ---- scenes (used by the scene loader) ----
+    /// Scene id given to objects created from now on.
+    void SetCreationScene(int sceneId) { creationScene = sceneId; }
+    int CreationScene() const { return creationScene; }
+    /// While batching, new components wait; EndBatch awakes and enables them in order.
+    void BeginBatch();
+    void EndBatch();
+    /// Marks the start of a level for Time::timeSinceLevelLoad.
+    void ResetLevelTime() { time.levelLoadTime = time.time; }
+
+    // ---- application notifications ----
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    Event<bool> onApplicationPause;
+    Event<> onApplicationQuit;
+
+    /// Called by GameObject / Component internals.
+    void OnComponentAttached(Component* c);
+    void OnActiveChanged(GameObject* go, bool nowActive);
+    void OnParentChanged(GameObject* go);
+
+private:
+    void RunFixedSteps(float dt);
+    void StartPending();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunFixedUpdate();
+    void SweepDestroyed();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ProcessDelayedDestroys();
+    void Wake(Component* c);
+    void EnableNotify(Component* c);
+    void DisableNotify(Component* c);
+    void CollectHierarchy(GameObject* go, std::vector<GameObject*>& out) const;
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<GameObject*> roots;
+    std::vector<Component*> behaviours;  // per-frame list, in attach order; null holes until sweep
+    std::vector<Component*> pendingStart;
+    std::vector<Component*> pendingWake;  // while batching
+    struct Delayed {
+        Ref<Object> target;
+        double at;
+    };
+    std::vector<Delayed> delayed;
+    std::vector<Object*> destroyQueue;
+    std::vector<std::unique_ptr<Subsystem>> subsystems;
+    std::unordered_map<std::type_index, Subsystem*> subsystemIndex;
+    std::unique_ptr<RoutineScheduler> scheduler;
+    int creationScene = 0;
+    int batchDepth = 0;
+    bool holesInBehaviours = false;
+    double fixedAccumulator = 0;
+};
+
+/// Shorthands for game code, acting on Engine::Current().
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+void Destroy(Object* target, float delay = 0);
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent, and the
+// object hierarchy (ordered children).
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    bool WantsUpdates() const override { return false; }
+    void Reflect(Reflector& r) override;
+
+    // Local pose.
+    const Vector3& localPosition() const { return localPos; }
+    void SetLocalPosition(const Vector3& p) { localPos = p; }
+    const Quaternion& localRotation() const { return localRot; }
+    void SetLocalRotation(const Quaternion& q) { localRot = glm::normalize(q); }
+    const Vector3& localScale() const { return localScl; }
+    void SetLocalScale(const Vector3& s) { localScl = s; }
+    Vector3 localEulerAngles() const { return math::EulerAngles(localRot); }
+    void SetLocalEulerAngles(const Vector3& e) { localRot = math::Euler(e); }
+
+    // World pose.
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
+    /// Scale of the object in world space, ignoring rotation skew.
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * math::Forward; }
+    Vector3 up() const { return rotation() * math::Up; }
+    Vector3 right() const { return rotation() * math::Right; }
+
+    /// Local-to-world matrix.
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const;
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+
+    /// Turns the object so its forward points at `target`.
+    void LookAt(const Vector3& target, const Vector3& worldUp = math::Up);
+    void Translate(const Vector3& delta) { SetPosition(position() + delta); }
+    void Rotate(const Vector3& eulerDeg) { SetLocalRotation(localRot * math::Euler(eulerDeg)); }
+
+    // Hierarchy.
+    Transform* parent() const { return parentTf; }
+    /// Re-parents; keeps the world pose when `worldPositionStays`.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    /// Child by name, or by a path of names separated by '/'; null when absent.
+    Transform* Find(std::string_view path) const;
+    Transform* root() const;
+    bool IsChildOf(const Transform* ancestor) const;
+    /// Bumped whenever the local pose or the parent changes (renderer and physics poll it).
+    uint64_t Version() const { return version; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachFromParent();
+
+    Vector3 localPos{0, 0, 0};
+    Quaternion localRot{1, 0, 0, 0};
+    Vector3 localScl{1, 1, 1};
+    Transform* parentTf = nullptr;
+    std::vector<Transform*> children;
+    uint64_t version = 0;
+};
+
+}  // namespace engine

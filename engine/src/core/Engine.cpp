@@ -1,0 +1,556 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "RoutineScheduler.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+namespace {
+
+Engine* currentEngine = nullptr;
+
+// Points references inside a copied tree at the copies.
+class RemapReflector final : public Reflector {
+public:
+    explicit RemapReflector(const std::unordered_map<const Object*, Object*>& m) : map(m) {}
+    void Reference(const char*, RefAccess& access) override {
+        if (Object* o = access.Get()) {
+            auto it = map.find(o);
+            if (it != map.end()) access.Set(it->second);
+        }
+    }
+    void List(const char*, ListAccess& access) override {
+        for (size_t i = 0; i < access.Size(); ++i) access.Element(*this, i);
+    }
+    void EventField(const char*, EventBase& ev) override {
+        for (auto& call : ev.persistentCalls) {
+            GameObject* t = call.target.Get();
+            auto it = t ? map.find(t) : map.end();
+            if (it != map.end()) call.target.Reset(static_cast<GameObject*>(it->second));
+        }
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& map;
+};
+
+}  // namespace
+
+Engine::Engine() : scheduler(std::make_unique<RoutineScheduler>(time)) { currentEngine = this; }
+
+Engine::~Engine() {
+    Engine* prev = currentEngine;
+    currentEngine = this;
+    scheduler->StopAll();
+    // Tear down every object so components see OnDisable/OnDestroy while the engine is whole.
+    std::vector<GameObject*> rs = roots;
+    for (GameObject* r : rs) DestroyNow(r);
+    std::erase_if(objects, [](auto& o) { return o->IsDestroying(); });
+    objects.clear();
+    subsystems.clear();
+    currentEngine = prev == this ? nullptr : prev;
+}
+
+Engine* Engine::Current() { return currentEngine; }
+void Engine::MakeCurrent() { currentEngine = this; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = go.get();
+    raw->engine = this;
+    raw->sceneId = parent ? parent->gameObject()->sceneId : creationScene;
+    objects.push_back(std::move(go));
+    if (parent) {
+        raw->transformPtr->parentTf = parent;
+        parent->children.push_back(raw->transformPtr);
+        raw->activeHier = parent->gameObject()->activeHier && raw->active;
+    } else {
+        roots.push_back(raw);
+    }
+    return raw;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(objects.size());
+    for (auto& o : objects)
+        if (!o->IsDestroying()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to copy is null");
+        return nullptr;
+    }
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    BeginBatch();
+    std::function<GameObject*(const GameObject*, Transform*, bool)> copy =
+        [&](const GameObject* src, Transform* p, bool isRoot) -> GameObject* {
+        GameObject* dst = CreateGameObject(isRoot ? src->name + "(Clone)" : src->name, p);
+        dst->tag = src->tag;
+        dst->layerIndex = src->layerIndex;
+        dst->active = src->active;
+        dst->activeHier = (p ? p->gameObject()->activeHier : true) && dst->active;
+        map[src] = dst;
+        Transform* st = src->transformPtr;
+        Transform* dt = dst->transformPtr;
+        dt->localPos = st->localPos;
+        dt->localRot = st->localRot;
+        dt->localScl = st->localScl;
+        map[st] = dt;
+        for (auto& c : src->components) {
+            if (c.get() == st || c->IsDestroying()) continue;
+            auto cl = c->Clone();
+            if (!cl) {
+                Log::Error("Instantiate: component '" + c->TypeName() + "' on '" + src->name +
+                           "' cannot be copied");
+                continue;
+            }
+            Component* raw = dst->AddComponent(std::move(cl));
+            map[c.get()] = raw;
+            pairs.emplace_back(c.get(), raw);
+        }
+        for (Transform* child : st->children) {
+            if (!child->gameObject()->IsDestroying()) copy(child->gameObject(), dt, false);
+        }
+        return dst;
+    };
+    GameObject* result = copy(original, parent, true);
+    RemapReflector remap(map);
+    for (auto& [src, dst] : pairs) dst->Reflect(remap);
+    EndBatch();
+    return result;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    GameObject* go = Instantiate(original, parent);
+    if (go) {
+        go->transform()->SetPosition(position);
+        go->transform()->SetRotation(rotation);
+    }
+    return go;
+}
+
+void Engine::MarkPersistent(GameObject* go) {
+    if (!go) return;
+    if (go->Parent()) {
+        // Only whole trees persist: the root carries its children along.
+        go->transform()->SetParent(nullptr);
+    }
+    std::vector<GameObject*> tree;
+    CollectHierarchy(go, tree);
+    for (GameObject* g : tree) {
+        g->persistent = true;
+        g->sceneId = -1;
+    }
+}
+
+void Engine::CollectHierarchy(GameObject* go, std::vector<GameObject*>& out) const {
+    out.push_back(go);
+    for (Transform* c : go->transformPtr->children) CollectHierarchy(c->gameObject(), out);
+}
+
+void Engine::Destroy(Object* target, float delay) {
+    if (!target || target->IsDestroying()) return;
+    if (delay > 0) {
+        delayed.push_back({Ref<Object>(target), time.time + delay});
+        return;
+    }
+    if (dynamic_cast<Transform*>(target)) {
+        Log::Error("Destroy: a Transform cannot be removed from its object");
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        std::vector<GameObject*> tree;
+        CollectHierarchy(go, tree);
+        for (GameObject* g : tree) {
+            g->destroying = true;
+            for (auto& c : g->components) c->destroying = true;
+        }
+    } else {
+        target->destroying = true;
+    }
+    destroyQueue.push_back(target);
+}
+
+void Engine::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* go = dynamic_cast<GameObject*>(target)) {
+        DestroyNow(go);
+        std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        DestroyComponentNow(c);
+    }
+}
+
+void Engine::DisableNotify(Component* c) {
+    if (!c->enableNotified) return;
+    c->enableNotified = false;
+    c->OnDisable();
+}
+
+void Engine::EnableNotify(Component* c) {
+    if (c->enableNotified) return;
+    c->enableNotified = true;
+    c->OnEnable();
+}
+
+void Engine::Wake(Component* c) {
+    if (c->awoken) return;
+    c->awoken = true;
+    if (c->WantsUpdates() && c->updateSlot < 0) {
+        c->updateSlot = int64_t(behaviours.size());
+        behaviours.push_back(c);
+    }
+    pendingStart.push_back(c);
+    c->Awake();
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* go = c->owner;
+    DisableNotify(c);
+    scheduler->StopOwner(c);
+    if (c->awoken) c->OnDestroy();
+    c->MarkDead();
+    c->destroying = true;
+    if (c->updateSlot >= 0) {
+        behaviours[size_t(c->updateSlot)] = nullptr;
+        holesInBehaviours = true;
+    }
+    std::erase(pendingStart, c);
+    std::erase(pendingWake, c);
+    if (go) {
+        std::erase_if(go->components, [c](auto& p) { return p.get() == c; });
+    }
+}
+
+void Engine::DestroyNow(GameObject* go) {
+    std::vector<GameObject*> tree;
+    CollectHierarchy(go, tree);
+    for (GameObject* g : tree) {
+        g->destroying = true;
+        for (auto& c : g->components) c->destroying = true;
+    }
+    for (GameObject* g : tree)
+        for (auto& c : g->components) DisableNotify(c.get());
+    for (GameObject* g : tree) {
+        for (auto& c : g->components) {
+            scheduler->StopOwner(c.get());
+            if (c->awoken) c->OnDestroy();
+        }
+    }
+    for (GameObject* g : tree) {
+        for (auto& c : g->components) {
+            c->MarkDead();
+            if (c->updateSlot >= 0) {
+                behaviours[size_t(c->updateSlot)] = nullptr;
+                c->updateSlot = -1;
+                holesInBehaviours = true;
+            }
+        }
+        g->MarkDead();
+    }
+    std::erase_if(pendingStart, [](Component* c) { return c->destroying; });
+    std::erase_if(pendingWake, [](Component* c) { return c->destroying; });
+    go->transformPtr->DetachFromParent();
+    std::erase(roots, go);
+}
+
+void Engine::ProcessDelayedDestroys() {
+    if (delayed.empty()) return;
+    std::vector<Delayed> due;
+    std::erase_if(delayed, [&](Delayed& d) {
+        if (!d.target) return true;
+        if (time.time + 1e-9 >= d.at) {
+            due.push_back(d);
+            return true;
+        }
+        return false;
+    });
+    for (auto& d : due)
+        if (Object* o = d.target.Get()) Destroy(o);
+}
+
+void Engine::SweepDestroyed() {
+    ProcessDelayedDestroys();
+    bool any = false;
+    // OnDestroy may destroy more: keep going until the queue is empty.
+    while (!destroyQueue.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(destroyQueue);
+        for (Object* o : batch) {
+            if (!o->LivenessFlag()->alive) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                DestroyNow(go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                DestroyComponentNow(c);
+            }
+            any = true;
+        }
+    }
+    if (any) std::erase_if(objects, [](auto& o) { return !o->LivenessFlag()->alive; });
+    if (holesInBehaviours) {
+        std::erase(behaviours, nullptr);
+        for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->updateSlot = int64_t(i);
+        holesInBehaviours = false;
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::OnComponentAttached(Component* c) {
+    if (batchDepth > 0) {
+        pendingWake.push_back(c);
+        return;
+    }
+    GameObject* go = c->owner;
+    if (go->activeHier) {
+        Wake(c);
+        if (c->enabledSelf && !c->destroying && c->owner && c->owner->activeHier) EnableNotify(c);
+    }
+}
+
+void Engine::OnActiveChanged(GameObject* go, bool) {
+    if (batchDepth > 0) {
+        go->UpdateActiveInHierarchy(go->Parent() ? go->Parent()->activeHier : true);
+        return;
+    }
+    std::vector<GameObject*> tree;
+    CollectHierarchy(go, tree);
+    std::vector<bool> before;
+    for (GameObject* g : tree) before.push_back(g->activeHier);
+    go->UpdateActiveInHierarchy(go->Parent() ? go->Parent()->activeHier : true);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        GameObject* g = tree[i];
+        if (g->IsDestroying()) continue;
+        // Copy: a callback may add components.
+        std::vector<Component*> comps;
+        for (auto& c : g->components) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (c->destroying) continue;
+            if (g->activeHier) {
+                if (!c->awoken) Wake(c);
+                if (c->enabledSelf && g->activeHier) EnableNotify(c);
+            } else {
+                DisableNotify(c);
+                if (before[i]) scheduler->StopOwner(c);
+            }
+        }
+    }
+}
+
+void Engine::OnParentChanged(GameObject* go) {
+    bool isRoot = go->Parent() == nullptr;
+    auto it = std::find(roots.begin(), roots.end(), go);
+    if (isRoot && it == roots.end()) roots.push_back(go);
+    if (!isRoot && it != roots.end()) roots.erase(it);
+    if (!isRoot) go->sceneId = go->Parent()->sceneId;
+    bool parentActive = isRoot ? true : go->Parent()->activeHier;
+    if ((parentActive && go->active) != go->activeHier) OnActiveChanged(go, go->active);
+}
+
+void Engine::BeginBatch() { ++batchDepth; }
+
+void Engine::EndBatch() {
+    if (--batchDepth > 0) return;
+    std::vector<Component*> wake;
+    wake.swap(pendingWake);
+    for (Component* c : wake) {
+        if (c->destroying || !c->owner) continue;
+        GameObject* go = c->owner;
+        if (!go->activeHier) continue;
+        Wake(c);
+        if (c->enabledSelf && !c->destroying && go->activeHier) EnableNotify(c);
+    }
+}
+
+// ---------------------------------------------------------------- lookups
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> tree;
+        CollectHierarchy(r, tree);
+        for (GameObject* g : tree)
+            if (g->activeHier && !g->IsDestroying() && g->tag == tag) return g;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> tree;
+        CollectHierarchy(r, tree);
+        for (GameObject* g : tree)
+            if (g->activeHier && !g->IsDestroying() && g->tag == tag) out.push_back(g);
+    }
+    return out;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view rootName = nameOrPath.substr(0, slash);
+        for (GameObject* r : roots) {
+            if (r->name != rootName || r->IsDestroying()) continue;
+            Transform* t = r->transform()->Find(nameOrPath.substr(slash + 1));
+            if (t && t->gameObject()->activeHier) return t->gameObject();
+        }
+        return nullptr;
+    }
+    for (GameObject* r : roots) {
+        std::vector<GameObject*> tree;
+        CollectHierarchy(r, tree);
+        for (GameObject* g : tree)
+            if (g->activeHier && !g->IsDestroying() && g->name == nameOrPath) return g;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    return scheduler->Start(owner, std::move(routine), scheduler->currentPhase);
+}
+void Engine::StopRoutine(RoutineHandle handle) { scheduler->Stop(handle); }
+void Engine::StopRoutinesOf(const Component* owner) { scheduler->StopOwner(owner); }
+size_t Engine::RunningRoutineCount() const { return scheduler->Count(); }
+
+// ---------------------------------------------------------------- application
+
+void Engine::SendApplicationPause(bool paused) {
+    for (GameObject* g : AllObjects()) {
+        if (!g->activeHier) continue;
+        for (auto& c : g->components)
+            if (c->enabledSelf && c->awoken) c->OnApplicationPause(paused);
+    }
+    onApplicationPause.Invoke(paused);
+}
+
+void Engine::SendApplicationQuit() {
+    for (GameObject* g : AllObjects()) {
+        if (!g->activeHier) continue;
+        for (auto& c : g->components)
+            if (c->enabledSelf && c->awoken) c->OnApplicationQuit();
+    }
+    onApplicationQuit.Invoke();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::RunFixedUpdate() {
+    size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours[i];
+        if (c && c->started && c->enabledSelf && !c->destroying && c->owner->activeHier) c->FixedUpdate();
+    }
+}
+
+void Engine::RunFixedSteps(float dt) {
+    float scaled = dt * time.timeScale;
+    fixedAccumulator += scaled;
+    int steps = 0;
+    const int maxSteps = std::max(1, int(time.maximumDeltaTime / time.fixedDeltaTime));
+    while (fixedAccumulator + 1e-9 >= time.fixedDeltaTime && steps < maxSteps) {
+        fixedAccumulator -= time.fixedDeltaTime;
+        ++steps;
+        time.inFixedStep = true;
+        time.fixedTime += time.fixedDeltaTime;
+        RunFixedUpdate();
+        for (auto& s : subsystems) s->OnFixedStep(*this, time.fixedDeltaTime);
+        scheduler->currentPhase = int(RoutinePhase::Fixed);
+        scheduler->Run(RoutinePhase::Fixed);
+        time.inFixedStep = false;
+    }
+    if (steps == maxSteps) fixedAccumulator = std::min(fixedAccumulator, double(time.fixedDeltaTime));
+}
+
+void Engine::StartPending() {
+    // Start may add components; those start on the next frame.
+    std::vector<Component*> now;
+    now.swap(pendingStart);
+    for (Component* c : now) {
+        if (c->destroying || c->started) continue;
+        if (!(c->enabledSelf && c->owner->activeHier)) {
+            pendingStart.push_back(c);  // starts once enabled
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunUpdate() {
+    size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours[i];
+        if (c && c->started && c->enabledSelf && !c->destroying && c->owner->activeHier) c->Update();
+    }
+}
+
+void Engine::RunLateUpdate() {
+    size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours[i];
+        if (c && c->started && c->enabledSelf && !c->destroying && c->owner->activeHier) c->LateUpdate();
+    }
+}
+
+void Engine::Tick(float dt) {
+    currentEngine = this;
+    if (dt < 0) dt = 0;
+    dt = std::min(dt, time.maximumDeltaTime);
+
+    ++time.frameCount;
+    time.unscaledDeltaTime = dt;
+    time.deltaTime = dt * time.timeScale;
+    time.unscaledTime += dt;
+    time.time += time.deltaTime;
+
+    scheduler->currentPhase = 1;
+    for (auto& s : subsystems) s->OnInput(*this);           // 1
+    RunFixedSteps(dt);                                      // 2
+    scheduler->currentPhase = 3;
+    StartPending();                                         // 3
+    RunUpdate();                                            // 4
+    for (auto& s : subsystems) s->OnUpdate(*this, time.deltaTime);
+    scheduler->currentPhase = int(RoutinePhase::Update);
+    scheduler->Run(RoutinePhase::Update);                   // 5
+    scheduler->currentPhase = 6;
+    for (auto& s : subsystems) s->OnAnimate(*this, time.deltaTime);  // 6
+    scheduler->currentPhase = 7;
+    RunLateUpdate();                                        // 7
+    for (auto& s : subsystems) s->OnLateUpdate(*this, time.deltaTime);
+    scheduler->currentPhase = 8;
+    for (auto& s : subsystems) s->OnRender(*this);          // 8
+    scheduler->currentPhase = int(RoutinePhase::EndOfFrame);
+    scheduler->Run(RoutinePhase::EndOfFrame);               // 9
+    scheduler->currentPhase = 10;
+    SweepDestroyed();                                       // 10
+    for (auto& s : subsystems) s->OnFrameEnd(*this);
+    SweepDestroyed();
+
+}
+
+// ---------------------------------------------------------------- shorthands
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return Engine::Current() ? Engine::Current()->Instantiate(original, parent) : nullptr;
+}
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return Engine::Current() ? Engine::Current()->Instantiate(original, position, rotation, parent) : nullptr;
+}
+void Destroy(Object* target, float delay) {
+    if (Engine::Current()) Engine::Current()->Destroy(target, delay);
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other), localPos(other.localPos), localRot(other.localRot), localScl(other.localScl) {}
+
+void Transform::Reflect(Reflector& r) {
+    r.Field("position", localPos);
+    r.Field("rotation", localRot);
+    r.Field("scale", localScl);
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) *
+                    glm::scale(Matrix4(1.0f), localScl);
+    return parentTf ? parentTf->localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    return parentTf ? parentTf->TransformPoint(localPos) : localPos;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    localPos = parentTf ? parentTf->InverseTransformPoint(p) : p;
+    ++version;
+}
+
+Quaternion Transform::rotation() const {
+    return parentTf ? glm::normalize(parentTf->rotation() * localRot) : localRot;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    localRot = parentTf ? glm::normalize(glm::inverse(parentTf->rotation()) * q) : glm::normalize(q);
+    ++version;
+}
+
+Vector3 Transform::lossyScale() const { return parentTf ? parentTf->lossyScale() * localScl : localScl; }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(math::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children[size_t(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parentTf) {
+        Engine* e = gameObject() ? gameObject()->GetEngine() : nullptr;
+        if (!e) return 0;
+        auto& roots = e->RootObjects();
+        auto it = std::find(roots.begin(), roots.end(), gameObject());
+        return it == roots.end() ? 0 : int(it - roots.begin());
+    }
+    auto& sib = parentTf->children;
+    return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parentTf) return;
+    auto& sib = parentTf->children;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    index = std::clamp(index, 0, int(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parentTf) t = t->parentTf;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parentTf)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children) {
+            if (!c->gameObject()->IsDestroying() && c->gameObject()->name == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+void Transform::DetachFromParent() {
+    if (parentTf) {
+        auto& sib = parentTf->children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        parentTf = nullptr;
+    }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parentTf) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent: '" + gameObject()->name + "' cannot become a child of its own descendant");
+        return;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    DetachFromParent();
+    parentTf = newParent;
+    if (newParent) newParent->children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
+        localScl = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    ++version;
+    if (GameObject* go = gameObject(); go && go->GetEngine()) go->GetEngine()->OnParentChanged(go);
+}
+
+}  // namespace engine
