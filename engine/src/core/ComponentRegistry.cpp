@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/StateMachine.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ ComponentRegistry& ComponentRegistry::Global() {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<StateMachine>("StateMachine");
+    registry.Register<Camera>("Camera");
 }
 
 }  // namespace engine
