@@ -21,4 +21,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
 }
 
+void RegisterAssets(engine::AssetRegistry& registry) {
+    registry.Register<Stats::Progression>("VantorGame.Stats.Progression");
+}
+
 }  // namespace VantorGame
