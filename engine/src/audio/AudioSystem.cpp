@@ -126,6 +126,12 @@ void AudioSystem::OnLateUpdate(Engine& engine, float) {
         if (s.removeWhenDone && s.voice < 0 && s.oneShots.empty() && !s.gameObject()->IsDestroying())
             engine.Destroy(s.gameObject());
     }
+    // Silent sources leave the list until they play again.
+    std::erase_if(sources, [](AudioSource* s) {
+        if (s->voice >= 0 || !s->oneShots.empty() || s->removeWhenDone) return false;
+        s->registered = false;
+        return true;
+    });
 }
 
 void AudioSystem::Register(AudioSource* source) {
