@@ -24,7 +24,7 @@ public:
 
     bool isOn() const { return isOnValue; }
     void SetIsOn(bool v) { Set(v, true); }
-    /// Changes the state without raising onValueChanged (group partners still follow).
+    /// Changes the state silently: partners in the group still switch off, also silently.
     void SetIsOnWithoutNotify(bool v) { Set(v, false); }
 
     ToggleGroup* group() const { return groupRef.Get(); }
