@@ -17,7 +17,8 @@ bool ScreenToLocal(const Matrix4& localToScreen, const Vector2& screen, Vector2&
     // The screen ray runs along +z; intersect it with the widget's plane.
     Vector3 origin = Vector3(localToScreen[3]);
     Vector3 normal = glm::cross(Vector3(localToScreen[0]), Vector3(localToScreen[1]));
-    if (std::abs(normal.z) < 1e-8f) return false;
+    float len = glm::length(normal);
+    if (len <= 0 || std::abs(normal.z) < 1e-5f * len) return false;  // seen edge-on
     Vector3 rayStart(screen.x, screen.y, 0);
     float t = glm::dot(origin - rayStart, normal) / normal.z;
     Vector3 hit = rayStart + Vector3(0, 0, t);
