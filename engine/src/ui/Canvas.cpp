@@ -4,10 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void Canvas::Reflect(Reflector& r) {
+    r.Field("renderMode", renderMode);
     r.Field("sortingLayer", sortingLayer);
     r.Field("sortingOrder", sortingOrder);
     r.Field("overrideSorting", overrideSorting);
@@ -22,6 +24,10 @@ bool Canvas::isRootCanvas() const {
         if (t->gameObject()->GetComponent<Canvas>()) return false;
     return true;
 }
+
+bool Canvas::DrivesLayout() const { return renderMode == RenderMode::ScreenSpaceOverlay && isRootCanvas(); }
+
+bool Canvas::isWorldSpace() const { return rootCanvas()->renderMode == RenderMode::WorldSpace; }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
@@ -42,6 +48,7 @@ const Canvas* Canvas::sortingCanvas() const {
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root != this) return root->scaleFactor();
+    if (renderMode == RenderMode::WorldSpace) return 1.0f;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
     // Blending in log space keeps a half match symmetric: doubling the width and
@@ -53,17 +60,23 @@ float Canvas::scaleFactor() const {
 }
 
 Vector2 Canvas::size() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::WorldSpace) return root->rect().size();
     float s = scaleFactor();
     return Vector2(float(Screen::width()), float(Screen::height())) / s;
 }
 
 Rect Canvas::rect() const {
+    if (!DrivesLayout()) {
+        auto* rt = GetComponent<RectTransform>();
+        return rt ? rt->rect() : Rect{};
+    }
     Vector2 sz = size();
     return {-sz.x * 0.5f, -sz.y * 0.5f, sz.x, sz.y};
 }
 
 void Canvas::DriveTransform() const {
-    if (!isRootCanvas()) return;
+    if (!DrivesLayout()) return;
     Transform* t = transform();
     float s = scaleFactor();
     Vector3 centre(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f, 0);

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "UiMath.h"
+#include "engine/core/Camera.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -56,11 +57,22 @@ void EventSystem::QueuePointer(int pointerId, const Vector2& screenPosition, Poi
 
 std::vector<RaycastResult> EventSystem::Hits(const Vector2& screen) const {
     std::vector<RaycastResult> out;
+    const Camera* cam = nullptr;
+    bool camLooked = false;
     for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!it->blocksRaycasts || !g->raycastTarget || !Receives(g)) continue;
         Vector2 local;
-        if (!ui_detail::ScreenToLocal(it->localToScreen, screen, local) || !it->rect.Contains(local)) continue;
+        if (it->worldSpace) {
+            // World-space widgets are hit through the main camera.
+            if (!camLooked) cam = Camera::main(), camLooked = true;
+            if (!cam) continue;
+            Ray ray = cam->ScreenPointToRay(screen);
+            if (!ui_detail::RayToLocal(it->localToWorld, ray.origin, ray.direction, true, local)) continue;
+        } else if (!ui_detail::ScreenToLocal(it->localToWorld, screen, local)) {
+            continue;
+        }
+        if (!it->rect.Contains(local)) continue;
         out.push_back({g->gameObject(), g, it->sortingLayer, it->sortingOrder, it->depth, screen});
     }
     return out;

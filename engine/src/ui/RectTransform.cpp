@@ -23,7 +23,7 @@ void RectTransform::Awake() {
 
 Rect LocalRectOf(GameObject* go) {
     if (!go) return {};
-    if (auto* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rect();
+    if (auto* c = go->GetComponent<Canvas>(); c && c->DrivesLayout()) return c->rect();
     if (auto* rt = go->GetComponent<RectTransform>()) return rt->rect();
     return {};
 }
@@ -40,7 +40,7 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Rect RectTransform::rect() {
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rect();
+    if (auto* c = GetComponent<Canvas>(); c && c->DrivesLayout()) return c->rect();
     Rect parent = ParentRect();
     Vector2 size = parent.size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
     return {-pivotValue.x * size.x, -pivotValue.y * size.y, size.x, size.y};
@@ -48,12 +48,24 @@ Rect RectTransform::rect() {
 
 Rect RectTransform::Sync(const Rect& parentRect) {
     if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        // An overlay root follows the screen; a world-space root is where its Transform is.
         c->DriveTransform();
         return c->rect();
     }
     Transform* t = transform();
     Vector2 ref = AnchorReference(parentRect);
     Vector3 lp = t->localPosition();
+    Vector2 size = parentRect.size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
+    Rect own{-pivotValue.x * size.x, -pivotValue.y * size.y, size.x, size.y};
+    GameObject* parent = t->parent() ? t->parent()->gameObject() : nullptr;
+    Canvas* parentCanvas = parent ? parent->GetComponent<Canvas>() : nullptr;
+    if (!parent || (!parent->GetComponent<RectTransform>() && !(parentCanvas && parentCanvas->DrivesLayout()))) {
+        // Under a plain object (a world-space bar on a character) the Transform places it.
+        anchoredPositionValue = Vector2(lp.x, lp.y) - ref;
+        writtenLocal = Vector2(lp.x, lp.y);
+        synced = true;
+        return own;
+    }
     if (synced && (lp.x != writtenLocal.x || lp.y != writtenLocal.y)) {
         // Someone moved the Transform: that move is the new anchored position.
         anchoredPositionValue = Vector2(lp.x, lp.y) - ref;
@@ -62,8 +74,7 @@ Rect RectTransform::Sync(const Rect& parentRect) {
     if (lp.x != desired.x || lp.y != desired.y) t->SetLocalPosition({desired.x, desired.y, lp.z});
     writtenLocal = desired;
     synced = true;
-    Vector2 size = parentRect.size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
-    return {-pivotValue.x * size.x, -pivotValue.y * size.y, size.x, size.y};
+    return own;
 }
 
 Vector2 RectTransform::anchoredPosition() {

@@ -15,10 +15,18 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, const Vector
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform* rect, const Vector2& screen,
-                                                              const Camera*, Vector2& localPoint) {
+                                                              const Camera* cam, Vector2& localPoint) {
     if (!rect) return false;
     ui_detail::SyncObject(rect->gameObject());
-    return ui_detail::ScreenToLocal(rect->transform()->localToWorldMatrix(), screen, localPoint);
+    Matrix4 m = rect->transform()->localToWorldMatrix();
+    Canvas* c = rect->canvas();
+    if (c && c->isWorldSpace()) {
+        if (!cam) cam = Camera::main();
+        if (!cam) return false;
+        Ray ray = cam->ScreenPointToRay(screen);
+        return ui_detail::RayToLocal(m, ray.origin, ray.direction, true, localPoint);
+    }
+    return ui_detail::ScreenToLocal(m, screen, localPoint);
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform* rect, const Vector2& screen, const Camera* cam) {

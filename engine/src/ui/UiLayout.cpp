@@ -22,6 +22,7 @@ namespace {
 
 struct Walker {
     std::vector<UiDrawItem>& out;
+    bool worldSpace = false;
 
     void Visit(GameObject* go, const Rect& parentRect, const Matrix4& parentWorld, CanvasGroup::Effect effect,
                const Canvas* sorting, Canvas* root) {
@@ -30,6 +31,7 @@ struct Walker {
         if (root) {
             root->DriveTransform();
             r = root->rect();
+            worldSpace = root->renderMode == Canvas::RenderMode::WorldSpace;
         } else {
             if (auto* c = go->GetComponent<Canvas>()) {
                 if (!c->enabled()) return;
@@ -53,7 +55,8 @@ struct Walker {
             UiDrawItem item;
             item.graphic = g;
             item.canvas = sorting;
-            item.localToScreen = world;
+            item.localToWorld = world;
+            item.worldSpace = worldSpace;
             item.rect = r;
             item.groupAlpha = effect.alpha;
             item.blocksRaycasts = effect.blocksRaycasts;

@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine::testing {
@@ -65,6 +66,36 @@ TEST_F(ProjectionTest, ScreenPointToLocalPointFollowsRotationAndScale) {
     // Turned edge-on (a card halfway through its flip) it covers nothing.
     card->transform()->SetLocalEulerAngles({0, 90, 0});
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {640, 960}, nullptr, local));
+}
+
+// A bar over a character's head: a world-space canvas stays where its Transform puts
+// it, and taps reach it through the main camera.
+TEST_F(ProjectionTest, WorldSpaceCanvasIsPlacedByItsTransformAndHitThroughTheCamera) {
+    Screen::SetSize(540, 960);
+    GameObject* camGo = world.Create("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<Camera>()->fieldOfView = 90;
+    camGo->transform()->SetPosition({0, 0, -10});
+
+    GameObject* character = world.Create("Soldier");
+    character->transform()->SetPosition({0, -3, 0});
+    GameObject* barGo = world.Create("HealthBar", character);
+    barGo->transform()->SetLocalPosition({0, 5, 0});  // two units above the origin
+    auto* barRect = barGo->AddComponent<RectTransform>();
+    barRect->SetSizeDelta({4, 1});
+    barGo->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    GameObject* icon = MakeWidget(barGo, "Icon", {1, 1}, {1.5f, 0});
+    int clicks = 0;
+    icon->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+
+    world.Step();
+    EXPECT_EQ(barGo->transform()->position(), Vector3(0, 2, 0));
+    EXPECT_EQ(icon->GetComponent<RectTransform>()->position(), Vector3(1.5f, 2, 0));
+    Vector2 over = RectTransformUtility::WorldToScreenPoint(nullptr, {1.5f, 2, 0});
+    Tap(over);
+    EXPECT_EQ(clicks, 1);
+    Tap(RectTransformUtility::WorldToScreenPoint(nullptr, {-1.5f, 2, 0}));
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

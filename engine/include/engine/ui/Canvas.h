@@ -1,9 +1,10 @@
 #pragma once
-// A screen-space overlay canvas: the root of a widget tree, drawn over the 3D view.
-// Canvas units are reference pixels: a 1080×1920 reference scales with the screen so
-// that layouts authored for a portrait phone fit any window. The canvas object's
-// Transform is driven so that world coordinates of its widgets are screen pixels
-// (origin bottom-left, y up), as Camera::WorldToScreenPoint gives them.
+// The root of a widget tree. A screen-space overlay canvas is drawn over the 3D view;
+// its units are reference pixels: a 1080×1920 reference scales with the screen so that
+// layouts authored for a portrait phone fit any window. Its Transform is driven so that
+// world coordinates of its widgets are screen pixels (origin bottom-left, y up), as
+// Camera::WorldToScreenPoint gives them. A world-space canvas (a bar over a character's
+// head) is placed by its own Transform and sized by its RectTransform, in world units.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
@@ -14,7 +15,9 @@ namespace engine {
 class Canvas : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     /// Draw and hit order among canvases: layer first, then order; higher is on top.
     int32_t sortingLayer = 0;
     int32_t sortingOrder = 0;
@@ -38,6 +41,10 @@ public:
     /// The canvas rect around its pivot (centre), in canvas units.
     Rect rect() const;
     bool isRootCanvas() const;
+    /// A root overlay canvas: it sets its own rect and Transform from the screen.
+    bool DrivesLayout() const;
+    /// Whether this canvas's tree lives in the 3D world (its root is world-space).
+    bool isWorldSpace() const;
     /// The outermost canvas above (or this one).
     Canvas* rootCanvas() const;
     /// The canvas that decides this canvas's sorting (itself when root or overriding).
@@ -52,6 +59,13 @@ public:
     Vector2 CanvasToScreen(const Vector2& canvasPoint) const;
 };
 
+template <>
+struct EnumNames<Canvas::RenderMode> {
+    static const EnumInfo& Get() {
+        static EnumInfo info{{"ScreenSpaceOverlay", "WorldSpace"}, 0};
+        return info;
+    }
+};
 template <>
 struct EnumNames<Canvas::ScaleMode> {
     static const EnumInfo& Get() {

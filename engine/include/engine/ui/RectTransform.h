@@ -4,6 +4,8 @@
 // (the pivot's local position), and the Transform's rotation and scale still apply.
 // Moving the Transform directly (Instantiate at a screen point, move tweens) is
 // honoured: the next layout turns the new position back into an anchored position.
+// Under an object that is not a UI rect (a world-space canvas on a character) the
+// Transform alone places it.
 #include <array>
 
 #include "engine/core/Component.h"

@@ -15,7 +15,8 @@ public:
     /// behind the camera gives a point mirrored through the centre, as the projection does.
     static Vector2 WorldToScreenPoint(const Camera* cam, const Vector3& world);
     /// Screen point to a point in the rect's local space (pivot at the origin). False
-    /// when the point cannot be mapped. The camera is unused for overlay canvases.
+    /// when the point cannot be mapped. Overlay canvases need no camera; world-space
+    /// ones use `cam` (the main camera when null).
     static bool ScreenPointToLocalPointInRectangle(RectTransform* rect, const Vector2& screen, const Camera* cam,
                                                    Vector2& localPoint);
     /// Whether a screen point falls inside the rect.

@@ -18,8 +18,11 @@ struct UiDrawItem {
     Graphic* graphic = nullptr;
     /// The canvas whose sorting decides the order.
     const Canvas* canvas = nullptr;
-    /// Local space of the graphic to screen pixels (origin bottom-left).
-    Matrix4 localToScreen{1.0f};
+    /// Local space of the graphic to world space. Under an overlay canvas world space
+    /// is screen pixels (origin bottom-left, y up).
+    Matrix4 localToWorld{1.0f};
+    /// Under a world-space canvas: drawn with the 3D view through the camera.
+    bool worldSpace = false;
     /// The graphic's rect in its local space.
     Rect rect;
     /// Opacity of the canvas groups above (the graphic's own colour not included).
