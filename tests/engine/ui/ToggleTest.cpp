@@ -55,6 +55,7 @@ TEST_F(ToggleTest, GroupKeepsOneOnAndRaisesEachChangeOnce) {
     EXPECT_EQ(States(), (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(changes.empty());
     toggles[2]->SetIsOn(false);
+    toggles[2]->SetIsOn(true);
     EXPECT_TRUE(toggles[2]->isOn());
     EXPECT_TRUE(changes.empty());
 
