@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +8,23 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+Canvas::~Canvas() { std::erase(Enabled(), this); }
+
+void Canvas::OnEnable() {
+    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(Enabled(), this); }
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() { return Enabled(); }
 
 void Canvas::Reflect(Reflector& r) {
     r.Field("renderMode", renderMode);

@@ -22,8 +22,9 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
     Effect e;
     for (; go; go = go->Parent()) {
         bool stop = false;
-        for (auto* g : go->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (auto& c : go->Components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || g->IsDestroying() || !g->enabled()) continue;
             e.alpha *= g->alpha;
             e.interactable = e.interactable && g->interactable;
             e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;

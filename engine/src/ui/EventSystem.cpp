@@ -105,18 +105,19 @@ void EventSystem::Process(Engine& e) {
         d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
         d.pointerCurrentRaycast.screenPosition = q.position;
         s.over = !hits.empty();
+        bool delivered = false;
         switch (q.action) {
-            case PointerAction::Down: HandleDown(s); break;
-            case PointerAction::Up: HandleUp(s); break;
-            case PointerAction::Move: HandleMove(s); break;
+            case PointerAction::Down: delivered = HandleDown(s); break;
+            case PointerAction::Up: delivered = HandleUp(s); break;
+            case PointerAction::Move: delivered = HandleMove(s); break;
         }
         // Handlers open and close pages: later events of the frame see the new layout.
-        Layout(e);
+        if (delivered) Layout(e);
     }
 }
 
-void EventSystem::HandleDown(PointerState& s) {
-    if (s.down) HandleUp(s);  // a lost release: finish the old press first
+bool EventSystem::HandleDown(PointerState& s) {
+    bool delivered = s.down && HandleUp(s);  // a lost release: finish the old press first
     PointerEventData& d = s.data;
     d.pressPosition = d.position;
     d.pointerPressRaycast = d.pointerCurrentRaycast;
@@ -132,32 +133,35 @@ void EventSystem::HandleDown(PointerState& s) {
     s.click.Reset(clickTarget);
     s.drag.Reset(FindHandler<IDragHandler>(hit));
     s.down = true;
-    if (downTarget) Execute<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (downTarget)
+        delivered |= Execute<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    return delivered;
 }
 
-void EventSystem::HandleUp(PointerState& s) {
-    if (!s.down) return;
+bool EventSystem::HandleUp(PointerState& s) {
+    if (!s.down) return false;
     PointerEventData& d = s.data;
     s.down = false;
-    Execute<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    bool delivered = Execute<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickNow = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
     GameObject* click = s.click.Get();
     if (click && click == clickNow && d.eligibleForClick)
-        Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        delivered |= Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     d.eligibleForClick = false;
     d.dragging = false;
     d.pointerPress = nullptr;
     s.press.Reset();
     s.click.Reset();
     s.drag.Reset();
+    return delivered;
 }
 
-void EventSystem::HandleMove(PointerState& s) {
-    if (!s.down || s.data.delta == Vector2(0)) return;
+bool EventSystem::HandleMove(PointerState& s) {
+    if (!s.down || s.data.delta == Vector2(0)) return false;
     GameObject* drag = s.drag.Get();
-    if (!drag) return;
+    if (!drag) return false;
     s.data.dragging = true;
-    Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(s.data); });
+    return Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(s.data); });
 }
 
 }  // namespace engine

@@ -47,7 +47,14 @@ Rect RectTransform::rect() {
 }
 
 Rect RectTransform::Sync(const Rect& parentRect) {
-    if (auto* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    GameObject* parent = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
+    Canvas* parentCanvas = parent ? parent->GetComponent<Canvas>() : nullptr;
+    bool parentIsUi = parent && (parent->GetComponent<RectTransform>() || (parentCanvas && parentCanvas->DrivesLayout()));
+    return SyncWith(parentRect, parentIsUi, GetComponent<Canvas>());
+}
+
+Rect RectTransform::SyncWith(const Rect& parentRect, bool parentIsUi, const Canvas* c) {
+    if (c && c->isRootCanvas()) {
         // An overlay root follows the screen; a world-space root is where its Transform is.
         c->DriveTransform();
         return c->rect();
@@ -57,9 +64,7 @@ Rect RectTransform::Sync(const Rect& parentRect) {
     Vector3 lp = t->localPosition();
     Vector2 size = parentRect.size() * (anchorMaxValue - anchorMinValue) + sizeDeltaValue;
     Rect own{-pivotValue.x * size.x, -pivotValue.y * size.y, size.x, size.y};
-    GameObject* parent = t->parent() ? t->parent()->gameObject() : nullptr;
-    Canvas* parentCanvas = parent ? parent->GetComponent<Canvas>() : nullptr;
-    if (!parent || (!parent->GetComponent<RectTransform>() && !(parentCanvas && parentCanvas->DrivesLayout()))) {
+    if (!parentIsUi) {
         // Under a plain object (a world-space bar on a character) the Transform places it.
         anchoredPositionValue = Vector2(lp.x, lp.y) - ref;
         writtenLocal = Vector2(lp.x, lp.y);

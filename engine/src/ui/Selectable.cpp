@@ -44,15 +44,21 @@ bool Selectable::IsInteractable() const {
     return interactableValue && CanvasGroup::EffectOn(gameObject()).interactable;
 }
 
-Selectable::SelectionState Selectable::currentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+Selectable::SelectionState Selectable::StateFor(bool groupsInteractable) const {
+    if (!interactableValue || !groupsInteractable) return SelectionState::Disabled;
     if (isPointerDown) return SelectionState::Pressed;
     return SelectionState::Normal;
 }
 
-Color Selectable::CurrentTint() const {
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    return StateFor(CanvasGroup::EffectOn(gameObject()).interactable);
+}
+
+Color Selectable::CurrentTint() const { return TintFor(currentSelectionState()); }
+
+Color Selectable::TintFor(SelectionState state) const {
     Color c = colors.normalColor;
-    switch (currentSelectionState()) {
+    switch (state) {
         case SelectionState::Normal: c = colors.normalColor; break;
         case SelectionState::Highlighted: c = colors.highlightedColor; break;
         case SelectionState::Pressed: c = colors.pressedColor; break;
@@ -65,6 +71,11 @@ Color Selectable::CurrentTint() const {
 void Selectable::ApplyTransition() {
     if (transition != Transition::ColorTint) return;
     if (auto* g = targetGraphic.Get()) g->canvasTint = CurrentTint();
+}
+
+void Selectable::ApplyTransition(bool groupsInteractable) {
+    if (transition != Transition::ColorTint) return;
+    if (auto* g = targetGraphic.Get()) g->canvasTint = TintFor(StateFor(groupsInteractable));
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {

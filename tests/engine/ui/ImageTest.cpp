@@ -68,7 +68,9 @@ TEST_F(ImageTest, FilledMeshCoversTheFraction) {
         UiMesh mesh;
         img->PopulateMesh(mesh);
         EXPECT_NEAR(mesh.Area(), c.area, 0.5f);
-        if (c.fill > 0) EXPECT_TRUE(covers(mesh, c.inside));
+        if (c.fill > 0) {
+            EXPECT_TRUE(covers(mesh, c.inside));
+        }
         EXPECT_FALSE(covers(mesh, c.outside));
     }
 }

@@ -5,6 +5,8 @@
 // world coordinates of its widgets are screen pixels (origin bottom-left, y up), as
 // Camera::WorldToScreenPoint gives them. A world-space canvas (a bar over a character's
 // head) is placed by its own Transform and sized by its RectTransform, in world units.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
@@ -31,8 +33,17 @@ public:
     /// Scale used by ConstantPixelSize.
     float constantScaleFactor = 1;
 
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+    ~Canvas() override;
+
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Canvases that are enabled on active objects, of every engine, in no set order.
+    static const std::vector<Canvas*>& EnabledCanvases();
 
     /// Screen pixels per canvas unit of the root canvas.
     float scaleFactor() const;

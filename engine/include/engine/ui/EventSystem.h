@@ -54,9 +54,10 @@ private:
         bool over = false;
     };
     std::vector<RaycastResult> Hits(const Vector2& screen) const;
-    void HandleDown(PointerState& s);
-    void HandleUp(PointerState& s);
-    void HandleMove(PointerState& s);
+    // Each returns whether any handler ran.
+    bool HandleDown(PointerState& s);
+    bool HandleUp(PointerState& s);
+    bool HandleMove(PointerState& s);
 
     std::vector<Queued> queue;
     std::map<int, PointerState> pointers;

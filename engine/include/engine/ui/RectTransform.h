@@ -60,6 +60,9 @@ public:
     /// Brings this rect and the Transform into agreement for a known parent rect
     /// (the layout pass walks top-down with it). Returns this object's rect.
     Rect Sync(const Rect& parentRect);
+    /// Sync for callers that already know whether the parent is a UI rect (or a driving
+    /// canvas) and what canvas sits on this object.
+    Rect SyncWith(const Rect& parentRect, bool parentIsUi, const Canvas* ownCanvas);
     /// The parent's rect in the parent's local space (computed on demand).
     Rect ParentRect() const;
 

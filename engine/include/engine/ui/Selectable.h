@@ -48,6 +48,8 @@ public:
     Color CurrentTint() const;
     /// Writes the current tint into the target graphic.
     void ApplyTransition();
+    /// The same, with the canvas groups' verdict already known (the layout pass has it).
+    void ApplyTransition(bool groupsInteractable);
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
@@ -56,6 +58,9 @@ protected:
     bool isPointerDown = false;
 
 private:
+    SelectionState StateFor(bool groupsInteractable) const;
+    Color TintFor(SelectionState s) const;
+
     bool interactableValue = true;
 };
 
