@@ -142,6 +142,7 @@ bool EventSystem::HandleUp(PointerState& s) {
     if (!s.down) return false;
     PointerEventData& d = s.data;
     s.down = false;
+    d.pointerPress = s.press.Get();  // null when the pressed object is gone
     bool delivered = Execute<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickNow = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject);
     GameObject* click = s.click.Get();

@@ -159,6 +159,23 @@ TEST_F(EventSystemTest, PadDownAndUpReachListenersInOrder) {
     EXPECT_FALSE(events->IsPointerOverGameObject(0));
 }
 
+TEST_F(EventSystemTest, PressedObjectDestroyedBeforeTheReleaseGetsNothing) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* pad = MakeWidget(canvas, "Pad", {400, 400});
+    std::vector<std::string> log;
+    pad->AddComponent<PadProbe>()->log = &log;
+    Clicks parent;
+    parent.Watch(canvas);
+    events->QueuePointer(0, {540, 960}, PointerAction::Down);
+    world.Step();
+    world->Destroy(pad);
+    world.Step();
+    events->QueuePointer(0, {540, 960}, PointerAction::Up);
+    world.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"down 540"}));
+    EXPECT_EQ(parent.count, 0);
+}
+
 TEST_F(EventSystemTest, HandlerThatHidesItsPageStopsLaterEventsOfTheFrame) {
     GameObject* canvas = MakeCanvas();
     GameObject* page = MakeWidget(canvas, "Page", {400, 400});
