@@ -17,7 +17,7 @@ void ImpulseListener::OnDisable() {
     if (auto* s = AnimationSystem::Of(this)) s->impulseListeners.Remove(this);
     // Leave the object unshaken.
     Transform* tf = transform();
-    if (hasWritten && tf->localPosition() == written) tf->SetLocalPosition(written - applied);
+    if (hasWritten && tf->localPosition() == written) tf->SetLocalPosition(rest);
     applied = Vector3(0);
     hasWritten = false;
 }
@@ -25,9 +25,9 @@ void ImpulseListener::OnDisable() {
 void ImpulseListener::ApplyShake(const Vector3& displacement) {
     Transform* tf = transform();
     Vector3 pos = tf->localPosition();
-    // When nothing moved the object since the last shake, take that shake off first;
-    // otherwise (the brain placed the camera anew) the current position is the rest pose.
-    Vector3 rest = hasWritten && pos == written ? pos - applied : pos;
+    // When nothing moved the object since the last shake, its rest pose is the one
+    // remembered; otherwise (the brain placed the camera anew) the current position is.
+    if (!hasWritten || pos != written) rest = pos;
     applied = displacement * gain;
     written = rest + applied;
     hasWritten = true;

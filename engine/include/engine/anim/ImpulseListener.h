@@ -23,6 +23,7 @@ public:
 
 private:
     Vector3 applied{0};
+    Vector3 rest{0};     // position without the shake
     Vector3 written{0};  // position left on the transform by the last update
     bool hasWritten = false;
 };
