@@ -6,6 +6,10 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+// Fraction of a loop within which a time counts as that loop's boundary.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
 
 Tween::Tween(float d) : duration(d > 0 ? d : 0) {}
 
@@ -36,6 +40,12 @@ void Tween::EnsureStarted() {
 
 void Tween::MoveTo(double targetTime, bool jump) {
     double end = End();
+    if (duration > 0) {
+        // Frame times summed in float fall a hair short of loop ends: treat those as reached.
+        double loopsDone = targetTime / duration;
+        double nearest = std::round(loopsDone);
+        if (std::fabs(loopsDone - nearest) < kTimeSlack) targetTime = nearest * duration;
+    }
     targetTime = std::max(0.0, std::min(targetTime, end));
     if (duration <= 0) {
         // Zero length: every loop is over as soon as it starts.
@@ -103,8 +113,8 @@ void Tween::Update(float dt) {
     if (killed || !playing || complete) return;
     if (!delayDone) {
         delayElapsed += dt;
-        if (delayElapsed < delay) return;
-        dt = delayElapsed - delay;
+        if (delayElapsed < delay - float(kTimeSlack)) return;
+        dt = std::max(0.0f, delayElapsed - delay);
         delayDone = true;
     }
     EnsureStarted();
