@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -65,6 +67,7 @@ void AnimatorController::Reflect(Reflector& r) {
 void AnimatorController::OnLoaded() {
     for (auto& c : clips)
         if (c.clip) c.clip->OnLoaded();
+    for (auto& problem : Validate()) Log::Error("AnimatorController '" + (path.empty() ? name : path) + "': " + problem);
 }
 
 std::shared_ptr<AnimationClip> AnimatorController::ClipFor(const AnimatorState& state) const {

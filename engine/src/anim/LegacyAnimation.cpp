@@ -59,7 +59,7 @@ void LegacyAnimation::OnDisable() {
 void LegacyAnimation::BuildStates() {
     for (auto& c : clips) {
         if (!c.clip) continue;
-        if (c.clip->length <= 0) c.clip->OnLoaded();
+        c.clip->OnLoaded();  // inline clips get no load notification of their own
         bool known = false;
         for (auto& s : states) known = known || s->clip == c.clip;
         if (known) continue;

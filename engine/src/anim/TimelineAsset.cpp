@@ -34,6 +34,13 @@ void TimelineAsset::Reflect(Reflector& r) {
     r.Field("tracks", tracks);
 }
 
+void TimelineAsset::OnLoaded() {
+    for (auto& t : tracks)
+        for (auto& c : t.curves)
+            std::stable_sort(c.keys.begin(), c.keys.end(),
+                             [](const VectorKeyframe& a, const VectorKeyframe& b) { return a.time < b.time; });
+}
+
 float TimelineAsset::Duration() const {
     if (duration > 0) return duration;
     float end = 0;

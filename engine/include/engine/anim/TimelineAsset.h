@@ -66,6 +66,7 @@ public:
     std::vector<TimelineTrack> tracks;
 
     void Reflect(Reflector& r) override;
+    void OnLoaded() override;
     float Duration() const;
 
     TimelineTrack& AddTrack(std::string trackName, TimelineTrackType type);
