@@ -11,6 +11,10 @@ Sequence::Sequence() : TweenSettings<Sequence>(0) { ease = Ease::Linear; }
 
 bool Sequence::Adopt(const TweenPtr& tween) {
     if (!tween) return false;
+    if (started) {
+        Log::Error("Sequence: tweens cannot be added once the sequence has started");
+        return false;
+    }
     if (tween.get() == this || tween->parent || tween->killed || tween->started) {
         Log::Error("Sequence: a tween that is nested, killed, started or the sequence itself cannot be added");
         return false;

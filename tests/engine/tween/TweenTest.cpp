@@ -175,6 +175,33 @@ TEST_F(TweenTest, SequenceOrdersInsertsJoinsAndCallbacks) {
     EXPECT_FALSE(seq->IsActive());
 }
 
+TEST_F(TweenTest, SequenceLoopsRestartOrYoyoWithTheirCallbacks) {
+    struct Case {
+        LoopType type;
+        std::vector<std::string> log;
+        float endX;
+    };
+    // Callback A at 0, a 1 s move to x = 10, callback B at 1 s; two loops.
+    for (const Case& c : {Case{LoopType::Restart, {"A", "B", "A", "B"}, 10}, Case{LoopType::Yoyo, {"A", "B", "A"}, 0}}) {
+        SCOPED_TRACE(c.type == LoopType::Restart ? "restart" : "yoyo");
+        testing::World w{0.02f};
+        w->AddSubsystem<TweenSystem>();
+        Transform* t = w.Create("T")->transform();
+        std::vector<std::string> log;
+        auto seq = Tweens::Sequence();
+        seq->AppendCallback([&] { log.push_back("A"); })
+            ->Append(Tweens::DOMoveX(t, 10, 1)->SetEase(Ease::Linear))
+            ->AppendCallback([&] { log.push_back("B"); })
+            ->SetLoops(2, c.type);
+        w.Step(75);  // half way through the second loop, either way round
+        EXPECT_NEAR(t->position().x, 5, 1e-3f);
+        w.Step(50);
+        EXPECT_EQ(log, c.log);
+        EXPECT_FLOAT_EQ(t->position().x, c.endX);
+        EXPECT_FALSE(seq->IsActive());
+    }
+}
+
 TEST_F(TweenTest, PausedTweenHoldsItsValueAndPlayResumes) {
     float v = 0;
     auto tw = Tweens::Float(0, 1, 1, [&](float x) { v = x; })->SetEase(Ease::Linear);
