@@ -45,6 +45,7 @@ void AnimationSystem::JoinExisting(Engine& engine) {
 
 void AnimationSystem::OnAnimate(Engine& engine, float dt) {
     if (!joined) JoinExisting(engine);
+    lastAnimatedFrame = engine.time.frameCount;
     float unscaled = engine.time.unscaledDeltaTime;
     for (auto& a : animators.Snapshot())
         if (Runs(a)) a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);

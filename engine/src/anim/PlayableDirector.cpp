@@ -82,8 +82,17 @@ void PlayableDirector::Play() {
     if (playState == PlayState::Playing) return;
     playState = PlayState::Playing;
     graphActive = true;
+    HoldThisFrame();
     Evaluate();
     played.Invoke(this);
+}
+
+void PlayableDirector::HoldThisFrame() {
+    // Like a tween, a timeline started during a frame shows its start time in that frame:
+    // the frame's time had already passed when it began.
+    Engine* e = gameObject() ? gameObject()->GetEngine() : nullptr;
+    auto* s = AnimationSystem::Of(this);
+    holdFrame = e && s && !s->AnimatedThisFrame(*e) ? e->time.frameCount : -1;
 }
 
 void PlayableDirector::Play(std::shared_ptr<TimelineAsset> asset) {
@@ -103,6 +112,7 @@ void PlayableDirector::Pause() {
 void PlayableDirector::Resume() {
     if (!graphActive || playState == PlayState::Playing) return;
     playState = PlayState::Playing;
+    HoldThisFrame();
     played.Invoke(this);
 }
 
@@ -119,6 +129,7 @@ void PlayableDirector::Stop() {
 void PlayableDirector::Advance(float scaledDt, float unscaledDt) {
     if (playState != PlayState::Playing || !playableAsset) return;
     if (timeUpdateMode == DirectorUpdateMode::Manual) return;
+    if (holdFrame >= 0 && holdFrame == gameObject()->GetEngine()->time.frameCount) return;
     currentTime += timeUpdateMode == DirectorUpdateMode::UnscaledGameTime ? unscaledDt : scaledDt;
     double end = duration();
     if (currentTime < end) {

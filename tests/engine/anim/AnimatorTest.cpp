@@ -314,6 +314,25 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsAndUnscaledModeIgnoresTimeScale) {
     EXPECT_FLOAT_EQ(scaled->normalizedTime(), 0.75f);
 }
 
+TEST(AnimationSystemTest, ComponentsEnabledBeforeTheSystemJoinIt) {
+    testing::World w{0.0625f};
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Walk", std::make_shared<AnimationClip>("Walk", 1.0f, true));
+    auto* a = w.Create("Early")->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(c);
+    w.Step(4);
+    EXPECT_EQ(a->normalizedTime(), 0) << "no system, no animation";
+    auto* system = w->AddSubsystem<AnimationSystem>();
+    w.Step(4);
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.25f);
+    EXPECT_EQ(system->animators.Size(), 1u);
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(system->animators.Size(), 0u);
+    a->gameObject()->SetActive(true);
+    w.Step(4);
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f) << "an inactive object's animator holds its place";
+}
+
 TEST_F(AnimatorTest, EventReceiverMayDestroyTheObject) {
     auto c = std::make_shared<AnimatorController>();
     auto clip = std::make_shared<AnimationClip>("Die", 1.0f, true);

@@ -191,6 +191,22 @@ TEST_F(TimelineTest, PlaysInGameTime) {
     EXPECT_DOUBLE_EQ(director->time(), 1.0);
 }
 
+TEST_F(TimelineTest, PlayOnAwakeStartsOnTheFirstFrame) {
+    GameObject* go = world.Create("Intro");
+    auto* intro = go->AddComponent<PlayableDirector>();
+    intro->playableAsset = director->playableAsset;
+    intro->playOnAwake = true;
+    intro->initialTime = 1.5;
+    intro->SetGenericBinding("Prop Track", prop);
+    EXPECT_EQ(intro->state(), PlayState::Paused);
+    world.Step();
+    EXPECT_EQ(intro->state(), PlayState::Playing);
+    EXPECT_DOUBLE_EQ(intro->time(), 1.5) << "the first frame shows the start time";
+    EXPECT_FLOAT_EQ(PropX(), 7.5f);
+    world.Step();
+    EXPECT_DOUBLE_EQ(intro->time(), 1.5625);
+}
+
 TEST_F(TimelineTest, PlayWithoutAnAssetIsAnError) {
     auto* empty = world.Create("Empty")->AddComponent<PlayableDirector>();
     empty->Play();

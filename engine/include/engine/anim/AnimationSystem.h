@@ -76,10 +76,13 @@ public:
     /// Summed shake displacement at game time `now` of the impulses emitted so far.
     Vector3 ImpulseDisplacement(double now) const;
     size_t ActiveImpulseCount() const { return impulses.size(); }
+    /// Whether this frame's animation step has already run.
+    bool AnimatedThisFrame(const Engine& engine) const { return lastAnimatedFrame == engine.time.frameCount; }
 
 private:
     void JoinExisting(Engine& engine);
     bool joined = false;
+    int64_t lastAnimatedFrame = -1;
     std::vector<Impulse> impulses;
 };
 

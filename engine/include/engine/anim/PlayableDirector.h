@@ -2,6 +2,7 @@
 // Plays a timeline asset on the scene: camera shots through the camera brain,
 // transform keys and activation on bound objects. Time runs in game time (or real
 // time) while playing; it can be set and evaluated at any time, also while paused.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ private:
     void ReleaseShots();
     void RestoreActivation();
     CameraBrain* BrainFor(const TimelineTrack& track) const;
+    void HoldThisFrame();
 
     PlayState playState = PlayState::Paused;
     double currentTime = 0;
@@ -120,6 +122,7 @@ private:
     Ref<CameraBrain> overrideBrain;
     int overrideId = -1;
     std::vector<ActivationRecord> activations;
+    int64_t holdFrame = -1;  // started in this frame before the animation step: stays put
 };
 
 }  // namespace engine
