@@ -185,8 +185,11 @@ void Engine::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         DestroyNow(go);
+        // Queued destroys of anything in the tree would point at freed objects.
+        std::erase_if(destroyQueue, [](Object* o) { return !o->LivenessFlag()->alive; });
         std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
     } else if (auto* c = dynamic_cast<Component*>(target)) {
+        std::erase(destroyQueue, target);
         DestroyComponentNow(c);
     }
 }
