@@ -55,8 +55,10 @@ bool ParseJson(std::string_view text, const std::string& file, Json& out, std::v
                     if (!f.keys.insert(k).second) {
                         std::string path;
                         for (auto& s : stack)
-                            if (s.object && &s != &f && !s.key.empty()) path += s.key + ".";
-                        duplicates.push_back({file, 0, 0, {}, {}, "key '" + path + k + "' is given twice"});
+                            if (s.object && &s != &f && !s.key.empty()) path += (path.empty() ? "" : ".") + s.key;
+                        duplicates.push_back({file, 0, 0, {}, {},
+                                              "key '" + k + "' is given twice in one object" +
+                                                  (path.empty() ? std::string() : " (inside '" + path + "')")});
                     }
                     f.key = k;
                 }

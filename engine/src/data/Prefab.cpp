@@ -31,10 +31,6 @@ GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const
     AssetDatabase& db = *prefab.data->db;
     data::ScenePlan plan;
     data::Planner(db, plan).PlanPrefab(prefab);
-    if (!plan.errors.empty()) {
-        errors = std::move(plan.errors);
-        return nullptr;
-    }
     std::vector<GameObject*> roots;
     engine.BeginBatch();
     bool ok = data::BuildPlan(plan, engine, db, parent, roots);

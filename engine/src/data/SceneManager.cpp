@@ -160,7 +160,14 @@ void SceneManager::Advance(AsyncOperation& op) {
     } else if (p.stage == 1) {
         p.plan = std::make_unique<data::ScenePlan>();
         data::Planner(assets, *p.plan).PlanScene(p.doc, p.file);
-        if (!p.plan->errors.empty()) return Fail(op, std::move(p.plan->errors));
+        if (!p.plan->errors.empty()) {
+            // Build and drop it anyway, so field errors are reported along with the rest.
+            std::vector<GameObject*> roots;
+            engine.BeginBatch();
+            data::BuildPlan(*p.plan, engine, assets, nullptr, roots);
+            engine.EndBatch();
+            return Fail(op, std::move(p.plan->errors));
+        }
         p.stage = 2;
         op.progressValue = ReadyProgress;
     }

@@ -197,7 +197,10 @@ void Planner::PlanComponents(const Json& list, FileScope& scope, ObjectPlan& out
 
 void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& parentPath, ObjectPlan& out) {
     const Json& ref = j["prefab"];
-    std::string label = "prefab instance under '" + (parentPath.empty() ? std::string("/") : parentPath) + "'";
+    auto given = j.find("name");
+    std::string label = given != j.end() && given->is_string()
+                            ? "object '" + (parentPath.empty() ? "" : parentPath + "/") + given->get<std::string>() + "'"
+                            : "prefab instance " + (parentPath.empty() ? std::string("at the root") : "under '" + parentPath + "'");
     if (!ref.is_string()) return Error(scope, label, "prefab", "expected a prefab path, got " + Describe(ref));
     const std::string& prefabPath = ref.get_ref<const std::string&>();
     if (std::find(prefabStack.begin(), prefabStack.end(), prefabPath) != prefabStack.end())
@@ -347,6 +350,7 @@ public:
             reader.Read(*src.fields, "transform", [tf](Reflector& r) { tf->Reflect(r); });
         }
         for (auto& c : p.components) {
+            const size_t before = plan.errors.size();
             for (size_t i = 0; i < c.sources.size(); ++i) {
                 FieldReader reader(Context(p, *c.sources[i].scope));
                 Component* comp = c.built;
@@ -354,7 +358,8 @@ public:
                                         {"type", "enabled"});
                 else reader.Read(*c.sources[i].fields, c.type, [comp](Reflector& r) { comp->Reflect(r); }, {"enabled"});
             }
-            if (auto* sm = dynamic_cast<StateMachine*>(c.built)) CheckStateMachine(*sm, p, c);
+            auto* sm = dynamic_cast<StateMachine*>(c.built);
+            if (sm && plan.errors.size() == before) CheckStateMachine(*sm, p, c);
         }
         for (auto& child : p.children) Fill(child);
     }
@@ -394,14 +399,13 @@ private:
 
 bool BuildPlan(ScenePlan& plan, Engine& engine, AssetDatabase& db, Transform* parent,
                std::vector<GameObject*>& roots) {
-    size_t before = plan.errors.size();
     Builder builder(plan, engine, db);
     for (auto& r : plan.roots) {
         builder.Create(r, parent);
         roots.push_back(r.built);
     }
     for (auto& r : plan.roots) builder.Fill(r);
-    if (plan.errors.size() == before) return true;
+    if (plan.errors.empty()) return true;
     for (GameObject* r : roots) engine.DestroyImmediate(r);
     roots.clear();
     return false;

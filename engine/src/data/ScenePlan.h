@@ -91,7 +91,8 @@ private:
 std::string ObjectLabel(const ObjectPlan& object, const FileScope& scope);
 
 /// Creates the planned objects (under `parent`, or at the root) and fills their fields.
-/// The caller brackets it with BeginBatch/EndBatch. On any error everything built is
+/// The caller brackets it with BeginBatch/EndBatch. A plan that already has errors is
+/// still built, so field errors are found too. On any error everything built is
 /// destroyed, `roots` is empty and the errors are in plan.errors.
 bool BuildPlan(ScenePlan& plan, Engine& engine, AssetDatabase& db, Transform* parent,
                std::vector<GameObject*>& roots);

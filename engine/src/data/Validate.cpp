@@ -26,13 +26,11 @@ void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, std
     if (!data::ParseJson(text, file, doc, errors)) return;
     data::ScenePlan plan;
     data::Planner(db, plan).PlanScene(doc, file);
-    if (plan.errors.empty()) {
-        std::vector<GameObject*> roots;
-        scratch.BeginBatch();
-        if (data::BuildPlan(plan, scratch, db, nullptr, roots))
-            for (GameObject* r : roots) scratch.DestroyImmediate(r);
-        scratch.EndBatch();
-    }
+    std::vector<GameObject*> roots;
+    scratch.BeginBatch();
+    if (data::BuildPlan(plan, scratch, db, nullptr, roots))
+        for (GameObject* r : roots) scratch.DestroyImmediate(r);
+    scratch.EndBatch();
     errors.insert(errors.end(), plan.errors.begin(), plan.errors.end());
 }
 
