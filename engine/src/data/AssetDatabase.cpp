@@ -236,7 +236,7 @@ std::shared_ptr<Asset> AssetDatabase::ReadAsset(const std::string& relativeFile,
     entry.typeName = typeName;
     entry.asset = asset;  // visible to a nested load that comes back to this file
     if (typeName != "Prefab") {
-        data::ReadContext ctx{relativeFile, "", nullptr, this, &entry.errors};
+        data::ReadContext ctx{relativeFile, nullptr, nullptr, this, &entry.errors};
         data::FieldReader reader(ctx);
         reader.Read(doc, typeName, [&asset](Reflector& r) { asset->Reflect(r); }, {"type", "name"});
     }

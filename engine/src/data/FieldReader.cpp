@@ -24,7 +24,7 @@ std::string TypeLabel(const std::type_info& type) {
 void FieldReader::Read(const Json& fields, const std::string& label, const std::function<void(Reflector&)>& visit,
                        std::initializer_list<const char*> reserved) {
     if (!fields.is_object()) {
-        ctx.errors->push_back({ctx.file, 0, 0, ctx.object, label, "expected an object, got " + Describe(fields)});
+        ctx.errors->push_back({ctx.file, 0, 0, ctx.Object(), label, "expected an object, got " + Describe(fields)});
         return;
     }
     PushObject(fields, label, reserved);
@@ -78,7 +78,7 @@ std::string FieldReader::Path(const char* name) const {
 }
 
 void FieldReader::Error(const char* name, const std::string& message) {
-    ctx.errors->push_back({ctx.file, 0, 0, ctx.object, Path(name), message});
+    ctx.errors->push_back({ctx.file, 0, 0, ctx.Object(), Path(name), message});
 }
 
 bool FieldReader::ToInt64(const char* name, const Json& v, int64_t lo, int64_t hi, int64_t& out) {
@@ -435,7 +435,7 @@ void FieldReader::EventField(const char* n, EventBase& ev) {
     for (size_t i = 0; i < j->size(); ++i) {
         const Json& e = (*j)[i];
         auto fail = [&](const std::string& msg) {
-            ctx.errors->push_back({ctx.file, 0, 0, ctx.object, base + "[" + std::to_string(i) + "]", msg});
+            ctx.errors->push_back({ctx.file, 0, 0, ctx.Object(), base + "[" + std::to_string(i) + "]", msg});
         };
         if (!e.is_object()) {
             fail("expected a call {\"target\", \"method\"}, got " + Describe(e));

@@ -19,11 +19,14 @@ namespace engine::data {
 using IdMap = std::unordered_map<std::string, GameObject*>;
 
 struct ReadContext {
-    std::string file;              // names the file in errors
-    std::string object;            // names the object in errors
+    const std::string& file;       // names the file in errors
+    /// Names the object in errors; only called when there is one (labels cost time).
+    std::function<std::string()> object;
     const IdMap* ids = nullptr;    // null where object references cannot be used (assets)
     AssetDatabase* assets = nullptr;
     std::vector<LoadError>* errors = nullptr;
+
+    std::string Object() const { return object ? object() : std::string(); }
 };
 
 class FieldReader final : public Reflector {

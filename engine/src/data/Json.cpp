@@ -1,7 +1,7 @@
 #include "Json.h"
 
+#include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 namespace engine::data {
@@ -29,46 +29,59 @@ std::string Detail(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// The library's DOM builder, also catching a key given twice in one object (the library
+// would keep the last one silently). Keys are compared by hash: cheap, and a false
+// match between two different keys of one object is out of reach in practice.
+class DomWithDuplicateCheck : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    DomWithDuplicateCheck(Json& out, const std::string& f, std::vector<LoadError>& d) : Base(out), file(f), dups(d) {}
+
+    bool start_object(std::size_t n) {
+        if (frames.size() <= depth) frames.emplace_back();
+        frames[depth].hashes.clear();
+        frames[depth].key.clear();
+        ++depth;
+        return Base::start_object(n);
+    }
+    bool end_object() {
+        --depth;
+        return Base::end_object();
+    }
+    bool key(string_t& k) {
+        Frame& f = frames[depth - 1];
+        size_t h = std::hash<std::string>{}(k);
+        if (std::find(f.hashes.begin(), f.hashes.end(), h) != f.hashes.end()) {
+            std::string path;
+            for (size_t i = 0; i + 1 < depth; ++i)
+                if (!frames[i].key.empty()) path += (path.empty() ? "" : ".") + frames[i].key;
+            dups.push_back({file, 0, 0, {}, {},
+                            "key '" + k + "' is given twice in one object" +
+                                (path.empty() ? std::string() : " (inside '" + path + "')")});
+        }
+        f.hashes.push_back(h);
+        f.key = k;
+        return Base::key(k);
+    }
+
+private:
+    struct Frame {
+        std::vector<size_t> hashes;
+        std::string key;
+    };
+    const std::string& file;
+    std::vector<LoadError>& dups;
+    std::vector<Frame> frames;
+    size_t depth = 0;
+};
+
 }  // namespace
 
 bool ParseJson(std::string_view text, const std::string& file, Json& out, std::vector<LoadError>& errors) {
-    // Keys seen in each open object, to catch a key given twice (the library keeps the last).
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;
-    };
-    std::vector<Frame> stack;
     std::vector<LoadError> duplicates;
-    auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start: stack.push_back({true, {}, {}}); break;
-            case Json::parse_event_t::array_start: stack.push_back({false, {}, {}}); break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!stack.empty()) stack.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!stack.empty() && parsed.is_string()) {
-                    Frame& f = stack.back();
-                    const std::string& k = parsed.get_ref<const std::string&>();
-                    if (!f.keys.insert(k).second) {
-                        std::string path;
-                        for (auto& s : stack)
-                            if (s.object && &s != &f && !s.key.empty()) path += (path.empty() ? "" : ".") + s.key;
-                        duplicates.push_back({file, 0, 0, {}, {},
-                                              "key '" + k + "' is given twice in one object" +
-                                                  (path.empty() ? std::string() : " (inside '" + path + "')")});
-                    }
-                    f.key = k;
-                }
-                break;
-            case Json::parse_event_t::value: break;
-        }
-        return true;
-    };
     try {
-        out = Json::parse(text.begin(), text.end(), callback, true, true);
+        DomWithDuplicateCheck sax(out, file, duplicates);
+        Json::sax_parse(text.begin(), text.end(), &sax, Json::input_format_t::json, true, true);
     } catch (const Json::parse_error& e) {
         LoadError err{file, 0, 0, {}, {}, "bad JSON: " + Detail(e.what())};
         LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, err.line, err.column);

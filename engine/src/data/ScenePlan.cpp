@@ -366,7 +366,7 @@ public:
 
 private:
     ReadContext Context(const ObjectPlan& p, FileScope& scope) {
-        return ReadContext{scope.file, ObjectLabel(p, scope), &scope.objects, &db, &plan.errors};
+        return ReadContext{scope.file, [&p, &scope] { return ObjectLabel(p, scope); }, &scope.objects, &db, &plan.errors};
     }
 
     // A graph that names states it does not have would only fail once played.
