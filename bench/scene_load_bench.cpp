@@ -153,6 +153,26 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 void BM_LoadSceneOfPrefabInstances(benchmark::State& state) { LoadLoop(state, Shared().prefabScene); }
 BENCHMARK(BM_LoadSceneOfPrefabInstances)->Unit(benchmark::kMillisecond);
 
+// Single-mode load over a loaded 2,000-object scene: the old objects go first.
+void BM_ReplaceScene(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto eng = std::make_unique<Engine>();
+        auto* scenes = eng->AddSubsystem<SceneManager>(*eng, s.db.get());
+        scenes->LoadSceneFromString(s.plainScene, "scenes/Old.json");
+        eng->Tick(0.02f);  // the old scene has started, as in play
+        state.ResumeTiming();
+        if (!scenes->LoadSceneFromString(s.plainScene, "scenes/Bench.json")) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(eng->ObjectCount());
+        state.PauseTiming();
+        eng.reset();
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+BENCHMARK(BM_ReplaceScene)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -194,6 +194,14 @@ void Engine::DestroyImmediate(Object* target) {
     }
 }
 
+void Engine::DestroyImmediate(const std::vector<GameObject*>& targets) {
+    for (GameObject* go : targets)
+        if (go && go->LivenessFlag()->alive) DestroyNow(go);
+    // One pass over the object list, not one per object.
+    std::erase_if(destroyQueue, [](Object* o) { return !o->LivenessFlag()->alive; });
+    std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
+}
+
 void Engine::DisableNotify(Component* c) {
     if (!c->enableNotified) return;
     c->enableNotified = false;

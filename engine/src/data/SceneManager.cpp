@@ -189,9 +189,10 @@ bool SceneManager::Activate(AsyncOperation& op) {
     if (p.single) {
         // The old scenes go before the new one wakes, so its Awake finds only itself
         // and the persistent objects.
-        std::vector<GameObject*> old = engine.RootObjects();
-        for (GameObject* r : old)
-            if (r->SceneId() != id && !r->IsPersistent() && !r->IsDestroying()) engine.DestroyImmediate(r);
+        std::vector<GameObject*> old;
+        for (GameObject* r : engine.RootObjects())
+            if (r->SceneId() != id && !r->IsPersistent() && !r->IsDestroying()) old.push_back(r);
+        engine.DestroyImmediate(old);
         loaded.clear();
     }
     Scene scene{id, p.name, p.buildIndex};

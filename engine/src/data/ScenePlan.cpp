@@ -406,7 +406,7 @@ bool BuildPlan(ScenePlan& plan, Engine& engine, AssetDatabase& db, Transform* pa
     }
     for (auto& r : plan.roots) builder.Fill(r);
     if (plan.errors.empty()) return true;
-    for (GameObject* r : roots) engine.DestroyImmediate(r);
+    engine.DestroyImmediate(roots);
     roots.clear();
     return false;
 }

@@ -28,8 +28,7 @@ void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, std
     data::Planner(db, plan).PlanScene(doc, file);
     std::vector<GameObject*> roots;
     scratch.BeginBatch();
-    if (data::BuildPlan(plan, scratch, db, nullptr, roots))
-        for (GameObject* r : roots) scratch.DestroyImmediate(r);
+    if (data::BuildPlan(plan, scratch, db, nullptr, roots)) scratch.DestroyImmediate(roots);
     scratch.EndBatch();
     errors.insert(errors.end(), plan.errors.begin(), plan.errors.end());
 }
