@@ -1,13 +1,20 @@
 #include "engine/data/LoadError.h"
 
+#include <string_view>
+
 namespace engine {
 
 std::string LoadError::ToString() const {
-    std::string out = file.empty() ? std::string("<data>") : file;
-    if (line > 0) out += ":" + std::to_string(line) + ":" + std::to_string(column);
-    if (!object.empty()) out += ": " + object;
-    if (!field.empty()) out += ": " + field;
-    out += ": " + message;
+    // Appends only: g++ 12 warns falsely (-Wrestrict) on `"literal" + std::string` here.
+    std::string out;
+    out.append(file.empty() ? std::string_view("<data>") : std::string_view(file));
+    if (line > 0) {
+        out.append(":").append(std::to_string(line));
+        out.append(":").append(std::to_string(column));
+    }
+    if (!object.empty()) out.append(": ").append(object);
+    if (!field.empty()) out.append(": ").append(field);
+    out.append(": ").append(message);
     return out;
 }
 
