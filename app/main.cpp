@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+    cli.add_flag("--validate", o.validate, "Check every scene, prefab and asset, print each error, then exit");
+    cli.add_option("--assets", o.assetsDir, "Assets folder (default: $VANTOR_ASSETS, else the built-in one)");
     CLI11_PARSE(cli, argc, argv);
     return vantor::RunApp(o);
 }
