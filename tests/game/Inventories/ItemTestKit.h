@@ -20,7 +20,7 @@ namespace itemtest {
 
 class ItemAssets {
 public:
-    explicit ItemAssets(const std::string& name) : root(::testing::TempDir() + "vantor_items_" + name) {
+    explicit ItemAssets(const std::string& name) : root(::testing::TempDir() + "vantor_items_" + name + "_" + TestName()) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root + "/Resources");
         VantorGame::RegisterComponents(components);
@@ -50,6 +50,12 @@ public:
     template <class T = VantorGame::Inventories::InventoryItem>
     std::shared_ptr<T> Get(const std::string& itemID) {
         return std::dynamic_pointer_cast<T>(VantorGame::Inventories::InventoryItem::GetFromID(itemID));
+    }
+
+    /// ctest runs each test in its own process, side by side: each gets its own folder.
+    static std::string TestName() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
     }
 
     std::string root;
