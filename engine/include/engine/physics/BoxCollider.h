@@ -1,0 +1,19 @@
+#pragma once
+// Box collider: `size` along the object's local axes, scaled by the world scale.
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size{1, 1, 1};
+
+    ColliderKind Kind() const override { return ColliderKind::Box; }
+    Bounds bounds() const override;
+    bool ContainsPoint(const Vector3& worldPoint) const override;
+    void Reflect(Reflector& r) override;
+    /// Half extents in world units (local size times the absolute world scale).
+    Vector3 WorldHalfExtents() const;
+};
+
+}  // namespace engine
