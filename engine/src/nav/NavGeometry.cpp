@@ -62,7 +62,7 @@ void AddBox(NavGeometry& g, const Matrix4& m, const Vector3& lo, const Vector3& 
 }
 
 bool Contributes(const Collider& c, const NavBuildSettings& s) {
-    if (!c.enabled() || c.isTrigger || c.IsDestroying()) return false;
+    if (!c.enabled() || c.isTrigger() || c.IsDestroying()) return false;
     if (!LayerMask(s.walkableMask).Contains(c.gameObject()->layer())) return false;
     return c.attachedRigidbody() == nullptr;
 }
@@ -81,8 +81,8 @@ NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& set
         switch (c->Kind()) {
             case ColliderKind::Box: {
                 auto* box = static_cast<BoxCollider*>(c);
-                Vector3 half = box->size * 0.5f;
-                AddBox(g, m, box->center - half, box->center + half);
+                Vector3 half = box->size() * 0.5f;
+                AddBox(g, m, box->center() - half, box->center() + half);
                 MixFloat(h, half.x);
                 MixFloat(h, half.y);
                 MixFloat(h, half.z);
@@ -91,14 +91,14 @@ NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& set
             case ColliderKind::Mesh: {
                 auto* mesh = static_cast<MeshCollider*>(c);
                 Mix(h, mesh->MeshVersion());
-                Mix(h, mesh->vertices.size() * 7919 + mesh->triangles.size());
+                Mix(h, mesh->vertices().size() * 7919 + mesh->triangles().size());
                 if (!mesh->IsValid()) break;
                 int base = int(g.vertices.size() / 3);
-                for (const Vector3& v : mesh->vertices) AddVertex(g, Vector3(m * Vector4(v + mesh->center, 1.0f)));
+                for (const Vector3& v : mesh->vertices()) AddVertex(g, Vector3(m * Vector4(v + mesh->center(), 1.0f)));
                 // Meshes count as two-sided: a face turned down is taken as facing up.
-                for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3)
-                    AddTriangle(g, base + mesh->triangles[t], base + mesh->triangles[t + 1],
-                                base + mesh->triangles[t + 2], math::Up);
+                for (size_t t = 0; t + 2 < mesh->triangles().size(); t += 3)
+                    AddTriangle(g, base + mesh->triangles()[t], base + mesh->triangles()[t + 1],
+                                base + mesh->triangles()[t + 2], math::Up);
                 break;
             }
             case ColliderKind::Sphere:

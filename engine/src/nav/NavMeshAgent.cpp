@@ -13,32 +13,32 @@ namespace engine {
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
     : Component(other),
-      speed(other.speed),
-      angularSpeed(other.angularSpeed),
-      acceleration(other.acceleration),
-      stoppingDistance(other.stoppingDistance),
-      autoBraking(other.autoBraking),
-      radius(other.radius),
-      height(other.height),
-      baseOffset(other.baseOffset),
-      updatePosition(other.updatePosition),
-      updateRotation(other.updateRotation) {}
+      speedValue(other.speedValue),
+      angularSpeedValue(other.angularSpeedValue),
+      accelerationValue(other.accelerationValue),
+      stoppingDistanceValue(other.stoppingDistanceValue),
+      autoBrakingOn(other.autoBrakingOn),
+      radiusValue(other.radiusValue),
+      heightValue(other.heightValue),
+      baseOffsetValue(other.baseOffsetValue),
+      updatePositionOn(other.updatePositionOn),
+      updateRotationOn(other.updateRotationOn) {}
 
 NavMeshAgent::~NavMeshAgent() {
     if (system) system->Unregister(this);
 }
 
 void NavMeshAgent::Reflect(Reflector& r) {
-    r.Field("speed", speed);
-    r.Field("angularSpeed", angularSpeed);
-    r.Field("acceleration", acceleration);
-    r.Field("stoppingDistance", stoppingDistance);
-    r.Field("autoBraking", autoBraking);
-    r.Field("radius", radius);
-    r.Field("height", height);
-    r.Field("baseOffset", baseOffset);
-    r.Field("updatePosition", updatePosition);
-    r.Field("updateRotation", updateRotation);
+    r.Field("speed", speedValue);
+    r.Field("angularSpeed", angularSpeedValue);
+    r.Field("acceleration", accelerationValue);
+    r.Field("stoppingDistance", stoppingDistanceValue);
+    r.Field("autoBraking", autoBrakingOn);
+    r.Field("radius", radiusValue);
+    r.Field("height", heightValue);
+    r.Field("baseOffset", baseOffsetValue);
+    r.Field("updatePosition", updatePositionOn);
+    r.Field("updateRotation", updateRotationOn);
 }
 
 void NavMeshAgent::OnEnable() {
@@ -60,7 +60,7 @@ NavigationSystem* NavMeshAgent::System() const {
     return e ? e->GetSubsystem<NavigationSystem>() : nullptr;
 }
 
-Vector3 NavMeshAgent::FeetPosition() const { return transform()->position() - math::Up * baseOffset; }
+Vector3 NavMeshAgent::FeetPosition() const { return transform()->position() - math::Up * baseOffsetValue; }
 
 bool NavMeshAgent::SetDestination(const Vector3& goal) {
     NavigationSystem* nav = System();
@@ -130,20 +130,20 @@ void NavMeshAgent::ResetPath() {
 bool NavMeshAgent::Warp(const Vector3& position) {
     NavigationSystem* nav = System();
     NavMeshHit hit;
-    float reach = std::max({radius * 2.0f, height, 1.0f});
+    float reach = std::max({radiusValue * 2.0f, heightValue, 1.0f});
     if (!nav || !nav->SamplePosition(position, hit, reach)) {
         Log::Error("NavMeshAgent on '" + name() + "': Warp to a point off the navmesh");
         return false;
     }
     ResetPath();
-    transform()->SetPosition(hit.position + math::Up * baseOffset);
+    transform()->SetPosition(hit.position + math::Up * baseOffsetValue);
     return true;
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
     NavigationSystem* nav = System();
     NavMeshHit hit;
-    return nav && nav->SamplePosition(FeetPosition(), hit, std::max(radius, 0.5f));
+    return nav && nav->SamplePosition(FeetPosition(), hit, std::max(radiusValue, 0.5f));
 }
 
 void NavMeshAgent::Step(float dt) {
@@ -155,18 +155,18 @@ void NavMeshAgent::Step(float dt) {
     }
     Vector3 pos = FeetPosition();
     float remaining = remainingDistance();
-    float toStop = remaining - stoppingDistance;
+    float toStop = remaining - stoppingDistanceValue;
     if (toStop <= 1e-4f) {
         currentVelocity = Vector3(0);
         currentSpeed = 0;
         if (remaining <= 1e-4f) nextCorner = corners.size();
         return;
     }
-    float wanted = speed;
+    float wanted = speedValue;
     // Brake so the speed reaches zero at the stopping point.
-    if (autoBraking) wanted = std::min(wanted, std::sqrt(2.0f * std::max(acceleration, 0.0f) * toStop));
-    currentSpeed = math::MoveTowards(currentSpeed, wanted, std::max(acceleration, 0.0f) * dt);
-    if (acceleration <= 0) currentSpeed = wanted;
+    if (autoBrakingOn) wanted = std::min(wanted, std::sqrt(2.0f * std::max(accelerationValue, 0.0f) * toStop));
+    currentSpeed = math::MoveTowards(currentSpeed, wanted, std::max(accelerationValue, 0.0f) * dt);
+    if (accelerationValue <= 0) currentSpeed = wanted;
     float step = std::min(currentSpeed * dt, toStop);
     Vector3 start = pos;
     while (step > 0 && nextCorner < corners.size()) {
@@ -187,11 +187,11 @@ void NavMeshAgent::Step(float dt) {
         currentSpeed = 0;
     }
     currentVelocity = (pos - start) / dt;
-    if (updatePosition) transform()->SetPosition(pos + math::Up * baseOffset);
+    if (updatePositionOn) transform()->SetPosition(pos + math::Up * baseOffsetValue);
     Vector3 flat(currentVelocity.x, 0, currentVelocity.z);
-    if (updateRotation && glm::length(flat) > 1e-4f) {
+    if (updateRotationOn && glm::length(flat) > 1e-4f) {
         Quaternion want = math::LookRotation(flat);
-        transform()->SetRotation(math::RotateTowards(transform()->rotation(), want, angularSpeed * dt));
+        transform()->SetRotation(math::RotateTowards(transform()->rotation(), want, angularSpeedValue * dt));
     }
 }
 

@@ -7,10 +7,15 @@ namespace engine {
 
 void BoxCollider::Reflect(Reflector& r) {
     Collider::Reflect(r);
-    r.Field("size", size);
+    r.Field("size", sizeValue);
 }
 
-Vector3 BoxCollider::WorldHalfExtents() const { return glm::abs(size * transform()->lossyScale()) * 0.5f; }
+void BoxCollider::SetSize(const Vector3& value) {
+    sizeValue = value;
+    ShapeChanged();
+}
+
+Vector3 BoxCollider::WorldHalfExtents() const { return glm::abs(sizeValue * transform()->lossyScale()) * 0.5f; }
 
 Bounds BoxCollider::bounds() const {
     Vector3 h = WorldHalfExtents();

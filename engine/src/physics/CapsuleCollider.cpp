@@ -12,26 +12,41 @@ int AxisOf(int32_t direction) { return std::clamp(int(direction), 0, 2); }
 
 void CapsuleCollider::Reflect(Reflector& r) {
     Collider::Reflect(r);
-    r.Field("radius", radius);
-    r.Field("height", height);
-    r.Field("direction", direction);
+    r.Field("radius", radiusValue);
+    r.Field("height", heightValue);
+    r.Field("direction", axis);
+}
+
+void CapsuleCollider::SetRadius(float value) {
+    radiusValue = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+    heightValue = value;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int32_t value) {
+    axis = value;
+    ShapeChanged();
 }
 
 float CapsuleCollider::WorldRadius() const {
     Vector3 s = glm::abs(transform()->lossyScale());
-    int a = AxisOf(direction);
+    int a = AxisOf(axis);
     float across = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
-    return std::abs(radius) * across;
+    return std::abs(radiusValue) * across;
 }
 
 float CapsuleCollider::WorldHeight() const {
     Vector3 s = glm::abs(transform()->lossyScale());
-    return std::max(std::abs(height) * s[AxisOf(direction)], 2.0f * WorldRadius());
+    return std::max(std::abs(heightValue) * s[AxisOf(axis)], 2.0f * WorldRadius());
 }
 
 Vector3 CapsuleCollider::WorldAxis() const {
     Vector3 local{0};
-    local[AxisOf(direction)] = 1.0f;
+    local[AxisOf(axis)] = 1.0f;
     return transform()->rotation() * local;
 }
 

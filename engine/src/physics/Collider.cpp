@@ -11,7 +11,8 @@ namespace {
 uint64_t staticGeometryVersion = 1;
 }
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other)
+    : Component(other), triggerFlag(other.triggerFlag), centerOffset(other.centerOffset) {}
 
 Collider::~Collider() {
     if (world) world->Unregister(this, false);
@@ -19,26 +20,40 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
-Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
+Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(centerOffset); }
+
+void Collider::SetIsTrigger(bool value) {
+    if (triggerFlag == value) return;
+    triggerFlag = value;
+    // Both the old and the new kind matter to the navmesh.
+    BumpStaticGeometryVersion();
+    if (world) world->MarkDirty();
+}
+
+void Collider::SetCenter(const Vector3& value) {
+    centerOffset = value;
+    ShapeChanged();
+}
 
 void Collider::Reflect(Reflector& r) {
-    r.Field("isTrigger", isTrigger);
-    r.Field("center", center);
+    r.Field("isTrigger", triggerFlag);
+    r.Field("center", centerOffset);
 }
 
 void Collider::OnEnable() {
     Engine* e = gameObject()->GetEngine();
     if (PhysicsWorld* w = e ? e->GetSubsystem<PhysicsWorld>() : nullptr) w->Register(this);
-    if (!isTrigger) BumpStaticGeometryVersion();
+    if (!triggerFlag) BumpStaticGeometryVersion();
 }
 
 void Collider::OnDisable() {
     if (world) world->Unregister(this);
-    if (!isTrigger) BumpStaticGeometryVersion();
+    if (!triggerFlag) BumpStaticGeometryVersion();
 }
 
 void Collider::ShapeChanged() {
-    if (!isTrigger) BumpStaticGeometryVersion();
+    if (!triggerFlag) BumpStaticGeometryVersion();
+    if (world) world->MarkDirty();
 }
 
 uint64_t Collider::StaticGeometryVersion() { return staticGeometryVersion; }

@@ -7,34 +7,34 @@ namespace engine {
 
 void MeshCollider::Reflect(Reflector& r) {
     Collider::Reflect(r);
-    r.Field("vertices", vertices);
-    r.Field("triangles", triangles);
+    r.Field("vertices", verts);
+    r.Field("triangles", tris);
 }
 
-void MeshCollider::SetMesh(std::vector<Vector3> verts, std::vector<int32_t> indices) {
-    vertices = std::move(verts);
-    triangles = std::move(indices);
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> indices) {
+    verts = std::move(vertices);
+    tris = std::move(indices);
     ++meshVersion;
     ShapeChanged();
 }
 
 bool MeshCollider::IsValid() const {
-    if (triangles.empty() || triangles.size() % 3 != 0) return false;
-    for (int32_t i : triangles)
-        if (i < 0 || size_t(i) >= vertices.size()) return false;
+    if (tris.empty() || tris.size() % 3 != 0) return false;
+    for (int32_t i : tris)
+        if (i < 0 || size_t(i) >= verts.size()) return false;
     return true;
 }
 
 Bounds MeshCollider::bounds() const {
     Bounds b;
-    if (vertices.empty()) {
+    if (verts.empty()) {
         b.center = transform()->position();
         return b;
     }
     Matrix4 m = transform()->localToWorldMatrix();
-    Vector3 first = Vector3(m * Vector4(vertices[0] + center, 1.0f));
+    Vector3 first = Vector3(m * Vector4(verts[0] + center(), 1.0f));
     b.SetMinMax(first, first);
-    for (const Vector3& v : vertices) b.Encapsulate(Vector3(m * Vector4(v + center, 1.0f)));
+    for (const Vector3& v : verts) b.Encapsulate(Vector3(m * Vector4(v + center(), 1.0f)));
     return b;
 }
 

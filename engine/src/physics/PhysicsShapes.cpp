@@ -30,14 +30,14 @@ ShapeKey MakeShapeKey(const Collider& c) {
             break;
         case ColliderKind::Capsule: {
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            k.dims = Vector3(cap.WorldRadius(), cap.WorldHeight(), float(std::clamp(int(cap.direction), 0, 2)));
+            k.dims = Vector3(cap.WorldRadius(), cap.WorldHeight(), float(std::clamp(int(cap.direction()), 0, 2)));
             break;
         }
         case ColliderKind::Mesh: {
             auto& mesh = static_cast<const MeshCollider&>(c);
             k.meshScale = c.transform()->lossyScale();
             k.meshVersion = mesh.MeshVersion();
-            k.meshSize = mesh.vertices.size() * 7919 + mesh.triangles.size();
+            k.meshSize = mesh.vertices().size() * 7919 + mesh.triangles().size();
             break;
         }
     }
@@ -72,20 +72,20 @@ void BuildShape(ColliderNative& c, const ShapeKey& key) {
         case ColliderKind::Mesh: {
             auto& mesh = static_cast<const MeshCollider&>(*c.collider);
             if (!mesh.IsValid()) {
-                Log::Error("MeshCollider on '" + mesh.name() + "': " + std::to_string(mesh.triangles.size()) +
-                           " indices over " + std::to_string(mesh.vertices.size()) +
+                Log::Error("MeshCollider on '" + mesh.name() + "': " + std::to_string(mesh.triangles().size()) +
+                           " indices over " + std::to_string(mesh.vertices().size()) +
                            " vertices do not form triangles; it collides with nothing");
                 c.shape = std::make_unique<btEmptyShape>();
                 break;
             }
-            c.meshVerts.reserve(mesh.vertices.size() * 3);
-            for (const Vector3& v : mesh.vertices) {
+            c.meshVerts.reserve(mesh.vertices().size() * 3);
+            for (const Vector3& v : mesh.vertices()) {
                 Vector3 s = v * key.meshScale;
                 c.meshVerts.insert(c.meshVerts.end(), {btScalar(s.x), btScalar(s.y), btScalar(s.z)});
             }
-            c.meshIndices.assign(mesh.triangles.begin(), mesh.triangles.end());
+            c.meshIndices.assign(mesh.triangles().begin(), mesh.triangles().end());
             c.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                int(c.meshIndices.size() / 3), c.meshIndices.data(), int(3 * sizeof(int)), int(mesh.vertices.size()),
+                int(c.meshIndices.size() / 3), c.meshIndices.data(), int(3 * sizeof(int)), int(mesh.vertices().size()),
                 c.meshVerts.data(), int(3 * sizeof(btScalar)));
             c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true, true);
             break;
@@ -98,7 +98,7 @@ void BuildShape(ColliderNative& c, const ShapeKey& key) {
 
 btTransform ShapeWorldPose(const Collider& c) {
     Transform* t = c.transform();
-    return ToBt(t->TransformPoint(c.center), t->rotation());
+    return ToBt(t->TransformPoint(c.center()), t->rotation());
 }
 
 ColliderNative* ColliderOf(const btCollisionObject* obj, const btCollisionShape* shape, int childIndex) {

@@ -90,7 +90,7 @@ void PhysicsWorld::Impl::UpdateTriggers() {
             if (trb && trb == orb) continue;
             std::pair<int64_t, int64_t> key{tc->InstanceId(), oc->InstanceId()};
             TriggerPair pair{Ref<Collider>(tc), Ref<Collider>(oc)};
-            if (oc->isTrigger) {
+            if (oc->isTrigger()) {
                 // Two volumes only meet when one of them moves with a body.
                 if (!trb && !orb) continue;
                 if (key.first > key.second) {

@@ -130,7 +130,7 @@ void PhysicsWorld::Impl::AssignHomes() {
         ColliderNative& c = *cp;
         Collider* col = c.collider;
         BodyNative* want = nullptr;
-        if (!col->isTrigger) {
+        if (!col->isTrigger()) {
             Rigidbody* rb = col->attachedRigidbody();
             if (rb && rb->native && rb->world) want = rb->native;
         }
@@ -166,8 +166,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         c.object->setUserPointer(&c);
         c.object->setUserIndex(detail::kColliderObject);
     }
-    if (c.objectInWorld && c.isTrigger != col->isTrigger) RemoveStandalone(c);
-    c.isTrigger = col->isTrigger;
+    if (c.objectInWorld && c.isTrigger != col->isTrigger()) RemoveStandalone(c);
+    c.isTrigger = col->isTrigger();
     if (!c.objectInWorld) {
         c.object->setCollisionShape(c.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -208,22 +208,22 @@ void PhysicsWorld::Impl::RebuildCompound(BodyNative& b) {
 
 void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
     Rigidbody& rb = *b.rb;
-    if (b.propsApplied && b.mass == rb.mass && b.drag == rb.drag && b.angularDrag == rb.angularDrag &&
-        b.useGravity == rb.useGravity && b.isKinematic == rb.isKinematic)
+    if (b.propsApplied && b.mass == rb.mass() && b.drag == rb.drag() && b.angularDrag == rb.angularDrag() &&
+        b.useGravity == rb.useGravity() && b.isKinematic == rb.isKinematic())
         return;
     bool wasIn = b.inWorld;
-    bool kinematicChanged = b.propsApplied && b.isKinematic != rb.isKinematic;
+    bool kinematicChanged = b.propsApplied && b.isKinematic != rb.isKinematic();
     if (wasIn) RemoveBodyFromWorld(b);
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (rb.isKinematic) {
+    if (rb.isKinematic()) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         body.setCollisionFlags(flags);
         body.setMassProps(0, btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         body.setCollisionFlags(flags);
-        float m = std::max(rb.mass, 1e-4f);
+        float m = std::max(rb.mass(), 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
         else inertia = btVector3(1, 1, 1) * (0.1f * m);
@@ -236,19 +236,19 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
         }
     }
     body.updateInertiaTensor();
-    if (rb.useGravity) {
+    if (rb.useGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(world.getGravity());
     } else {
         body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(btVector3(0, 0, 0));
     }
-    body.setDamping(DampingFor(rb.drag, fixedDt), DampingFor(rb.angularDrag, fixedDt));
-    b.mass = rb.mass;
-    b.drag = rb.drag;
-    b.angularDrag = rb.angularDrag;
-    b.useGravity = rb.useGravity;
-    b.isKinematic = rb.isKinematic;
+    body.setDamping(DampingFor(rb.drag(), fixedDt), DampingFor(rb.angularDrag(), fixedDt));
+    b.mass = rb.mass();
+    b.drag = rb.drag();
+    b.angularDrag = rb.angularDrag();
+    b.useGravity = rb.useGravity();
+    b.isKinematic = rb.isKinematic();
     b.propsApplied = true;
     if (wasIn) AddBodyToWorld(b);
 }
@@ -373,6 +373,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
     return (pimpl->ignoreLayers[layer1] >> layer2) & 1u;
 }
+
+void PhysicsWorld::MarkDirty() { pimpl->structureDirty = true; }
 
 size_t PhysicsWorld::ColliderCount() const { return pimpl->colliders.size(); }
 size_t PhysicsWorld::BodyCount() const { return pimpl->bodies.size(); }

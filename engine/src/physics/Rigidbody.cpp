@@ -15,22 +15,47 @@ using detail::ToBt;
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
-      mass(other.mass),
-      drag(other.drag),
-      angularDrag(other.angularDrag),
-      useGravity(other.useGravity),
-      isKinematic(other.isKinematic) {}
+      massValue(other.massValue),
+      dragValue(other.dragValue),
+      angularDragValue(other.angularDragValue),
+      gravityOn(other.gravityOn),
+      kinematic(other.kinematic) {}
 
 Rigidbody::~Rigidbody() {
     if (world) world->Unregister(this);
 }
 
 void Rigidbody::Reflect(Reflector& r) {
-    r.Field("mass", mass);
-    r.Field("drag", drag);
-    r.Field("angularDrag", angularDrag);
-    r.Field("useGravity", useGravity);
-    r.Field("isKinematic", isKinematic);
+    r.Field("mass", massValue);
+    r.Field("drag", dragValue);
+    r.Field("angularDrag", angularDragValue);
+    r.Field("useGravity", gravityOn);
+    r.Field("isKinematic", kinematic);
+}
+
+void Rigidbody::SetMass(float value) {
+    massValue = value;
+    ApplyFieldChanges();
+}
+
+void Rigidbody::SetDrag(float value) {
+    dragValue = value;
+    ApplyFieldChanges();
+}
+
+void Rigidbody::SetAngularDrag(float value) {
+    angularDragValue = value;
+    ApplyFieldChanges();
+}
+
+void Rigidbody::SetUseGravity(bool value) {
+    gravityOn = value;
+    ApplyFieldChanges();
+}
+
+void Rigidbody::SetIsKinematic(bool value) {
+    kinematic = value;
+    ApplyFieldChanges();
 }
 
 void Rigidbody::OnEnable() {
@@ -66,7 +91,7 @@ Vector3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const Vector3& v) {
     storedVelocity = v;
     ApplyFieldChanges();
-    if (!native || isKinematic) return;
+    if (!native || kinematic) return;
     native->body->setLinearVelocity(ToBt(v));
     native->body->activate(true);
 }
@@ -79,7 +104,7 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& v) {
     storedAngularVelocity = v;
     ApplyFieldChanges();
-    if (!native || isKinematic) return;
+    if (!native || kinematic) return;
     native->body->setAngularVelocity(ToBt(v));
     native->body->activate(true);
 }
@@ -88,9 +113,9 @@ Vector3 Rigidbody::position() const { return transform()->position(); }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     ApplyFieldChanges();
-    if (!native || isKinematic) return;
+    if (!native || kinematic) return;
     btRigidBody& body = *native->body;
-    float m = std::max(mass, 1e-4f);
+    float m = std::max(massValue, 1e-4f);
     switch (mode) {
         case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
         case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * m)); break;

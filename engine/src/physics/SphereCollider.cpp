@@ -7,12 +7,17 @@ namespace engine {
 
 void SphereCollider::Reflect(Reflector& r) {
     Collider::Reflect(r);
-    r.Field("radius", radius);
+    r.Field("radius", radiusValue);
+}
+
+void SphereCollider::SetRadius(float value) {
+    radiusValue = value;
+    ShapeChanged();
 }
 
 float SphereCollider::WorldRadius() const {
     Vector3 s = glm::abs(transform()->lossyScale());
-    return std::abs(radius) * std::max({s.x, s.y, s.z});
+    return std::abs(radiusValue) * std::max({s.x, s.y, s.z});
 }
 
 Bounds SphereCollider::bounds() const {

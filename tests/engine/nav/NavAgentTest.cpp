@@ -8,8 +8,8 @@ namespace {
 TEST(NavMeshAgent, ReachesItsDestinationAtItsSpeed) {
     NavScene s;
     NavMeshAgent* agent = s.Agent({-5, 0, -5});
-    agent->speed = 4;
-    agent->acceleration = 1000;
+    agent->SetSpeed(4);
+    agent->SetAcceleration(1000);
     ASSERT_TRUE(agent->SetDestination({5, 0, -5}));
     EXPECT_TRUE(agent->hasPath());
     EXPECT_FALSE(agent->pathPending());
@@ -34,8 +34,8 @@ TEST(NavMeshAgent, ReachesItsDestinationAtItsSpeed) {
 TEST(NavMeshAgent, AcceleratesAndBrakesWithItsAcceleration) {
     NavScene s;
     NavMeshAgent* agent = s.Agent({-5, 0, -5});
-    agent->speed = 4;
-    agent->acceleration = 8;
+    agent->SetSpeed(4);
+    agent->SetAcceleration(8);
     ASSERT_TRUE(agent->SetDestination({5, 0, -5}));
     s.world.StepSeconds(0.25f);
     EXPECT_NEAR(glm::length(agent->velocity()), 2, 0.1f);
@@ -50,7 +50,7 @@ TEST(NavMeshAgent, AcceleratesAndBrakesWithItsAcceleration) {
 TEST(NavMeshAgent, StopsWhenStoppedAndResumes) {
     NavScene s;
     NavMeshAgent* agent = s.Agent({-5, 0, -5});
-    agent->acceleration = 1000;
+    agent->SetAcceleration(1000);
     ASSERT_TRUE(agent->SetDestination({5, 0, -5}));
     s.world.StepSeconds(1);
     agent->SetIsStopped(true);
@@ -74,9 +74,9 @@ TEST(NavMeshAgent, RemainingDistanceFollowsThePathCorners) {
     NavScene s;
     s.Wall();
     NavMeshAgent* agent = s.Agent({0, 0, -5});
-    agent->speed = 2;
-    agent->acceleration = 1000;
-    agent->stoppingDistance = 1;
+    agent->SetSpeed(2);
+    agent->SetAcceleration(1000);
+    agent->SetStoppingDistance(1);
     ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
     NavMeshPath planned;
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, planned));

@@ -22,7 +22,7 @@ public:
         go->SetLayer(layer);
         go->transform()->SetPosition(pos);
         auto* b = go->AddComponent<BoxCollider>();
-        b->size = size;
+        b->SetSize(size);
         return b;
     }
     /// A wall across the middle (z = 0) from x = -6 to 6.

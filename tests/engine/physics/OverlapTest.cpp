@@ -35,7 +35,7 @@ TEST(OverlapSphere, FindsBodyCollidersOnChildrenAndCapsules) {
     PhysicsScene s;
     GameObject* crate = s.world.Create("Crate");
     crate->transform()->SetPosition({0, 0, 4});
-    crate->AddComponent<Rigidbody>()->isKinematic = true;
+    crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
     GameObject* lid = s.world.Create("Lid", crate);
     lid->transform()->SetLocalPosition({0, 1, 0});
     auto* lidBox = lid->AddComponent<BoxCollider>();
@@ -62,22 +62,29 @@ TEST(CapsuleCollider, WorldPointsFollowScaleAndDirection) {
     go->transform()->SetPosition({1, 0, 0});
     go->transform()->SetLocalScale({2, 3, 2});
     auto* c = go->AddComponent<CapsuleCollider>();
-    c->center = {0, 1, 0};
-    c->radius = 0.25f;
-    c->height = 2;
+    c->SetCenter({0, 1, 0});
+    c->SetRadius(0.25f);
+    c->SetHeight(2);
     EXPECT_FLOAT_EQ(c->WorldRadius(), 0.5f);
     EXPECT_FLOAT_EQ(c->WorldHeight(), 6.0f);
     EXPECT_NEAR(glm::distance(c->WorldCenter(), Vector3(1, 3, 0)), 0, 1e-5f);
     EXPECT_NEAR(glm::distance(c->WorldTop(), Vector3(1, 6, 0)), 0, 1e-5f);
     EXPECT_NEAR(glm::distance(c->WorldBottom(), Vector3(1, 0, 0)), 0, 1e-5f);
-    c->direction = 2;  // along z: height 2 * 2, radius 0.25 * max(2, 3)
+    c->SetDirection(2);  // along z: height 2 * 2, radius 0.25 * max(2, 3)
     EXPECT_FLOAT_EQ(c->WorldHeight(), 4.0f);
     EXPECT_FLOAT_EQ(c->WorldRadius(), 0.75f);
-    c->height = 0.1f;  // never shorter than its two caps
+    c->SetHeight(0.1f);  // never shorter than its two caps
     EXPECT_FLOAT_EQ(c->WorldHeight(), 1.5f);
     auto hit = Physics::Raycast({1, 3, 5}, {0, 0, -1});
     ASSERT_TRUE(hit);
-    EXPECT_NEAR(hit->distance, 5 - 0.75f, 2e-3f);
+    EXPECT_NEAR(hit->distance, 5 - 0.75f, 1e-4f);
+    EXPECT_NEAR(hit->normal.z, 1, 1e-4f);
+    c->SetHeight(4);  // 8 m long along z: the ray meets the side wall
+    auto side = Physics::Raycast({5, 3.2f, 2.5f}, {-1, 0, 0});
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->point.x, 1 + std::sqrt(0.75f * 0.75f - 0.2f * 0.2f), 1e-4f);
+    EXPECT_NEAR(side->normal.y, 0.2f / 0.75f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({5, 3.8f, 0}, {-1, 0, 0})) << "passes above";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ public:
         go->SetLayer(layer);
         go->transform()->SetPosition(pos);
         auto* box = go->AddComponent<BoxCollider>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
     SphereCollider* Sphere(const std::string& name, const Vector3& pos, float radius, int layer = 0) {
@@ -30,7 +30,7 @@ public:
         go->SetLayer(layer);
         go->transform()->SetPosition(pos);
         auto* s = go->AddComponent<SphereCollider>();
-        s->radius = radius;
+        s->SetRadius(radius);
         return s;
     }
 

@@ -61,7 +61,7 @@ TEST(Raycast, RayStartingInsideAShapeIgnoresIt) {
     PhysicsScene s;
     GameObject* spy = s.world.Create("Spy");
     auto* capsule = spy->AddComponent<CapsuleCollider>();
-    capsule->center = {0, 1, 0};
+    capsule->SetCenter({0, 1, 0});
     s.Box("Wall", {0, 1.5f, 4}, {4, 3, 0.2f});
     auto hit = Physics::Raycast(capsule->WorldCenter(), {0, 0, 1});
     ASSERT_TRUE(hit);
@@ -81,7 +81,7 @@ TEST(Raycast, TriggersAreHitPerTheQueryAndTheGlobalSetting) {
     };
     for (const Case& c : cases) {
         PhysicsScene s;
-        s.Box("Volume", {0, 0, 3}, {2, 2, 2})->isTrigger = true;
+        s.Box("Volume", {0, 0, 3}, {2, 2, 2})->SetIsTrigger(true);
         s.Box("Wall", {0, 0, 8}, {2, 2, 1});
         Physics::queriesHitTriggers = c.global;
         auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers, c.q);
@@ -121,7 +121,7 @@ TEST(Raycast, ChildCollidersFollowTheirParentAndHitMeshes) {
     GameObject* root = s.world.Create("Root");
     GameObject* child = s.world.Create("Panel", root);
     child->transform()->SetLocalPosition({0, 0, 2});
-    child->AddComponent<BoxCollider>()->size = {1, 1, 0.1f};
+    child->AddComponent<BoxCollider>()->SetSize({1, 1, 0.1f});
     root->transform()->SetPosition({0, 0, 3});
     root->transform()->SetRotation(math::Euler(0, 90, 0));  // panel now at x = 2, z = 3, facing x
     auto hit = Physics::Raycast({0, 0, 3}, {1, 0, 0});

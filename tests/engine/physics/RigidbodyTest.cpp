@@ -8,9 +8,9 @@ namespace {
 GameObject* Crate(PhysicsScene& s, const std::string& name, const Vector3& pos, float mass = 1) {
     GameObject* go = s.world.Create(name);
     go->transform()->SetPosition(pos);
-    go->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     auto* rb = go->AddComponent<Rigidbody>();
-    rb->mass = mass;
+    rb->SetMass(mass);
     return go;
 }
 
@@ -66,7 +66,7 @@ TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     Physics::SetGravity({0, 0, 0});
     GameObject* door = Crate(s, "Door", {0, 0, 0});
     auto* rb = door->GetComponent<Rigidbody>();
-    rb->isKinematic = true;
+    rb->SetIsKinematic(true);
     GameObject* ball = Crate(s, "Ball", {2, 0, 0});
     for (int i = 1; i <= 40; ++i) {
         rb->MovePosition({i * 0.05f, 0, 0});
@@ -84,11 +84,11 @@ TEST(Rigidbody, SwitchingOffKinematicHandsTheBodyToTheSimulation) {
     PhysicsScene s;
     GameObject* limb = Crate(s, "Limb", {0, 5, 0});
     auto* rb = limb->GetComponent<Rigidbody>();
-    rb->isKinematic = true;
+    rb->SetIsKinematic(true);
     s.world.Step(20);
     EXPECT_EQ(limb->transform()->position(), Vector3(0, 5, 0));
     rb->AddForce({0, 0, 10}, ForceMode::VelocityChange);  // ignored while kinematic
-    rb->isKinematic = false;
+    rb->SetIsKinematic(false);
     rb->AddForce({5, 0, 0}, ForceMode::VelocityChange);
     EXPECT_NEAR(rb->velocity().x, 5, 1e-4f);
     EXPECT_EQ(rb->velocity().z, 0);
@@ -96,7 +96,7 @@ TEST(Rigidbody, SwitchingOffKinematicHandsTheBodyToTheSimulation) {
     EXPECT_LT(limb->transform()->position().y, 4.9f);
     EXPECT_GT(limb->transform()->position().x, 0.9f);
 
-    rb->useGravity = false;
+    rb->SetUseGravity(false);
     rb->SetVelocity({0, 0, 0});
     Vector3 at = limb->transform()->position();
     s.world.Step(10);

@@ -16,12 +16,12 @@ public:
 struct TriggerScene : PhysicsScene {
     TriggerScene() {
         BoxCollider* v = Box("Finish", {0, 0, 0}, {2, 2, 2});
-        v->isTrigger = true;
+        v->SetIsTrigger(true);
         volumeLog = v->gameObject()->AddComponent<TriggerLog>();
         GameObject* p = world.Create("Player");
         p->transform()->SetPosition({5, 0, 0});
-        p->AddComponent<CapsuleCollider>()->radius = 0.3f;
-        p->AddComponent<Rigidbody>()->isKinematic = true;
+        p->AddComponent<CapsuleCollider>()->SetRadius(0.3f);
+        p->AddComponent<Rigidbody>()->SetIsKinematic(true);
         playerLog = p->AddComponent<TriggerLog>();
         player = p;
     }
@@ -78,9 +78,9 @@ TEST(Trigger, ExitWhenAColliderInsideGoesAway) {
 TEST(Trigger, StaticVolumesDoNotMeetEachOtherButMeetSolids) {
     PhysicsScene s;
     auto* a = s.Box("A", {0, 0, 0}, {2, 2, 2});
-    a->isTrigger = true;
+    a->SetIsTrigger(true);
     auto* logA = a->gameObject()->AddComponent<TriggerLog>();
-    s.Box("B", {1, 0, 0}, {2, 2, 2})->isTrigger = true;
+    s.Box("B", {1, 0, 0}, {2, 2, 2})->SetIsTrigger(true);
     s.Box("Floor", {0, -1, 0}, {10, 0.5f, 10});
     s.world.Step(2);
     EXPECT_EQ(logA->events, Events{"enter Floor"});

@@ -16,20 +16,30 @@ public:
     NavMeshAgent(const NavMeshAgent& other);
     ~NavMeshAgent() override;
 
-    float speed = 3.5f;
+    float speed() const { return speedValue; }
+    void SetSpeed(float value) { speedValue = value; }
     /// Degrees per second.
-    float angularSpeed = 120.0f;
-    float acceleration = 8.0f;
+    float angularSpeed() const { return angularSpeedValue; }
+    void SetAngularSpeed(float value) { angularSpeedValue = value; }
+    float acceleration() const { return accelerationValue; }
+    void SetAcceleration(float value) { accelerationValue = value; }
     /// The agent stops this far short of its destination.
-    float stoppingDistance = 0.0f;
+    float stoppingDistance() const { return stoppingDistanceValue; }
+    void SetStoppingDistance(float value) { stoppingDistanceValue = value; }
     /// Slow down ahead of the destination so as not to overshoot.
-    bool autoBraking = true;
-    float radius = 0.5f;
-    float height = 2.0f;
+    bool autoBraking() const { return autoBrakingOn; }
+    void SetAutoBraking(bool value) { autoBrakingOn = value; }
+    float radius() const { return radiusValue; }
+    void SetRadius(float value) { radiusValue = value; }
+    float height() const { return heightValue; }
+    void SetHeight(float value) { heightValue = value; }
     /// Height of the transform above the navmesh surface.
-    float baseOffset = 0.0f;
-    bool updatePosition = true;
-    bool updateRotation = true;
+    float baseOffset() const { return baseOffsetValue; }
+    void SetBaseOffset(float value) { baseOffsetValue = value; }
+    bool updatePosition() const { return updatePositionOn; }
+    void SetUpdatePosition(bool value) { updatePositionOn = value; }
+    bool updateRotation() const { return updateRotationOn; }
+    void SetUpdateRotation(bool value) { updateRotationOn = value; }
 
     /// Plans a path to `target` at once; false (and the old path kept) when no path starts here.
     bool SetDestination(const Vector3& target);
@@ -70,6 +80,16 @@ private:
     NavigationSystem* System() const;
 
     NavigationSystem* system = nullptr;
+    float speedValue = 3.5f;
+    float angularSpeedValue = 120.0f;
+    float accelerationValue = 8.0f;
+    float stoppingDistanceValue = 0.0f;
+    bool autoBrakingOn = true;
+    float radiusValue = 0.5f;
+    float heightValue = 2.0f;
+    float baseOffsetValue = 0.0f;
+    bool updatePositionOn = true;
+    bool updateRotationOn = true;
     std::vector<Vector3> corners;
     size_t nextCorner = 0;
     Vector3 target{0};

@@ -6,7 +6,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 size{1, 1, 1};
+    const Vector3& size() const { return sizeValue; }
+    void SetSize(const Vector3& value);
 
     ColliderKind Kind() const override { return ColliderKind::Box; }
     Bounds bounds() const override;
@@ -14,6 +15,9 @@ public:
     void Reflect(Reflector& r) override;
     /// Half extents in world units (local size times the absolute world scale).
     Vector3 WorldHalfExtents() const;
+
+private:
+    Vector3 sizeValue{1, 1, 1};
 };
 
 }  // namespace engine

@@ -7,9 +7,12 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int32_t direction = 1;
+    float radius() const { return radiusValue; }
+    void SetRadius(float value);
+    float height() const { return heightValue; }
+    void SetHeight(float value);
+    int32_t direction() const { return axis; }
+    void SetDirection(int32_t value);
 
     ColliderKind Kind() const override { return ColliderKind::Capsule; }
     Bounds bounds() const override;
@@ -28,6 +31,11 @@ public:
     Vector3 WorldBottom() const;
     /// Centres of the two end spheres (bottom first).
     void WorldSegment(Vector3& bottom, Vector3& top) const;
+
+private:
+    float radiusValue = 0.5f;
+    float heightValue = 2.0f;
+    int32_t axis = 1;
 };
 
 }  // namespace engine

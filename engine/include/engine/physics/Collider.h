@@ -24,9 +24,11 @@ public:
     ~Collider() override;
 
     /// Triggers report overlaps (OnTriggerEnter/Exit) and never push bodies.
-    bool isTrigger = false;
+    bool isTrigger() const { return triggerFlag; }
+    void SetIsTrigger(bool value);
     /// Shape centre in the object's local space.
-    Vector3 center{0};
+    const Vector3& center() const { return centerOffset; }
+    void SetCenter(const Vector3& value);
 
     virtual ColliderKind Kind() const = 0;
     /// The Rigidbody this collider moves with (on its object or an ancestor), or null.
@@ -53,8 +55,12 @@ public:
     PhysicsWorld* world = nullptr;
 
 protected:
-    /// Call after changing the shape's dimensions from code.
+    /// Tells the world and the navmesh that the shape changed.
     void ShapeChanged();
+
+private:
+    bool triggerFlag = false;
+    Vector3 centerOffset{0};
 };
 
 }  // namespace engine

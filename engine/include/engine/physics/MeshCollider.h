@@ -9,8 +9,8 @@ namespace engine {
 
 class MeshCollider : public Collider {
 public:
-    std::vector<Vector3> vertices;
-    std::vector<int32_t> triangles;
+    const std::vector<Vector3>& vertices() const { return verts; }
+    const std::vector<int32_t>& triangles() const { return tris; }
 
     ColliderKind Kind() const override { return ColliderKind::Mesh; }
     Bounds bounds() const override;
@@ -18,13 +18,15 @@ public:
     void Reflect(Reflector& r) override;
 
     /// Replaces the mesh; the physics world and the navmesh pick it up.
-    void SetMesh(std::vector<Vector3> verts, std::vector<int32_t> indices);
+    void SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> indices);
     /// Bumped by SetMesh so the world knows to rebuild the shape.
     uint64_t MeshVersion() const { return meshVersion; }
     /// Whether every index names a vertex and the count is a multiple of three.
     bool IsValid() const;
 
 private:
+    std::vector<Vector3> verts;
+    std::vector<int32_t> tris;
     uint64_t meshVersion = 0;
 };
 

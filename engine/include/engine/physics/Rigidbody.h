@@ -35,12 +35,18 @@ public:
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
-    float mass = 1.0f;
-    /// Linear and angular drag: the fraction of speed lost per second is about drag * dt.
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
+    float mass() const { return massValue; }
+    void SetMass(float value);
+    /// Linear drag: a body keeps 1 / (1 + drag * dt) of its speed per step.
+    float drag() const { return dragValue; }
+    void SetDrag(float value);
+    float angularDrag() const { return angularDragValue; }
+    void SetAngularDrag(float value);
+    bool useGravity() const { return gravityOn; }
+    void SetUseGravity(bool value);
+    bool isKinematic() const { return kinematic; }
+    /// Switching to dynamic hands the body to the simulation at rest where it stands.
+    void SetIsKinematic(bool value);
 
     Vector3 velocity() const;
     void SetVelocity(const Vector3& v);
@@ -73,6 +79,11 @@ public:
 
 private:
     void ApplyFieldChanges();
+    float massValue = 1.0f;
+    float dragValue = 0.0f;
+    float angularDragValue = 0.05f;
+    bool gravityOn = true;
+    bool kinematic = false;
     Vector3 storedVelocity{0};
     Vector3 storedAngularVelocity{0};
 };

@@ -6,13 +6,17 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radiusValue; }
+    void SetRadius(float value);
 
     ColliderKind Kind() const override { return ColliderKind::Sphere; }
     Bounds bounds() const override;
     bool ContainsPoint(const Vector3& worldPoint) const override;
     void Reflect(Reflector& r) override;
     float WorldRadius() const;
+
+private:
+    float radiusValue = 0.5f;
 };
 
 }  // namespace engine
