@@ -120,6 +120,23 @@ void BM_RaycastAll(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAll)->Arg(30);
 
+// A ray right after one object moved: the world re-syncs every collider first.
+void BM_RaycastAfterMove(benchmark::State& state) {
+    Level& l = TheLevel();
+    Transform* mover = l.engine.FindObjectsOfType<Collider>().back()->transform();
+    Vector3 home = mover->position();
+    size_t i = 0;
+    for (auto _ : state) {
+        mover->SetPosition(home + Vector3(0, 0, float(i % 2) * 0.01f));
+        auto hit = Physics::Raycast(l.origins[i], l.directions[i], 30);
+        benchmark::DoNotOptimize(hit);
+        i = (i + 1) % kQueries;
+    }
+    mover->SetPosition(home);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastAfterMove);
+
 void BM_BaselineBruteSphere(benchmark::State& state) {
     Level& l = TheLevel();
     size_t i = 0;
@@ -180,6 +197,7 @@ int main(int argc, char** argv) {
     reporter.Ratio("BM_Raycast/10", "BM_BaselineBruteRay/10");
     reporter.Ratio("BM_Raycast/30", "BM_BaselineBruteRay/30");
     reporter.Ratio("BM_RaycastAll/30", "BM_BaselineBruteRay/30");
+    reporter.Ratio("BM_RaycastAfterMove", "BM_BaselineBruteRay/30");
     reporter.Ratio("BM_OverlapSphere", "BM_BaselineBruteSphere");
     benchmark::Shutdown();
     return 0;

@@ -27,7 +27,7 @@ void Collider::SetIsTrigger(bool value) {
     triggerFlag = value;
     // Both the old and the new kind matter to the navmesh.
     BumpStaticGeometryVersion();
-    if (world) world->MarkDirty();
+    if (world) world->MarkDirty(this);
 }
 
 void Collider::SetCenter(const Vector3& value) {
@@ -53,7 +53,7 @@ void Collider::OnDisable() {
 
 void Collider::ShapeChanged() {
     if (!triggerFlag) BumpStaticGeometryVersion();
-    if (world) world->MarkDirty();
+    if (world) world->MarkDirty(this);
 }
 
 uint64_t Collider::StaticGeometryVersion() { return staticGeometryVersion; }

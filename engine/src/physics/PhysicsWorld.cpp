@@ -52,6 +52,14 @@ private:
     const PhysicsWorld::Impl& world;
 };
 
+// Changes whenever the transform or any ancestor changes pose or parent.
+uint64_t ChainStamp(const Transform* t) {
+    uint64_t h = 0;
+    for (; t; t = t->parent())
+        h = (h * 0x100000001b3ull) ^ (t->Version() * 0x9e3779b97f4a7c15ull + uint64_t(reinterpret_cast<uintptr_t>(t)));
+    return h;
+}
+
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
     const float eps = 1e-5f;
     if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
@@ -125,23 +133,20 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyNative& b) {
     b.inWorld = false;
 }
 
-void PhysicsWorld::Impl::AssignHomes() {
-    for (auto& cp : colliders) {
-        ColliderNative& c = *cp;
-        Collider* col = c.collider;
-        BodyNative* want = nullptr;
-        if (!col->isTrigger()) {
-            Rigidbody* rb = col->attachedRigidbody();
-            if (rb && rb->native && rb->world) want = rb->native;
-        }
-        if (want == c.body && !(want && c.object && c.objectInWorld)) continue;
-        DetachFromBody(c);
-        RemoveStandalone(c);
-        if (want) {
-            want->children.push_back(&c);
-            want->shapeDirty = true;
-            c.body = want;
-        }
+void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
+    Collider* col = c.collider;
+    BodyNative* want = nullptr;
+    if (!col->isTrigger()) {
+        Rigidbody* rb = col->attachedRigidbody();
+        if (rb && rb->native && rb->world) want = rb->native;
+    }
+    if (want == c.body && !(want && c.object && c.objectInWorld)) return;
+    DetachFromBody(c);
+    RemoveStandalone(c);
+    if (want) {
+        want->children.push_back(&c);
+        want->shapeDirty = true;
+        c.body = want;
     }
 }
 
@@ -257,6 +262,10 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     if (b.shapeDirty) RebuildCompound(b);
     SyncBodyProps(b);
     Transform* tf = b.rb->transform();
+    uint64_t stamp = ChainStamp(tf);
+    if (stamp == b.stamp && !b.childMoved) return;
+    b.stamp = stamp;
+    b.childMoved = false;
     Vector3 pos = tf->position();
     Quaternion rot = tf->rotation();
     btTransform pose = ToBt(pos, rot);
@@ -291,8 +300,19 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-    AssignHomes();
-    for (auto& c : colliders) SyncCollider(*c);
+    for (auto& cp : colliders) {
+        ColliderNative& c = *cp;
+        uint64_t stamp = ChainStamp(c.collider->transform());
+        bool settled = c.hasShape && !c.fieldsDirty && stamp == c.stamp && (c.body || c.objectInWorld);
+        if (settled && !structureDirty) continue;
+        // Re-parenting or a new Rigidbody above may move the collider into another body.
+        AssignHome(c);
+        if (settled && (c.body || c.objectInWorld)) continue;
+        SyncCollider(c);
+        c.stamp = stamp;
+        c.fieldsDirty = false;
+        if (c.body) c.body->childMoved = true;
+    }
     for (auto& b : bodies) SyncBody(*b);
     structureDirty = false;
     seenTransformVersion = Transform::GlobalVersion();
@@ -374,7 +394,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
     return (pimpl->ignoreLayers[layer1] >> layer2) & 1u;
 }
 
-void PhysicsWorld::MarkDirty() { pimpl->structureDirty = true; }
+void PhysicsWorld::MarkDirty(Collider* c) {
+    if (c && c->native) c->native->fieldsDirty = true;
+    pimpl->structureDirty = true;
+}
 
 size_t PhysicsWorld::ColliderCount() const { return pimpl->colliders.size(); }
 size_t PhysicsWorld::BodyCount() const { return pimpl->bodies.size(); }

@@ -48,6 +48,9 @@ struct ColliderNative {
     // Pose of the shape in the world, as last pushed.
     btTransform worldPose = btTransform::getIdentity();
     bool isTrigger = false;
+    // Transform-chain stamp as last synced, and whether a field changed since.
+    uint64_t stamp = 0;
+    bool fieldsDirty = true;
 };
 
 struct BodyNative {
@@ -64,6 +67,8 @@ struct BodyNative {
     bool useGravity = true;
     bool isKinematic = false;
     bool propsApplied = false;
+    uint64_t stamp = 0;
+    bool childMoved = true;
     // Transform pose as last written from (or read into) the body.
     Vector3 lastPosition{0};
     Quaternion lastRotation{1, 0, 0, 0};
@@ -109,7 +114,7 @@ struct PhysicsWorld::Impl {
     void WriteBack();
     void UpdateTriggers();
 
-    void AssignHomes();
+    void AssignHome(detail::ColliderNative& c);
     void SyncCollider(detail::ColliderNative& c);
     void SyncBody(detail::BodyNative& b);
     void RebuildCompound(detail::BodyNative& b);

@@ -103,6 +103,26 @@ TEST(Rigidbody, SwitchingOffKinematicHandsTheBodyToTheSimulation) {
     EXPECT_NEAR(glm::distance(limb->transform()->position(), at), 0, 1e-4f);
 }
 
+TEST(Rigidbody, ChildCollidersJoinTheBodyAboveThem) {
+    PhysicsScene s;
+    s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* cart = s.world.Create("Cart");
+    cart->transform()->SetPosition({0, 4, 0});
+    cart->AddComponent<Rigidbody>();
+    BoxCollider* wheel = s.Box("Wheel", {0, 3.5f, 0}, {1, 1, 1});
+    s.world.Step();
+    EXPECT_EQ(wheel->attachedRigidbody(), nullptr);
+    wheel->transform()->SetParent(cart->transform());  // now it rides with the cart
+    EXPECT_EQ(wheel->attachedRigidbody(), cart->GetComponent<Rigidbody>());
+    s.world.StepSeconds(3);
+    EXPECT_NEAR(cart->transform()->position().y, 1.0f, 0.05f) << "rests on the wheel";
+    EXPECT_NEAR(wheel->transform()->position().y, 0.5f, 0.05f);
+    auto hit = Physics::Raycast({5, 0.5f, 0}, {-1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wheel);
+    EXPECT_NEAR(hit->distance, 4.5f, 0.05f);
+}
+
 TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
     PhysicsScene s;
     s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 8);

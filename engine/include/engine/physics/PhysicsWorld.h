@@ -54,8 +54,8 @@ public:
     /// Unregisters without trigger exits (a collider torn down without being disabled).
     void Unregister(Collider* c, bool notifyExits);
     void Register(Rigidbody* rb);
-    /// A collider's shape fields changed: sync before the next query.
-    void MarkDirty();
+    /// A collider's fields changed: sync it before the next query.
+    void MarkDirty(Collider* c);
     void Unregister(Rigidbody* rb);
 
     struct Impl;
