@@ -78,15 +78,24 @@ static NavBuildSettings SettingsOf(const Engine* e) {
     return s;
 }
 
+// The engine whose scene is walked: the one this system last ran in, else the current one.
+static Engine* SceneEngine(Engine* known) { return known ? known : Engine::Current(); }
+
+static detail::NavGeometry Gather(const Engine* e, const NavBuildSettings& s) {
+    return e ? detail::CollectNavGeometry(*e, s) : detail::NavGeometry{};
+}
+
 void NavigationSystem::CollectGeometry(std::vector<float>& vertices, std::vector<int>& triangles) const {
-    detail::NavGeometry g = detail::CollectNavGeometry(*engine, SettingsOf(engine));
+    Engine* e = SceneEngine(engine);
+    detail::NavGeometry g = Gather(e, SettingsOf(e));
     vertices = std::move(g.vertices);
     triangles = std::move(g.triangles);
 }
 
 void NavigationSystem::Rebuild() {
+    engine = SceneEngine(engine);
     pimpl->settings = SettingsOf(engine);
-    detail::NavGeometry g = detail::CollectNavGeometry(*engine, pimpl->settings);
+    detail::NavGeometry g = Gather(engine, pimpl->settings);
     pimpl->nav = detail::BuildNavMesh(g, pimpl->settings);
     pimpl->builtSignature = g.signature;
     pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
@@ -101,7 +110,7 @@ void NavigationSystem::EnsureBuilt() {
     }
     // Something was enabled or disabled: rebuild only when the navmesh's inputs differ.
     NavBuildSettings s = SettingsOf(engine);
-    detail::NavGeometry g = detail::CollectNavGeometry(*engine, s);
+    detail::NavGeometry g = Gather(engine, s);
     pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
     if (g.signature == pimpl->builtSignature && s == pimpl->settings) return;
     pimpl->settings = s;
