@@ -26,11 +26,22 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {
-    // Camera space looks down -Z (GL convention) while the object's forward is +Z.
+    // Camera space is GL's (x right, y up, looking down -Z) while the object's forward
+    // is +Z and its right +X: only z flips. (A look-at matrix would also mirror x.)
     Vector3 eye = transform()->position();
-    Vector3 fwd = transform()->forward();
-    Vector3 up = transform()->up();
-    return glm::lookAt(eye, eye + fwd, up);
+    Vector3 r = transform()->right();
+    Vector3 u = transform()->up();
+    Vector3 f = transform()->forward();
+    Matrix4 m(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        m[i][0] = r[i];
+        m[i][1] = u[i];
+        m[i][2] = -f[i];
+    }
+    m[3][0] = -glm::dot(r, eye);
+    m[3][1] = -glm::dot(u, eye);
+    m[3][2] = glm::dot(f, eye);
+    return m;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
