@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "VantorGame.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@ int RunApp(const Options& options) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
     }
-    VantorGame::RegisterComponents(engine::ComponentRegistry::Global());  // engine types too
+    VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
     assets.SetRoot(engine::FindAssetsRoot(options.assetsDir));
     if (options.validate) return ValidateData(assets);

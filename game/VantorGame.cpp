@@ -1,5 +1,7 @@
 #include "VantorGame.h"
 
+#include "engine/Setup.h"
+
 #include "Attributes/Health.h"
 #include "Control/EnemyController.h"
 #include "Control/PlayerController.h"
@@ -12,7 +14,6 @@
 namespace VantorGame {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
-    engine::RegisterEngineComponents(registry);
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
@@ -25,6 +26,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
 void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Stats::Progression>("VantorGame.Stats.Progression");
+}
+
+void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    engine::RegisterEngineTypes(components, assets);
+    RegisterComponents(components);
+    RegisterAssets(assets);
 }
 
 }  // namespace VantorGame
