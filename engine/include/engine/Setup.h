@@ -5,13 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/IAudioBackend.h"
+
 namespace engine {
 
 class AssetDatabase;
 class AssetRegistry;
 class ComponentRegistry;
 class Engine;
-class IAudioBackend;
 
 /// Registers every engine component and asset type (core, physics, navigation,
 /// animation, UI, audio, rendering).
