@@ -30,8 +30,7 @@ int RunApp(const Options& options) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
     }
-    VantorGame::RegisterComponents(engine::ComponentRegistry::Global());  // engine types too
-    VantorGame::RegisterAssets(engine::AssetRegistry::Global());
+    VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
     assets.SetRoot(engine::FindAssetsRoot(options.assetsDir));
     if (options.validate) return ValidateData(assets);

@@ -1,5 +1,7 @@
 #include "VantorGame.h"
 
+#include "engine/Setup.h"
+
 #include "Attributes/Health.h"
 #include "Control/EnemyController.h"
 #include "Control/PlayerController.h"
@@ -19,7 +21,6 @@
 namespace VantorGame {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
-    engine::RegisterEngineComponents(registry);
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
@@ -41,6 +42,12 @@ void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Inventories::SkinSuiteConfig>("VantorGame.Inventories.SkinSuiteConfig");
     registry.Register<Inventories::CurrencyItem>("VantorGame.Inventories.CurrencyItem");
     registry.Register<Inventories::KeyItem>("VantorGame.Inventories.KeyItem");
+}
+
+void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    engine::RegisterEngineTypes(components, assets);
+    RegisterComponents(components);
+    RegisterAssets(assets);
 }
 
 }  // namespace VantorGame

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Catalogue, FindsEveryItemKindByIdentifierBelowTheResourceRoot) {
     engine::testing::World world;
-    itemtest::ItemAssets assets("kinds");
+    itemtest::ItemAssets assets;
     assets.Item("Pistol 1", "WeaponConfig", "w-1", R"("weaponDamage": 7, "projectile": null)");
     assets.Item("Skins/Ninja", "SkinSuiteConfig", "s-1", R"("allowedEquipLocation": "SkinSuit")");
     assets.Item("Coin", "CurrencyItem", "money", R"("stackable": true, "price": 1)");
@@ -41,7 +41,7 @@ TEST(Catalogue, FindsEveryItemKindByIdentifierBelowTheResourceRoot) {
 
 TEST(Catalogue, DuplicateIdentifiersAreLoggedOnceAndTheFirstWins) {
     engine::testing::World world;
-    itemtest::ItemAssets assets("duplicates");
+    itemtest::ItemAssets assets;
     assets.Item("A Pistol", "WeaponConfig", "same", R"("weaponDamage": 1)");
     assets.Item("B Skin", "SkinSuiteConfig", "same");
     assets.Item("C Key", "KeyItem", "other");
@@ -57,7 +57,7 @@ TEST(Catalogue, DuplicateIdentifiersAreLoggedOnceAndTheFirstWins) {
 
 TEST(Catalogue, IsBuiltOnceAndKeptUntilReset) {
     engine::testing::World world;
-    itemtest::ItemAssets assets("once");
+    itemtest::ItemAssets assets;
     assets.Item("Key", "KeyItem", "key");
     EXPECT_EQ(assets.Get("late"), nullptr);
     assets.Item("Late", "KeyItem", "late");

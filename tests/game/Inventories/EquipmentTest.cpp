@@ -17,7 +17,7 @@ namespace {
 class EquipmentTest : public ::testing::Test {
 protected:
     engine::testing::World world;
-    itemtest::ItemAssets assets{"equipment"};
+    itemtest::ItemAssets assets;
     std::shared_ptr<WeaponConfig> pistol, rifle;
     std::shared_ptr<SkinSuiteConfig> ninja;
     void SetUp() override {

@@ -163,7 +163,7 @@ TEST_F(InventoryTest, AddItemToSlotPrefersTheStackAndNeverOverwritesAnotherItem)
 
 class InventorySavingTest : public InventoryTest {
 protected:
-    itemtest::ItemAssets assets{"inventory"};
+    itemtest::ItemAssets assets;
     void SetUp() override {
         InventoryTest::SetUp();
         assets.Item("Pistol 1", "WeaponConfig", "pistol");

@@ -10,6 +10,7 @@
 
 #include "Inventories/InventoryItem.h"
 #include "VantorGame.h"
+#include "TempFolder.h"
 #include "World.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
@@ -20,11 +21,9 @@ namespace itemtest {
 
 class ItemAssets {
 public:
-    explicit ItemAssets(const std::string& name) : root(::testing::TempDir() + "vantor_items_" + name + "_" + TestName()) {
-        std::filesystem::remove_all(root);
+    ItemAssets() : root(folder.path.string()) {
         std::filesystem::create_directories(root + "/Resources");
-        VantorGame::RegisterComponents(components);
-        VantorGame::RegisterAssets(assetTypes);
+        VantorGame::RegisterAll(components, assetTypes);
         db = std::make_unique<engine::AssetDatabase>(root, &components, &assetTypes);
         db->MakeCurrent();
         VantorGame::Inventories::InventoryItem::ResetCatalogue();
@@ -32,7 +31,6 @@ public:
     ~ItemAssets() {
         VantorGame::Inventories::InventoryItem::ResetCatalogue();
         db.reset();
-        std::filesystem::remove_all(root);
     }
 
     /// Writes `json` to <root>/<relative>.json.
@@ -52,12 +50,7 @@ public:
         return std::dynamic_pointer_cast<T>(VantorGame::Inventories::InventoryItem::GetFromID(itemID));
     }
 
-    /// ctest runs each test in its own process, side by side: each gets its own folder.
-    static std::string TestName() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
-    }
-
+    engine::testing::TempFolder folder;
     std::string root;
     engine::ComponentRegistry components;
     engine::AssetRegistry assetTypes;

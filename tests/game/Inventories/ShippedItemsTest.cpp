@@ -20,8 +20,7 @@ namespace {
 class ShippedItemsTest : public ::testing::Test {
 protected:
     ShippedItemsTest() {
-        VantorGame::RegisterComponents(components);
-        VantorGame::RegisterAssets(assetTypes);
+        VantorGame::RegisterAll(components, assetTypes);
         db.MakeCurrent();
         InventoryItem::ResetCatalogue();
     }

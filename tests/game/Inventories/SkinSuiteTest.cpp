@@ -12,7 +12,7 @@ namespace {
 class SkinSuiteTest : public ::testing::Test {
 protected:
     engine::testing::World world;
-    itemtest::ItemAssets assets{"skins"};
+    itemtest::ItemAssets assets;
     engine::Transform* modelRoot = nullptr;
     void SetUp() override {
         assets.Write("prefabs/Ninja", R"({"type": "Prefab", "root": {"name": "NinjaModel",
