@@ -56,7 +56,8 @@ bool Mover::CanMoveTo(const engine::Vector3& destination) const {
 
 float Mover::GetPathLength(const engine::NavMeshPath& path) {
     float total = 0;
-    for (size_t i = 1; i < path.corners.size(); ++i) total += engine::math::Distance(path.corners[i - 1], path.corners[i]);
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        total += engine::math::Distance(path.corners[i - 1], path.corners[i]);
     return total;
 }
 

@@ -34,9 +34,12 @@ struct GameScene {
         ASSERT_TRUE(scenes->LoadSceneFromString(json, "scenes/Test.json"))
             << (scenes->LastErrors().empty() ? "" : scenes->LastErrors().front().ToString());
     }
-    VantorGame::Levels::LevelPath* Path(const std::string& name) { return w->Find(name)->GetComponent<VantorGame::Levels::LevelPath>(); }
+    VantorGame::Levels::LevelPath* Path(const std::string& name) {
+        return w->Find(name)->GetComponent<VantorGame::Levels::LevelPath>();
+    }
     /// A path in code with waypoints at the given local positions.
-    VantorGame::Levels::LevelPath* MakePath(const std::string& name, const engine::Vector3& at, const std::vector<engine::Vector3>& points) {
+    VantorGame::Levels::LevelPath* MakePath(const std::string& name, const engine::Vector3& at,
+                                            const std::vector<engine::Vector3>& points) {
         auto* go = w.Create(name);
         go->transform()->SetPosition(at);
         for (size_t i = 0; i < points.size(); ++i)
