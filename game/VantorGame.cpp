@@ -4,6 +4,9 @@
 
 #include "Attributes/Health.h"
 #include "Control/EnemyController.h"
+#include "Core/ActionScheduler.h"
+#include "Core/RagdollController.h"
+#include "Core/TweenCtrl.h"
 #include "Control/PlayerController.h"
 #include "Inventories/Equipment.h"
 #include "Inventories/EquipableItem.h"
@@ -12,9 +15,13 @@
 #include "Inventories/SkinSuite.h"
 #include "Inventories/SkinSuiteConfig.h"
 #include "Inventories/WeaponConfig.h"
+#include "Levels/CinematicTrigger.h"
+#include "Levels/FinishTrigger.h"
+#include "Levels/LevelPath.h"
 #include "Levels/LevelsManager.h"
 #include "Managers/GameManager.h"
 #include "Managers/UIManager.h"
+#include "Movement/Mover.h"
 #include "Services/TdScenes.h"
 #include "Stats/BaseStats.h"
 
@@ -32,6 +39,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Inventories::Inventory>("VantorGame.Inventories.Inventory");
     registry.Register<Inventories::Equipment>("VantorGame.Inventories.Equipment");
     registry.Register<Inventories::SkinSuite>("VantorGame.Inventories.SkinSuite");
+    registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
+    registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
+    registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
+    registry.Register<Movement::Mover>("VantorGame.Movement.Mover");
+    registry.Register<Levels::LevelPath>("VantorGame.Levels.LevelPath");
+    registry.Register<Levels::FinishTrigger>("VantorGame.Levels.FinishTrigger");
+    registry.Register<Levels::CinematicTrigger>("VantorGame.Levels.CinematicTrigger");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {
