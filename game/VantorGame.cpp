@@ -3,7 +3,11 @@
 #include "engine/Setup.h"
 
 #include "Attributes/Health.h"
+#include "Combat/Fighter.h"
+#include "Combat/Projectile.h"
+#include "Combat/Weapon.h"
 #include "Control/EnemyController.h"
+#include "Control/SkinSuiteController.h"
 #include "Core/ActionScheduler.h"
 #include "Core/RagdollController.h"
 #include "Core/TweenCtrl.h"
@@ -39,6 +43,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Inventories::Inventory>("VantorGame.Inventories.Inventory");
     registry.Register<Inventories::Equipment>("VantorGame.Inventories.Equipment");
     registry.Register<Inventories::SkinSuite>("VantorGame.Inventories.SkinSuite");
+    registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
+    registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
+    registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
+    registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
