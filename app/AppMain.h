@@ -11,6 +11,10 @@ struct Options {
     std::string dataDir;
     std::string logFile;
     uint64_t seed = 1;
+    /// Write the last frame to this PNG and exit (with --frames, after that many).
+    std::string screenshot;
+    /// Scene to start in (instead of the home scene); "Demo" is the built-in showcase.
+    std::string scene;
 };
 
 /// Runs the game; returns the process exit code.

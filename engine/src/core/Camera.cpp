@@ -26,11 +26,12 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {
-    // Camera space looks down -Z (GL convention) while the object's forward is +Z.
-    Vector3 eye = transform()->position();
-    Vector3 fwd = transform()->forward();
-    Vector3 up = transform()->up();
-    return glm::lookAt(eye, eye + fwd, up);
+    // The scene's axes are left-handed (+X right, +Y up, +Z forward) while GL's camera
+    // space is right-handed looking down -Z: flipping Z keeps the camera's right on
+    // the screen's right.
+    Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), transform()->position()) *
+                            glm::mat4_cast(transform()->rotation());
+    return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

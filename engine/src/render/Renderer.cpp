@@ -75,7 +75,8 @@ std::vector<ShadowBlob> GatherShadows(const std::vector<Placed>& placed, float s
         if (fade <= 0) continue;
         ShadowBlob blob;
         blob.center = {centre.x, best + 0.01f, centre.z};
-        blob.radius = 0.5f * std::max(size.x, size.z) * (1.15f + 0.1f * height);
+        float spread = 1.1f + 0.1f * height;
+        blob.extents = {0.5f * size.x * spread, 0.5f * size.z * spread};
         blob.strength = strength * fade;
         out.push_back(blob);
     }
@@ -172,6 +173,7 @@ RenderFrame RenderSystem::BuildFrame(Engine& engine) {
             item.material = p.renderer->material;
             item.depth = glm::dot(centre - view.eye, forward);
             item.object = p.renderer->gameObject();
+            item.twoSided = p.renderer->mesh != nullptr;
             (item.material.IsTransparent() ? view.transparent : view.opaque).push_back(item);
         }
         std::stable_sort(view.opaque.begin(), view.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -184,7 +186,7 @@ RenderFrame RenderSystem::BuildFrame(Engine& engine) {
         });
 
         for (const ShadowBlob& s : shadows)
-            if (SphereVisible(planes, s.center, s.radius)) view.shadows.push_back(s);
+            if (SphereVisible(planes, s.center, s.radius())) view.shadows.push_back(s);
 
         for (const ParticleSystem* ps : systems) {
             if (!cam->cullingMask.Contains(ps->gameObject()->layer())) continue;

@@ -12,7 +12,7 @@ class Reflector;
 class Light : public Component {
 public:
     Color color{1.0f, 0.96f, 0.88f, 1};
-    float intensity = 1.0f;
+    float intensity = 0.7f;
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;
@@ -23,9 +23,9 @@ public:
 /// Scene-wide look: ambient light, sky, fog and shadow darkness.
 struct RenderLook {
     /// Light from every direction, added to the light's contribution.
-    Color ambientColor{0.42f, 0.45f, 0.52f, 1};
+    Color ambientColor{0.46f, 0.49f, 0.56f, 1};
     /// Ambient tint from below (the ambient blends towards it on downward faces).
-    Color groundColor{0.30f, 0.27f, 0.25f, 1};
+    Color groundColor{0.30f, 0.28f, 0.28f, 1};
     /// Sky gradient drawn behind the scene (horizon at the bottom of the screen to top).
     bool skyGradient = true;
     Color skyTop{0.36f, 0.62f, 0.90f, 1};

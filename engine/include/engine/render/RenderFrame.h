@@ -21,14 +21,18 @@ struct DrawItem {
     Material material;
     /// Distance along the camera's view direction (for sorting).
     float depth = 0;
+    /// Procedural meshes are drawn from both sides; built-in shapes cull their back faces.
+    bool twoSided = false;
     const GameObject* object = nullptr;
 };
 
-/// A soft dark disc on the top of a receiver, under a caster.
+/// A soft dark rounded rectangle on the top of a receiver, under a caster.
 struct ShadowBlob {
     Vector3 center{0};
-    float radius = 0.5f;
+    /// Half sizes along world X and Z.
+    Vector2 extents{0.5f, 0.5f};
     float strength = 0.45f;
+    float radius() const { return glm::length(extents); }
 };
 
 struct ParticleQuad {

@@ -1,0 +1,78 @@
+#include "App.h"
+
+#include <SDL.h>
+
+#include "GlRenderer.h"
+#include "SdlInput.h"
+#include "Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+
+namespace vantor {
+
+App::App() = default;
+App::~App() { Stop(); }
+
+bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& error) {
+    eng = &engine;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted = true;
+    window = std::make_unique<Window>();
+    WindowOptions wo;
+    wo.width = config.width;
+    wo.height = config.height;
+    wo.hidden = config.hidden;
+    wo.vsync = config.vsync;
+    if (!window->Open(wo, error)) return false;
+
+    auto glr = std::make_unique<GlRenderer>();
+    if (!glr->Init(window->isGles(), error)) return false;
+    gl = glr.get();
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    engine::Screen::SetSize(w, h);
+    gl->SetScreenSize(w, h);
+
+    renderSystem = engine.GetSubsystem<engine::RenderSystem>();
+    if (!renderSystem) renderSystem = engine.AddSubsystem<engine::RenderSystem>();
+    renderSystem->SetBackend(std::move(glr));
+
+    input = std::make_unique<SdlInput>(engine, *window);
+    input->onResize = [this](int nw, int nh) {
+        engine::Screen::SetSize(nw, nh);
+        gl->SetScreenSize(nw, nh);
+    };
+    return true;
+}
+
+bool App::Frame(float dt) {
+    if (!eng || !window) return false;
+    input->Poll();
+    if (input->quitRequested()) return false;
+    eng->Tick(dt);
+    gl->Present(window->drawableWidth(), window->drawableHeight());
+    window->SwapBuffers();
+    return true;
+}
+
+engine::Image App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Image{}; }
+
+bool App::quitRequested() const { return input && input->quitRequested(); }
+
+void App::Stop() {
+    // The renderer's GL objects go while the context still exists.
+    if (renderSystem) renderSystem->SetBackend(nullptr);
+    renderSystem = nullptr;
+    gl = nullptr;
+    input.reset();
+    window.reset();
+    if (sdlStarted) SDL_Quit();
+    sdlStarted = false;
+    eng = nullptr;
+}
+
+}  // namespace vantor

@@ -1,0 +1,56 @@
+#pragma once
+// One run of the game with a window: SDL, the GL renderer, input, audio and the
+// debug overlay around an engine. Tests drive it frame by frame offscreen.
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+class Engine;
+class RenderSystem;
+}  // namespace engine
+
+namespace vantor {
+
+class Window;
+class GlRenderer;
+class SdlInput;
+
+struct AppConfig {
+    int width = 540;
+    int height = 960;
+    /// Keeps the window hidden (screenshots); rendering still happens.
+    bool hidden = false;
+    bool vsync = true;
+};
+
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Opens the window and renderer and joins them to `engine`; false with `error`.
+    bool Start(engine::Engine& engine, const AppConfig& config, std::string& error);
+    /// Handles window events, runs one engine frame of `dt` and shows it.
+    /// Returns false once the window asked to close.
+    bool Frame(float dt);
+    /// The last finished frame as a picture.
+    engine::Image Capture();
+    void Stop();
+
+    GlRenderer* renderer() const { return gl; }
+    bool quitRequested() const;
+
+private:
+    engine::Engine* eng = nullptr;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SdlInput> input;
+    engine::RenderSystem* renderSystem = nullptr;
+    GlRenderer* gl = nullptr;
+    bool sdlStarted = false;
+};
+
+}  // namespace vantor

@@ -1,0 +1,39 @@
+#pragma once
+// Turns SDL window events into the engine's input state: keys, mouse and touch,
+// Escape as "back", F1 toggling the debug overlay, resizes and quit.
+#include <functional>
+
+union SDL_Event;
+
+namespace engine {
+class Engine;
+}
+
+namespace vantor {
+
+class Window;
+
+class SdlInput {
+public:
+    SdlInput(engine::Engine& engine, Window& window);
+
+    /// Pumps every pending event; call once per frame before the engine ticks.
+    void Poll();
+    /// Handles one event (also fed by tests).
+    void Handle(const SDL_Event& event);
+
+    bool quitRequested() const { return quit; }
+    /// Called with the new drawable size after a resize.
+    std::function<void(int, int)> onResize;
+    /// Called when F1 toggles the debug overlay.
+    std::function<void()> onToggleOverlay;
+    /// Every event before it is handled (the debug overlay takes them).
+    std::function<bool(const SDL_Event&)> onRawEvent;
+
+private:
+    engine::Engine& eng;
+    Window& window;
+    bool quit = false;
+};
+
+}  // namespace vantor
