@@ -269,7 +269,7 @@ void Engine::ProcessDelayedDestroys() {
     std::vector<Delayed> due;
     std::erase_if(delayed, [&](Delayed& d) {
         if (!d.target) return true;
-        if (time.time + 1e-9 >= d.at) {
+        if (time.time + 1e-5 >= d.at) {
             due.push_back(d);
             return true;
         }
@@ -339,6 +339,7 @@ void Engine::OnActiveChanged(GameObject* go, bool) {
             if (g->activeHier) {
                 if (!c->awoken) Wake(c);
                 if (c->enabledSelf && g->activeHier) EnableNotify(c);
+                else DisableNotify(c);
             } else {
                 DisableNotify(c);
                 if (before[i]) scheduler->StopOwner(c);

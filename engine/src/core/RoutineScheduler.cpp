@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// Frame times are sums of float steps; a deadline within this much counts as reached.
+constexpr double kTimeEpsilon = 1e-5;
+
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     Handle c = child.GetHandle();
     // Run the nested routine up to its first wait before the caller suspends.
@@ -68,9 +71,9 @@ bool RoutineScheduler::Ready(Routine::promise_type& p, RoutinePhase phase) const
     switch (p.wait) {
         case WaitKind::None: return phase == RoutinePhase::Update;
         case WaitKind::Seconds:
-            return phase == RoutinePhase::Update && laterFrame && time.time + 1e-9 >= p.seconds;
+            return phase == RoutinePhase::Update && laterFrame && time.time + kTimeEpsilon >= p.seconds;
         case WaitKind::Realtime:
-            return phase == RoutinePhase::Update && laterFrame && time.unscaledTime + 1e-9 >= p.seconds;
+            return phase == RoutinePhase::Update && laterFrame && time.unscaledTime + kTimeEpsilon >= p.seconds;
         case WaitKind::NextFrame: return phase == RoutinePhase::Update && laterFrame;
         case WaitKind::Until: return phase == RoutinePhase::Update && laterFrame && p.predicate && p.predicate();
         case WaitKind::While: return phase == RoutinePhase::Update && laterFrame && !(p.predicate && p.predicate());

@@ -67,8 +67,8 @@ public:
 
     /// Adds a member-function listener; the same (object, method) pair removes it again.
     template <class T, class M>
+        requires std::is_member_function_pointer_v<M>
     int AddListener(T* obj, M method) {
-        static_assert(std::is_member_function_pointer_v<M>);
         Identity id = MakeIdentity(method);
         std::shared_ptr<Liveness> flag;
         if constexpr (std::is_base_of_v<Object, T>) flag = obj->LivenessFlag();
@@ -82,6 +82,7 @@ public:
     }
 
     template <class T, class M>
+        requires std::is_member_function_pointer_v<M>
     void RemoveListener(T* obj, M method) {
         Identity id = MakeIdentity(method);
         for (auto& l : listeners)

@@ -1,0 +1,96 @@
+#include "Levels/LevelsManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+
+namespace VantorGame::Levels {
+namespace {
+engine::Ref<LevelsManager> instance;
+}  // namespace
+
+LevelsManager::LevelsManager(const LevelsManager& o)
+    : Component(o), currentLevelIndex(o.currentLevelIndex), currentLevelObj(o.currentLevelObj),
+      maxBaseLevel(o.maxBaseLevel), levelMapping(o.levelMapping), randLevel(o.randLevel), progress(o.progress),
+      Text(o.Text), loading(o.loading) {}
+
+LevelsManager::~LevelsManager() = default;
+
+LevelsManager* LevelsManager::Instance() { return instance.Get(); }
+
+void LevelsManager::Reflect(engine::Reflector& r) {
+    r.Field("currentLevelIndex", currentLevelIndex);
+    r.Field("currentLevelObj", currentLevelObj);
+    r.Field("maxBaseLevel", maxBaseLevel);
+    r.Field("levelMapping", levelMapping);
+    r.Field("randLevel", randLevel);
+    r.Field("loading", loading);
+}
+
+void LevelsManager::Awake() {
+    if (instance && instance.Get() != this) {
+        // A copy arriving with a newly loaded scene leaves the first one in charge.
+        gameObject()->GetEngine()->Destroy(gameObject());
+        return;
+    }
+    instance = engine::Ref<LevelsManager>(this);
+    gameObject()->GetEngine()->MarkPersistent(gameObject());
+}
+
+bool LevelsManager::IsBossLevel() {
+    LevelsManager* lm = Instance();
+    return lm && lm->currentLevelIndex > 0 && lm->currentLevelIndex % 5 == 0;
+}
+
+std::string LevelsManager::SceneName(int32_t sceneNumber) {
+    return "Vantor-Game-Level " + std::to_string(sceneNumber);
+}
+
+std::optional<int32_t> LevelsManager::SceneNumberFor(int32_t n) const {
+    const int32_t m = maxBaseLevel;
+    if (m == -1 || n <= m) {
+        if (n < 1 || size_t(n) > levelMapping.size()) {
+            engine::Log::Error("关卡映射越界：Level " + std::to_string(n) + " has no entry in levelMapping (" +
+                               std::to_string(levelMapping.size()) + " entries)");
+            return std::nullopt;
+        }
+        int32_t scene = levelMapping[size_t(n - 1)];
+        engine::Log::Info("正常关卡映射:" + std::to_string(scene));
+        return scene;
+    }
+    const int32_t r = int32_t(randLevel.size());
+    engine::Log::Info(std::to_string(n) + "_" + std::to_string(m));
+    if (r == 0) {
+        engine::Log::Error("关卡映射越界：Level " + std::to_string(n) + " loops but randLevel is empty");
+        return std::nullopt;
+    }
+    int32_t k = (n - m) % r;
+    engine::Log::Info(std::to_string(k));
+    if (k == 0) k = r;
+    int32_t entry = randLevel[size_t(k - 1)];
+    engine::Log::Info("循环关卡映射1:" + std::to_string(entry));
+    if (entry < 0 || size_t(entry) >= levelMapping.size()) {
+        engine::Log::Error("关卡映射越界：randLevel entry " + std::to_string(entry) + " is outside levelMapping (" +
+                           std::to_string(levelMapping.size()) + " entries)");
+        return std::nullopt;
+    }
+    int32_t scene = levelMapping[size_t(entry)];
+    engine::Log::Info("循环关卡映射2:" + std::to_string(scene));
+    return scene;
+}
+
+}  // namespace VantorGame::Levels
+
+namespace VantorGame::Levels {
+
+void LevelsManager::Start() {
+    auto& settings = gameObject()->GetEngine()->settings;
+    settings.targetFrameRate = 60;
+    settings.screenNeverSleep = true;
+}
+
+void LevelsManager::OnApplicationPause(bool /*paused*/) {}
+
+void LevelsManager::OnApplicationQuit() {}
+
+}  // namespace VantorGame::Levels

@@ -1,0 +1,131 @@
+#include "Managers/GameManager.h"
+
+#include "Attributes/Health.h"
+#include "Control/EnemyController.h"
+#include "Control/PlayerController.h"
+#include "Levels/LevelsManager.h"
+#include "Managers/UIManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+
+namespace VantorGame::Managers {
+namespace {
+// Weak, so a destroyed level's game flow is never reached through Instance.
+engine::Ref<GameManager> instance;
+}  // namespace
+
+GameManager::GameManager(const GameManager& o)
+    : Component(o), finishHealthObj(o.finishHealthObj), OnGameStart(o.OnGameStart), OnGameWin(o.OnGameWin),
+      OnGameFail(o.OnGameFail) {}
+
+GameManager* GameManager::Instance() { return instance.Get(); }
+
+void GameManager::Reflect(engine::Reflector& r) {
+    r.Field("finishHealthObj", finishHealthObj);
+    r.Field("OnGameStart", OnGameStart);
+    r.Field("OnGameWin", OnGameWin);
+    r.Field("OnGameFail", OnGameFail);
+    r.Method("StartGame", &GameManager::StartGame);
+    r.Method("GameWin", &GameManager::GameWin);
+    r.Method("OnGameWinHandler", &GameManager::OnGameWinHandler);
+    r.Method("OnGameFailHandler", &GameManager::OnGameFailHandler);
+    r.Method("GamePause", &GameManager::GamePause);
+    r.Method("GameResume", &GameManager::GameResume);
+}
+
+void GameManager::Awake() {
+    instance = engine::Ref<GameManager>(this);
+    fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
+    if (fsm) fsm->onEnter.AddListener(this, &GameManager::OnEnterState);
+}
+
+void GameManager::Start() {
+    engine::Engine* eng = gameObject()->GetEngine();
+    if (auto* player = eng->FindObjectOfType<Control::PlayerController>()) {
+        player->OnDie.AddListener(this, &GameManager::OnPlayerNeededReviveHandler);
+        player->OnCatched.AddListener(this, &GameManager::OnPlayerNeededReviveHandler);
+    }
+    if (auto* finish = finishHealthObj.Get()) finish->onDie.AddListener(this, &GameManager::OnGameWinHandler);
+
+    if (Levels::LevelsManager::Instance() && Levels::LevelsManager::IsBossLevel()) {
+        auto soldiers = eng->FindObjectsOfType<Control::EnemyController>();
+        maxCount = int32_t(soldiers.size());
+        deadCount = 0;
+        for (auto* soldier : soldiers)
+            if (auto* h = soldier->health.Get()) h->onDie.AddListener(this, &GameManager::OnBossSoldierDied);
+    }
+}
+
+void GameManager::OnBossSoldierDied() {
+    ++deadCount;
+    if (deadCount >= maxCount) OnGameWinHandler();
+}
+
+void GameManager::StartGame() {
+    if (fsm) fsm->Fire("StartGame");
+}
+
+void GameManager::OnGameWinHandler() {
+    if (isGameOver == 0 && fsm) fsm->Fire("GameWin");
+}
+
+void GameManager::OnGameFailHandler() {
+    if (isGameOver == 0 && fsm) fsm->Fire("GameFail");
+}
+
+void GameManager::GamePause() {
+    ++pauseCount;
+    isGamePause = true;
+}
+
+void GameManager::GameResume() {
+    --pauseCount;
+    if (pauseCount <= 0) {
+        pauseCount = 0;
+        isGamePause = false;
+    }
+}
+
+void GameManager::OnPlayerNeededReviveHandler() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->ShowReviveUI();
+    // Re-adding by identity keeps one listener each, however many prompts open.
+    ui->OnGiveUp.RemoveListener(this, &GameManager::OnGameFailHandler);
+    ui->OnGiveUp.AddListener(this, &GameManager::OnGameFailHandler);
+    ui->OnRevive.RemoveListener(this, &GameManager::OnReviveAccepted);
+    ui->OnRevive.AddListener(this, &GameManager::OnReviveAccepted);
+}
+
+void GameManager::OnReviveAccepted() {
+    if (auto* player = gameObject()->GetEngine()->FindObjectOfType<Control::PlayerController>()) player->Revive();
+    if (UIManager* ui = UIManager::Instance()) ui->ResumeGame();
+}
+
+void GameManager::OnEnterState(const engine::State& state) {
+    const std::string& id = state.id;
+    if (id == "默认") {
+        isGameOver = 0;
+    } else if (id == "游戏开始") {
+        engine::Time::SetTimeScale(1);
+        isGameStart = true;
+        OnGameStart.Invoke();
+    } else if (id == "游戏胜利") {
+        engine::Time::SetTimeScale(1);
+        isGameOver = 1;
+        OnGameWin.Invoke();
+    } else if (id == "游戏失败") {
+        engine::Time::SetTimeScale(1);
+        isGameOver = 2;
+        OnGameFail.Invoke();
+    } else if (id == "游戏暂停") {
+        engine::Time::SetTimeScale(1);
+        isGamePause = true;
+    } else if (id == "游戏恢复") {
+        engine::Time::SetTimeScale(1);
+        isGamePause = false;
+    }
+}
+
+}  // namespace VantorGame::Managers

@@ -1,0 +1,64 @@
+#pragma once
+// The phase of the current level's play (not started, running, paused, won, failed),
+// exposed as three flags that other components poll, and the three level events.
+// The phases are states of the StateMachine on the same object.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StateMachine.h"
+
+namespace VantorGame::Attributes {
+class Health;
+}
+
+namespace VantorGame::Managers {
+
+class GameManager : public engine::Component {
+public:
+    engine::Ref<Attributes::Health> finishHealthObj;
+    engine::Event<> OnGameStart;
+    engine::Event<> OnGameWin;
+    engine::Event<> OnGameFail;
+    engine::Ref<engine::StateMachine> fsm;
+    int32_t pauseCount = 0;
+
+    GameManager() = default;
+    GameManager(const GameManager& other);
+    /// The most recently created game flow; null once it is destroyed.
+    static GameManager* Instance();
+
+    void Reflect(engine::Reflector& r) override;
+    void Awake() override;
+    void Start() override;
+    bool WantsUpdates() const override { return false; }
+
+    bool IsGameStart() const { return isGameStart; }
+    /// 0 running or not started, 1 won, 2 failed.
+    int32_t IsGameOver() const { return isGameOver; }
+    bool IsGamePause() const { return isGamePause; }
+
+    void StartGame();
+    void OnGameWinHandler();
+    void GameWin() { OnGameWinHandler(); }
+    void OnGameFailHandler();
+    void GamePause();
+    void GameResume();
+    void OnPlayerNeededReviveHandler();
+    void OnEnterState(const engine::State& state);
+
+    /// Soldiers counted by the boss-level rule, and their deaths so far.
+    int32_t BossMaxCount() const { return maxCount; }
+    int32_t BossDeadCount() const { return deadCount; }
+
+private:
+    void OnBossSoldierDied();
+    void OnReviveAccepted();
+
+    bool isGameStart = false;
+    int32_t isGameOver = 0;
+    bool isGamePause = false;
+    int32_t maxCount = 0;
+    int32_t deadCount = 0;
+};
+
+}  // namespace VantorGame::Managers
