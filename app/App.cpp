@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "GlRenderer.h"
 #include "SdlInput.h"
@@ -41,8 +42,8 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     if (!renderSystem) renderSystem = engine.AddSubsystem<engine::RenderSystem>();
     renderSystem->SetBackend(std::move(glr));
 
-    input = std::make_unique<SdlInput>(engine, *window);
-    input->onResize = [this](int nw, int nh) {
+    inputPtr = std::make_unique<SdlInput>(engine, *window);
+    inputPtr->onResize = [this](int nw, int nh) {
         engine::Screen::SetSize(nw, nh);
         gl->SetScreenSize(nw, nh);
     };
@@ -51,8 +52,8 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
 
 bool App::Frame(float dt) {
     if (!eng || !window) return false;
-    input->Poll();
-    if (input->quitRequested()) return false;
+    inputPtr->Poll();
+    if (inputPtr->quitRequested()) return false;
     eng->Tick(dt);
     gl->Present(window->drawableWidth(), window->drawableHeight());
     window->SwapBuffers();
@@ -61,14 +62,18 @@ bool App::Frame(float dt) {
 
 engine::Image App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Image{}; }
 
-bool App::quitRequested() const { return input && input->quitRequested(); }
+void App::Finish() {
+    if (gl) glFinish();
+}
+
+bool App::quitRequested() const { return inputPtr && inputPtr->quitRequested(); }
 
 void App::Stop() {
     // The renderer's GL objects go while the context still exists.
     if (renderSystem) renderSystem->SetBackend(nullptr);
     renderSystem = nullptr;
     gl = nullptr;
-    input.reset();
+    inputPtr.reset();
     window.reset();
     if (sdlStarted) SDL_Quit();
     sdlStarted = false;

@@ -42,12 +42,15 @@ public:
     void Stop();
 
     GlRenderer* renderer() const { return gl; }
+    SdlInput* input() const { return inputPtr.get(); }
+    /// Waits until the GPU has finished every frame issued (benchmarks).
+    void Finish();
     bool quitRequested() const;
 
 private:
     engine::Engine* eng = nullptr;
     std::unique_ptr<Window> window;
-    std::unique_ptr<SdlInput> input;
+    std::unique_ptr<SdlInput> inputPtr;
     engine::RenderSystem* renderSystem = nullptr;
     GlRenderer* gl = nullptr;
     bool sdlStarted = false;

@@ -11,14 +11,27 @@ namespace vantor {
 
 using namespace engine;
 
+// A colour texture with depth; with samples > 1, drawing goes to multisampled
+// buffers (drawFbo) that Resolve() folds into the texture.
 struct GlRenderer::Target {
     GLuint fbo = 0, colour = 0, depth = 0;
-    int width = 0, height = 0;
+    GLuint msFbo = 0, msColour = 0, msDepth = 0;
+    int width = 0, height = 0, samples = 1;
 
-    void Create(int w, int h) {
+    GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
+    void Resolve() const {
+        if (!msFbo) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void Create(int w, int h, int sampleCount) {
         Destroy();
         width = w;
         height = h;
+        samples = sampleCount;
         glGenTextures(1, &colour);
         glBindTexture(GL_TEXTURE_2D, colour);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -35,12 +48,36 @@ struct GlRenderer::Target {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+        if (samples > 1) {
+            glGenRenderbuffers(1, &msColour);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                // Fall back to drawing straight into the texture.
+                glDeleteFramebuffers(1, &msFbo);
+                glDeleteRenderbuffers(1, &msColour);
+                glDeleteRenderbuffers(1, &msDepth);
+                msFbo = msColour = msDepth = 0;
+                samples = 1;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     void Destroy() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (colour) glDeleteTextures(1, &colour);
         if (depth) glDeleteRenderbuffers(1, &depth);
-        fbo = colour = depth = 0;
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (msColour) glDeleteRenderbuffers(1, &msColour);
+        if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+        fbo = colour = depth = msFbo = msColour = msDepth = 0;
     }
     ~Target() { Destroy(); }
 };
@@ -134,7 +171,10 @@ void GlRenderer::SetScreenSize(int width, int height) {
 GlRenderer::Target& GlRenderer::TargetFor(const std::string& name, int width, int height) {
     std::unique_ptr<Target>& t = name.empty() ? screen : targets[name];
     if (!t) t = std::make_unique<Target>();
-    if (t->width != width || t->height != height || !t->fbo) t->Create(width, height);
+    // Only the screen is multisampled; texture targets are small previews.
+    int wantSamples = name.empty() ? msaaSamples : 1;
+    if (t->width != width || t->height != height || !t->fbo || t->samples != wantSamples)
+        t->Create(width, height, wantSamples);
     return *t;
 }
 
@@ -188,33 +228,36 @@ void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
     for (const CameraView& view : frame.views) {
         bool toScreen = view.target.empty();
         Target& t = toScreen ? TargetFor("", screenWidth, screenHeight) : TargetFor(view.target, view.width, view.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
         glViewport(0, 0, t.width, t.height);
         // The first screen camera clears the picture; later ones draw over it.
-        DrawView(view, frame.lighting, !toScreen || !screenCleared);
+        DrawView(view, frame.lighting, !toScreen || !screenCleared, toScreen);
         if (toScreen) screenCleared = true;
+        else t.Resolve();
     }
     Target& s = TargetFor("", screenWidth, screenHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
     glViewport(0, 0, s.width, s.height);
     if (!screenCleared) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const OverlayPass& pass : overlays) pass(engine, s.width, s.height);
+    s.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     lastDrawCalls = drawCallCount;
     hasFrame = true;
     if (frameNumber % 60 == 0) EvictUnusedMeshes();
 }
 
-void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, bool clearColour) {
+void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, bool clearColour, bool toScreen) {
     const RenderLook& look = lighting.look;
     glDepthMask(GL_TRUE);
     if (clearColour) {
-        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+        // Texture cameras keep their background's alpha, so a preview can sit on the UI.
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, toScreen ? 1.0f : view.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (look.skyGradient) {
+        if (look.skyGradient && toScreen) {
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             sky.Use();
@@ -353,18 +396,33 @@ void GlRenderer::EvictUnusedMeshes() {
     std::erase_if(meshes, [&](const auto& kv) { return frameNumber - kv.second->lastUsed > 120; });
 }
 
-bool GlRenderer::ReadScreen(Image& out) {
-    if (!hasFrame || !screen->fbo) return false;
-    out.width = screen->width;
-    out.height = screen->height;
-    out.pixels.assign(size_t(out.width) * out.height * 4, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
+namespace {
+
+void ReadTarget(GLuint fbo, int width, int height, Image& out) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(size_t(width) * height * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     out.FlipVertically();
+}
+
+}  // namespace
+
+bool GlRenderer::ReadScreen(Image& out) {
+    if (!hasFrame || !screen->fbo) return false;
+    ReadTarget(screen->fbo, screen->width, screen->height, out);
     // The picture is opaque whatever the blending left in the alpha channel.
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::ReadTexture(const std::string& name, Image& out) {
+    auto it = targets.find(name);
+    if (it == targets.end() || !it->second || !it->second->fbo) return false;
+    ReadTarget(it->second->fbo, it->second->width, it->second->height, out);
     return true;
 }
 

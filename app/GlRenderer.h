@@ -35,8 +35,12 @@ public:
     void Present(int windowWidth, int windowHeight);
     /// GL texture holding render texture `name` (0 when it does not exist yet).
     unsigned TextureOf(const std::string& name) const;
+    /// Pixels of render texture `name`; false when it does not exist.
+    bool ReadTexture(const std::string& name, engine::Image& out);
 
     void AddOverlay(OverlayPass pass) { overlays.push_back(std::move(pass)); }
+    /// Multisampling of the screen (1: none); takes effect on the next frame.
+    void SetMultisampling(int samples) { msaaSamples = samples < 1 ? 1 : samples; }
     /// Draw calls of the last frame (for the debug overlay and benchmarks).
     int drawCalls() const { return lastDrawCalls; }
 
@@ -45,7 +49,8 @@ private:
     struct GpuMesh;
     Target& TargetFor(const std::string& name, int width, int height);
     GpuMesh& Upload(const engine::Mesh& mesh);
-    void DrawView(const engine::CameraView& view, const engine::FrameLighting& lighting, bool clearColour);
+    void DrawView(const engine::CameraView& view, const engine::FrameLighting& lighting, bool clearColour,
+                  bool toScreen);
     void DrawItems(const std::vector<engine::DrawItem>& items, bool transparent);
     void DrawShadows(const engine::CameraView& view);
     void DrawParticles(const engine::CameraView& view);
@@ -60,6 +65,7 @@ private:
     unsigned blobVao = 0, blobVbo = 0;
     unsigned particleVao = 0, particleVbo = 0;
     int screenWidth = 540, screenHeight = 960;
+    int msaaSamples = 4;
     int64_t frameNumber = 0;
     int drawCallCount = 0, lastDrawCalls = 0;
     bool hasFrame = false;

@@ -141,7 +141,7 @@ void main() {
 }
 )";
 
-// Screen-space UI: textured, tinted quads in pixels (origin top-left).
+// Screen-space UI: textured, tinted triangles in pixels (origin bottom-left, y up).
 inline constexpr const char* UiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -152,7 +152,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

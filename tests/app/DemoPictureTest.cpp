@@ -1,0 +1,48 @@
+// The demo scene drawn offscreen must match the committed reference picture.
+// VANTOR_UPDATE_REFERENCE=1 (tools/update_reference_pictures) rewrites the reference.
+#include <filesystem>
+
+#include "DemoScene.h"
+#include "OffscreenApp.h"
+#include "engine/render/Image.h"
+
+namespace vantor {
+namespace {
+
+using testing::OffscreenApp;
+
+const std::string ReferencePath = std::string(VANTOR_SOURCE_DIR) + "/tests/app/reference/demo.png";
+// Small differences are allowed (a driver's rounding); a moved object or a changed
+// shade is far beyond this.
+constexpr int Tolerance = 6;
+
+class DemoPictureTest : public OffscreenApp {};
+
+TEST_F(DemoPictureTest, MatchesTheReferencePicture) {
+    BuildDemoScene(world.engine());
+    Frames(30);
+    engine::Image shot = app.Capture();
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+
+    const char* update = std::getenv("VANTOR_UPDATE_REFERENCE");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(shot.SavePng(ReferencePath));
+        GTEST_SKIP() << "reference rewritten: " << ReferencePath;
+    }
+    std::string error;
+    engine::Image reference = engine::Image::LoadFile(ReferencePath, &error);
+    ASSERT_FALSE(reference.empty()) << error;
+    engine::ImageDiff diff = engine::CompareImages(shot, reference, Tolerance);
+    if (diff.pixelsOver > 0) {
+        auto actual = std::filesystem::temp_directory_path() / "vantor_demo_actual.png";
+        shot.SavePng(actual.string());
+        ADD_FAILURE() << diff.pixelsOver << " pixels differ by more than " << Tolerance << " (worst "
+                      << diff.maxChannelDelta << ", mean " << diff.meanAbsDelta << "); this run's picture: "
+                      << actual.string();
+    }
+    EXPECT_TRUE(diff.sameSize);
+}
+
+}  // namespace
+}  // namespace vantor
