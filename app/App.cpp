@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "DebugOverlay.h"
+#include "DebugOverlay.h"
 #include "GlRenderer.h"
 #include "SdlInput.h"
 #include "Window.h"
@@ -47,6 +49,15 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
         engine::Screen::SetSize(nw, nh);
         gl->SetScreenSize(nw, nh);
     };
+    debugOverlay = std::make_unique<DebugOverlay>();
+    if (debugOverlay->Init(window->handle(), window->glContext(), window->isGles())) {
+        inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
+        inputPtr->onToggleOverlay = [this] { debugOverlay->Toggle(); };
+    } else {
+        engine::Log::Warning("debug overlay unavailable");
+        debugOverlay.reset();
+    }
+    lastFrameCounter = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -56,6 +67,11 @@ bool App::Frame(float dt) {
     if (inputPtr->quitRequested()) return false;
     eng->Tick(dt);
     gl->Present(window->drawableWidth(), window->drawableHeight());
+    // Real time between frames, shown by the overlay only.
+    uint64_t now = SDL_GetPerformanceCounter();
+    float frameSeconds = float(double(now - lastFrameCounter) / double(SDL_GetPerformanceFrequency()));
+    lastFrameCounter = now;
+    if (debugOverlay) debugOverlay->Draw(*eng, frameSeconds, gl->drawCalls());
     window->SwapBuffers();
     return true;
 }
@@ -73,6 +89,7 @@ void App::Stop() {
     if (renderSystem) renderSystem->SetBackend(nullptr);
     renderSystem = nullptr;
     gl = nullptr;
+    debugOverlay.reset();
     inputPtr.reset();
     window.reset();
     if (sdlStarted) SDL_Quit();

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game with a window: SDL, the GL renderer, input, audio and the
 // debug overlay around an engine. Tests drive it frame by frame offscreen.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace vantor {
 class Window;
 class GlRenderer;
 class SdlInput;
+class DebugOverlay;
 
 struct AppConfig {
     int width = 540;
@@ -43,6 +45,7 @@ public:
 
     GlRenderer* renderer() const { return gl; }
     SdlInput* input() const { return inputPtr.get(); }
+    DebugOverlay* overlay() const { return debugOverlay.get(); }
     /// Waits until the GPU has finished every frame issued (benchmarks).
     void Finish();
     bool quitRequested() const;
@@ -51,6 +54,8 @@ private:
     engine::Engine* eng = nullptr;
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlInput> inputPtr;
+    std::unique_ptr<DebugOverlay> debugOverlay;
+    uint64_t lastFrameCounter = 0;
     engine::RenderSystem* renderSystem = nullptr;
     GlRenderer* gl = nullptr;
     bool sdlStarted = false;

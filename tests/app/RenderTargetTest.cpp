@@ -1,5 +1,3 @@
-#include <epoxy/gl.h>
-
 #include "GlRenderer.h"
 #include "OffscreenApp.h"
 #include "engine/core/Camera.h"
