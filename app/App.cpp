@@ -76,7 +76,7 @@ bool App::Frame(float dt) {
     return true;
 }
 
-engine::Image App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Image{}; }
+engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Picture{}; }
 
 void App::Finish() {
     if (gl) glFinish();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 namespace engine {
 class Engine;
@@ -40,7 +40,7 @@ public:
     /// Returns false once the window asked to close.
     bool Frame(float dt);
     /// The last finished frame as a picture.
-    engine::Image Capture();
+    engine::Picture Capture();
     void Stop();
 
     GlRenderer* renderer() const { return gl; }

@@ -71,7 +71,7 @@ int RunApp(const Options& options) {
     }
     int code = 0;
     if (!options.screenshot.empty()) {
-        engine::Image shot = app.Capture();
+        engine::Picture shot = app.Capture();
         if (shot.empty() || !shot.SavePng(options.screenshot)) {
             engine::Log::Error("no screenshot written to " + options.screenshot);
             code = 1;

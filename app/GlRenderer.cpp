@@ -398,7 +398,7 @@ void GlRenderer::EvictUnusedMeshes() {
 
 namespace {
 
-void ReadTarget(GLuint fbo, int width, int height, Image& out) {
+void ReadTarget(GLuint fbo, int width, int height, Picture& out) {
     out.width = width;
     out.height = height;
     out.pixels.assign(size_t(width) * height * 4, 0);
@@ -411,7 +411,7 @@ void ReadTarget(GLuint fbo, int width, int height, Image& out) {
 
 }  // namespace
 
-bool GlRenderer::ReadScreen(Image& out) {
+bool GlRenderer::ReadScreen(Picture& out) {
     if (!hasFrame || !screen->fbo) return false;
     ReadTarget(screen->fbo, screen->width, screen->height, out);
     // The picture is opaque whatever the blending left in the alpha channel.
@@ -419,7 +419,7 @@ bool GlRenderer::ReadScreen(Image& out) {
     return true;
 }
 
-bool GlRenderer::ReadTexture(const std::string& name, Image& out) {
+bool GlRenderer::ReadTexture(const std::string& name, Picture& out) {
     auto it = targets.find(name);
     if (it == targets.end() || !it->second || !it->second->fbo) return false;
     ReadTarget(it->second->fbo, it->second->width, it->second->height, out);

@@ -28,7 +28,7 @@ public:
     void SetScreenSize(int width, int height);
 
     void Render(const engine::RenderFrame& frame, engine::Engine& engine) override;
-    bool ReadScreen(engine::Image& out) override;
+    bool ReadScreen(engine::Picture& out) override;
     bool CopyScreenToTexture(const std::string& name) override;
 
     /// Copies the finished screen to the window's framebuffer.
@@ -36,7 +36,7 @@ public:
     /// GL texture holding render texture `name` (0 when it does not exist yet).
     unsigned TextureOf(const std::string& name) const;
     /// Pixels of render texture `name`; false when it does not exist.
-    bool ReadTexture(const std::string& name, engine::Image& out);
+    bool ReadTexture(const std::string& name, engine::Picture& out);
 
     void AddOverlay(OverlayPass pass) { overlays.push_back(std::move(pass)); }
     /// Multisampling of the screen (1: none); takes effect on the next frame.

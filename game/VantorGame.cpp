@@ -6,6 +6,7 @@
 #include "Levels/LevelsManager.h"
 #include "Managers/GameManager.h"
 #include "Managers/UIManager.h"
+#include "Services/TdScenes.h"
 #include "Stats/BaseStats.h"
 
 namespace VantorGame {
@@ -19,6 +20,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {

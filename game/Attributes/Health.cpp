@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Stats/BaseStats.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
@@ -55,8 +56,15 @@ float Health::GetFraction() { return GetHealthPoints() / GetMaxHealthPoints(); }
 
 void Health::UpdateState() {
     bool dead = IsDead();
-    // The animator's "die" trigger, its rebind and the action cancel join here once the
-    // animator and the action scheduler exist on characters.
+    auto* animator = GetComponent<engine::Animator>();
+    if (!wasDeadLastFrame && dead) {
+        if (animator) animator->SetTrigger("die");
+        // The current action (an attack, a move) is cancelled here once characters carry
+        // an action scheduler.
+    }
+    if (wasDeadLastFrame && !dead) {
+        if (animator) animator->Rebind();
+    }
     wasDeadLastFrame = dead;
 }
 

@@ -1,5 +1,6 @@
 #include "Levels/LevelsManager.h"
 
+#include "Services/TdScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -91,6 +92,11 @@ void LevelsManager::Start() {
 
 void LevelsManager::OnApplicationPause(bool /*paused*/) {}
 
-void LevelsManager::OnApplicationQuit() {}
+void LevelsManager::OnApplicationQuit() {
+    // A level left by quitting counts as failed.
+    if (currentLevelIndex != -1)
+        Services::TdScenes::Instance()->event_lv(Services::TdScenes::LV_FAILED,
+                                                 "Level " + std::to_string(currentLevelIndex), "");
+}
 
 }  // namespace VantorGame::Levels

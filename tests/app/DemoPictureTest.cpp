@@ -4,7 +4,7 @@
 
 #include "DemoScene.h"
 #include "OffscreenApp.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 namespace vantor {
 namespace {
@@ -21,7 +21,7 @@ class DemoPictureTest : public OffscreenApp {};
 TEST_F(DemoPictureTest, MatchesTheReferencePicture) {
     BuildDemoScene(world.engine());
     Frames(30);
-    engine::Image shot = app.Capture();
+    engine::Picture shot = app.Capture();
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);
 
@@ -31,9 +31,9 @@ TEST_F(DemoPictureTest, MatchesTheReferencePicture) {
         GTEST_SKIP() << "reference rewritten: " << ReferencePath;
     }
     std::string error;
-    engine::Image reference = engine::Image::LoadFile(ReferencePath, &error);
+    engine::Picture reference = engine::Picture::LoadFile(ReferencePath, &error);
     ASSERT_FALSE(reference.empty()) << error;
-    engine::ImageDiff diff = engine::CompareImages(shot, reference, Tolerance);
+    engine::PictureDiff diff = engine::ComparePictures(shot, reference, Tolerance);
     if (diff.pixelsOver > 0) {
         auto actual = std::filesystem::temp_directory_path() / "vantor_demo_actual.png";
         shot.SavePng(actual.string());

@@ -5,7 +5,7 @@
 #include "OffscreenApp.h"
 #include "SdlInput.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Input.h"
 
 namespace vantor {
@@ -67,7 +67,7 @@ TEST_F(InputAndOverlayTest, KeysMouseAndTouchReachTheEngineInput) {
 TEST_F(InputAndOverlayTest, F1TogglesTheOverlayWhichNeverShowsInCaptures) {
     BuildDemoScene(world.engine());
     Frames(3);
-    engine::Image before = app.Capture();
+    engine::Picture before = app.Capture();
     ASSERT_NE(app.overlay(), nullptr);
     EXPECT_FALSE(app.overlay()->visible());
     app.input()->Handle(Key(SDL_KEYDOWN, SDLK_F1));
@@ -75,8 +75,8 @@ TEST_F(InputAndOverlayTest, F1TogglesTheOverlayWhichNeverShowsInCaptures) {
     world.engine().MakeCurrent();
     Frames(1);
     // Particles move between frames; compare away from the sparks.
-    engine::Image after = app.Capture();
-    engine::ImageDiff d = engine::CompareImages(before, after, 0);
+    engine::Picture after = app.Capture();
+    engine::PictureDiff d = engine::ComparePictures(before, after, 0);
     EXPECT_LT(d.pixelsOver, 2000) << "the overlay must not be drawn into the game's picture";
     app.input()->Handle(Key(SDL_KEYUP, SDLK_F1));
     app.input()->Handle(Key(SDL_KEYDOWN, SDLK_F1));

@@ -47,7 +47,7 @@ TEST_F(RenderTargetTest, ATextureCameraDrawsIntoItsNamedTextureNotTheScreen) {
     AddBox({100, 0, 0}, Color(1, 1, 1, 1));
     Frames(2);
 
-    engine::Image tex;
+    engine::Picture tex;
     ASSERT_TRUE(app.renderer()->ReadTexture("Preview", tex));
     ASSERT_EQ(tex.width, 64);
     ASSERT_EQ(tex.height, 32);
@@ -56,7 +56,7 @@ TEST_F(RenderTargetTest, ATextureCameraDrawsIntoItsNamedTextureNotTheScreen) {
     EXPECT_NEAR(tex.At(1, 1)[3], 128, 2) << "a texture keeps the background's alpha";
     EXPECT_NE(app.renderer()->TextureOf("Preview"), 0u);
 
-    engine::Image screen = app.Capture();
+    engine::Picture screen = app.Capture();
     ASSERT_EQ(screen.width, 540);
     EXPECT_TRUE(Near(screen.At(270, 480), 0, 0, 255)) << "the screen camera sees only its blue background";
 }
@@ -68,7 +68,7 @@ TEST_F(RenderTargetTest, ScreenCaptureCopiesIntoATexture) {
     Frames(1);
     auto* rs = world->GetSubsystem<engine::RenderSystem>();
     ASSERT_TRUE(rs->CaptureScreenToTexture("Shot"));
-    engine::Image tex;
+    engine::Picture tex;
     ASSERT_TRUE(app.renderer()->ReadTexture("Shot", tex));
     EXPECT_EQ(tex.width, 540);
     EXPECT_TRUE(Near(tex.At(10, 10), 0, 255, 0));
@@ -84,7 +84,7 @@ TEST_F(RenderTargetTest, TransparentMaterialsBlendOverWhatIsBehind) {
     MeshRenderer* glass = AddBox({0, 0, 0}, Color(1, 0, 0, 0.5f));
     glass->material.transparent = true;
     Frames(1);
-    engine::Image screen = app.Capture();
+    engine::Picture screen = app.Capture();
     EXPECT_TRUE(Near(screen.At(270, 480), 128, 0, 127, 3)) << int(screen.At(270, 480)[0]) << ","
                                                             << int(screen.At(270, 480)[2]);
 }

@@ -26,12 +26,22 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {
-    // The scene's axes are left-handed (+X right, +Y up, +Z forward) while GL's camera
-    // space is right-handed looking down -Z: flipping Z keeps the camera's right on
-    // the screen's right.
-    Matrix4 cameraToWorld = glm::translate(Matrix4(1.0f), transform()->position()) *
-                            glm::mat4_cast(transform()->rotation());
-    return glm::scale(Matrix4(1.0f), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
+    // Camera space is GL's (x right, y up, looking down -Z) while the object's forward
+    // is +Z and its right +X: only z flips. (A look-at matrix would also mirror x.)
+    Vector3 eye = transform()->position();
+    Vector3 r = transform()->right();
+    Vector3 u = transform()->up();
+    Vector3 f = transform()->forward();
+    Matrix4 m(1.0f);
+    for (int i = 0; i < 3; ++i) {
+        m[i][0] = r[i];
+        m[i][1] = u[i];
+        m[i][2] = -f[i];
+    }
+    m[3][0] = -glm::dot(r, eye);
+    m[3][1] = -glm::dot(u, eye);
+    m[3][2] = glm::dot(f, eye);
+    return m;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {

@@ -207,8 +207,8 @@ RenderFrame RenderSystem::BuildFrame(Engine& engine) {
     return frame;
 }
 
-Image RenderSystem::CaptureScreen() {
-    Image img;
+Picture RenderSystem::CaptureScreen() {
+    Picture img;
     if (!renderer->ReadScreen(img)) return {};
     return img;
 }

@@ -130,3 +130,40 @@ TEST(Health, AnEarlyReadInitialisesFromTheStatsAtThatMoment) {
 }
 
 }  // namespace
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+
+namespace {
+
+TEST(Health, DeathSetsTheDieTriggerOnceAndRevivalRebindsTheAnimator) {
+    using M = engine::AnimatorConditionMode;
+    engine::testing::World w;
+    w->AddSubsystem<engine::AnimationSystem>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddParameter("die", engine::AnimatorControllerParameterType::Trigger);
+    controller->AddState("Idle");
+    controller->AddState("Dead");
+    controller->AddState("DeadAgain");
+    controller->defaultState = "Idle";
+    controller->AddTransition("Idle", "Dead").When(M::If, "die");
+    controller->AddTransition("Dead", "DeadAgain").When(M::If, "die");
+    auto* go = w.Create("soldier");
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(controller);
+    auto* health = go->AddComponent<Attributes::Health>();
+    w.Step();
+    health->TakeDamage(nullptr, 5);
+    w.Step(3);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Dead");
+    health->TakeDamage(nullptr, 5);  // already dead: no second trigger
+    w.Step(3);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Dead");
+    health->Heal(3, true);
+    w.Step();
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Idle");
+    EXPECT_EQ(health->GetHealthPoints(), 3);
+}
+
+}  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Subsystem.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderTexture.h"
 
@@ -19,7 +19,7 @@ public:
     /// Draws a gathered frame (and whatever overlays the renderer adds, such as UI).
     virtual void Render(const RenderFrame& frame, Engine& engine) = 0;
     /// The last rendered screen picture; false when there is none.
-    virtual bool ReadScreen(Image& out) = 0;
+    virtual bool ReadScreen(Picture& out) = 0;
     /// Copies the last rendered screen into a named render texture.
     virtual bool CopyScreenToTexture(const std::string& name) = 0;
 };
@@ -28,7 +28,7 @@ public:
 class NullRenderer : public IRenderer {
 public:
     void Render(const RenderFrame& frame, Engine& engine) override;
-    bool ReadScreen(Image&) override { return false; }
+    bool ReadScreen(Picture&) override { return false; }
     bool CopyScreenToTexture(const std::string&) override { return false; }
 
     int framesRendered = 0;
@@ -53,7 +53,7 @@ public:
     RenderTextureRegistry& textures() { return renderTextures; }
 
     /// The last rendered screen as a picture (empty headless).
-    Image CaptureScreen();
+    Picture CaptureScreen();
     /// Copies the last rendered screen into render texture `name`.
     bool CaptureScreenToTexture(const std::string& name);
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4, rows top to bottom
@@ -20,17 +20,17 @@ struct Image {
     /// Writes a PNG; false (with a logged error naming the file) on failure.
     bool SavePng(const std::string& path) const;
     /// Reads a PNG or other stb-readable picture as RGBA; empty image on failure.
-    static Image LoadFile(const std::string& path, std::string* error = nullptr);
+    static Picture LoadFile(const std::string& path, std::string* error = nullptr);
 };
 
 /// How far two pictures differ, channel by channel.
-struct ImageDiff {
+struct PictureDiff {
     bool sameSize = false;
     int maxChannelDelta = 0;
     /// Pixels with some channel off by more than the tolerance asked for.
     int64_t pixelsOver = 0;
     double meanAbsDelta = 0;
 };
-ImageDiff CompareImages(const Image& a, const Image& b, int tolerance);
+PictureDiff ComparePictures(const Picture& a, const Picture& b, int tolerance);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -11,7 +11,7 @@
 
 namespace engine {
 
-void Image::FlipVertically() {
+void Picture::FlipVertically() {
     const size_t row = size_t(width) * 4;
     std::vector<uint8_t> tmp(row);
     for (int y = 0; y < height / 2; ++y) {
@@ -23,7 +23,7 @@ void Image::FlipVertically() {
     }
 }
 
-bool Image::SavePng(const std::string& path) const {
+bool Picture::SavePng(const std::string& path) const {
     if (empty() || pixels.size() < size_t(width) * height * 4) {
         Log::Error("cannot write " + path + ": the picture is empty");
         return false;
@@ -35,8 +35,8 @@ bool Image::SavePng(const std::string& path) const {
     return true;
 }
 
-Image Image::LoadFile(const std::string& path, std::string* error) {
-    Image img;
+Picture Picture::LoadFile(const std::string& path, std::string* error) {
+    Picture img;
     int channels = 0;
     stbi_uc* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
     if (!data) {
@@ -48,8 +48,8 @@ Image Image::LoadFile(const std::string& path, std::string* error) {
     return img;
 }
 
-ImageDiff CompareImages(const Image& a, const Image& b, int tolerance) {
-    ImageDiff d;
+PictureDiff ComparePictures(const Picture& a, const Picture& b, int tolerance) {
+    PictureDiff d;
     d.sameSize = a.width == b.width && a.height == b.height && !a.empty();
     if (!d.sameSize) return d;
     int64_t total = 0;

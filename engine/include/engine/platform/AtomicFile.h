@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file replacement that never leaves a half-written file behind: the bytes go
+// to a temporary file in the same folder, are flushed to disk, then renamed over the
+// target. A crash or a failed write leaves the previous file complete.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Steps of an atomic write, for fault injection in tests.
+enum class AtomicWriteStep { Open, Write, Sync, Rename };
+
+/// Replaces `target` with `data`; false (with `error` filled) when any step fails.
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data, std::string* error = nullptr);
+
+/// Test hook: `fault` is asked before each step and fails it by returning true.
+/// An empty function removes the hook.
+void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault);
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/audio/AudioClip.h"
+
+#include <system_error>
+
+#include "engine/audio/AudioSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+bool AudioClip::LoadAudioData() {
+    AudioSystem* system = AudioSystem::Current();
+    return system && system->Prepare(*this) != 0;
+}
+
+std::optional<fs::path> AudioClip::Resolve(const fs::path& resourcesRoot, const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    for (const char* ext : kExtensions) {
+        fs::path candidate = resourcesRoot / fs::path(path + ext);
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const fs::path& resourcesRoot, const std::string& path) {
+    auto file = Resolve(resourcesRoot, path);
+    if (!file) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = path;
+    clip->name = fs::path(path).filename().string();
+    clip->file = file->string();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->file = file;
+    clip->name = name.empty() ? fs::path(file).stem().string() : name;
+    clip->path = clip->name;
+    return clip;
+}
+
+}  // namespace engine

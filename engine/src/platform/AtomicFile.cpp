@@ -1,0 +1,84 @@
+#include "engine/platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::function<bool(AtomicWriteStep)>& Fault() {
+    static std::function<bool(AtomicWriteStep)> fault;
+    return fault;
+}
+
+bool Injected(AtomicWriteStep step) { return Fault() && Fault()(step); }
+
+bool Fail(std::string* error, const std::string& what, int err) {
+    if (error) *error = what + ": " + std::strerror(err);
+    return false;
+}
+
+}  // namespace
+
+void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault) { Fault() = std::move(fault); }
+
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data, std::string* error) {
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+
+    if (Injected(AtomicWriteStep::Open)) return Fail(error, "cannot create a temporary file in " + dir.string(), EIO);
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return Fail(error, "cannot create a temporary file in " + dir.string(), errno);
+    const std::string tmpPath(name.data());
+    auto abandon = [&](const std::string& what, int err) {
+        ::close(fd);
+        ::unlink(tmpPath.c_str());
+        return Fail(error, what, err);
+    };
+    // mkstemp makes the file private; data files are ordinary user files.
+    ::fchmod(fd, 0644);
+
+    size_t done = 0;
+    while (done < data.size()) {
+        if (Injected(AtomicWriteStep::Write)) {
+            // Leave some bytes behind in the temporary, as a full disk would.
+            (void)!::write(fd, data.data(), (data.size() - done) / 2);
+            return abandon("cannot write " + tmpPath, ENOSPC);
+        }
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon("cannot write " + tmpPath, errno);
+        }
+        done += size_t(n);
+    }
+    if (Injected(AtomicWriteStep::Sync)) return abandon("cannot flush " + tmpPath, EIO);
+    if (::fsync(fd) != 0) return abandon("cannot flush " + tmpPath, errno);
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmpPath.c_str());
+        return Fail(error, "cannot close " + tmpPath, err);
+    }
+    const bool renameFault = Injected(AtomicWriteStep::Rename);
+    if (renameFault || ::rename(tmpPath.c_str(), target.c_str()) != 0) {
+        int err = renameFault ? EIO : errno;
+        ::unlink(tmpPath.c_str());
+        return Fail(error, "cannot replace " + target.string(), err);
+    }
+    // The rename itself is only durable once the folder's entry is on disk.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace engine

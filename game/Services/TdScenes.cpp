@@ -1,0 +1,45 @@
+#include "Services/TdScenes.h"
+
+#include "engine/core/Engine.h"
+#include "engine/services/Services.h"
+
+namespace VantorGame::Services {
+namespace {
+engine::Ref<TdScenes> instance;
+}  // namespace
+
+TdScenes::~TdScenes() = default;
+
+TdScenes* TdScenes::Instance() {
+    if (TdScenes* t = instance.Get()) return t;
+    engine::Engine* eng = engine::Engine::Current();
+    if (!eng) return nullptr;
+    if (auto* found = eng->FindObjectOfType<TdScenes>()) {
+        instance = engine::Ref<TdScenes>(found);
+        return found;
+    }
+    auto* go = eng->CreateGameObject("TdScenes");
+    eng->MarkPersistent(go);
+    return go->AddComponent<TdScenes>();
+}
+
+void TdScenes::Awake() {
+    if (!instance) instance = engine::Ref<TdScenes>(this);
+}
+
+void TdScenes::event_lv(int32_t state, const std::string& missionId, const std::string& cause) {
+    auto& analytics = engine::Services::Analytics();
+    if (state == LV_FAILED) analytics.LevelFail(missionId, cause);
+    else if (state == LV_COMPLET) analytics.LevelComplete(missionId);
+    else analytics.LevelBegin(missionId);
+}
+
+void TdScenes::event_custom(const std::string& eventId, const std::string& key, const std::string& value) {
+    engine::Services::Analytics().CustomEvent(eventId, {{key, value}});
+}
+
+void TdScenes::event_dic(const std::string& eventId, const std::map<std::string, std::string>& parameters) {
+    engine::Services::Analytics().CustomEvent(eventId, parameters);
+}
+
+}  // namespace VantorGame::Services

@@ -1,0 +1,30 @@
+#include "Utils/GameUtils.h"
+
+#include "Core/Const.h"
+#include "Utils/TarnixUtils.h"
+#include "engine/core/GameObject.h"
+
+namespace VantorGame::Utils {
+
+std::string GameUtils::FormatTime(float seconds) { return Tarnix::Shared::TarnixUtils::FormatTime(seconds); }
+
+engine::Vector3 GameUtils::GetVerticalDir(const engine::Vector3& dir) {
+    if (dir.z == 0) return {0, 0, -1};
+    if (dir.x == 0) {
+        // The formula divides by x; its limit as x shrinks is a unit step along -z's sign on x.
+        return {dir.z > 0 ? -1.0f : 1.0f, 0, 0};
+    }
+    return engine::math::Normalized({-dir.z / dir.x, 0, 1});
+}
+
+void GameUtils::UpdateChildsLayer(engine::Transform* trans, int layer) {
+    if (!trans) return;
+    for (engine::Transform* child : trans->Children()) {
+        if (child->childCount() > 0) UpdateChildsLayer(child, layer);
+        child->gameObject()->SetLayer(layer);
+    }
+}
+
+std::string GameUtils::GetGamePrefixName(const std::string& sName) { return Core::Const::GamePrefix + sName; }
+
+}  // namespace VantorGame::Utils

@@ -1,0 +1,22 @@
+#pragma once
+// The game's own helpers: clock texts, directions, layers and name prefixes.
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace VantorGame::Utils {
+
+class GameUtils {
+public:
+    /// Same text as TarnixUtils::FormatTime.
+    static std::string FormatTime(float seconds);
+    /// A horizontal unit vector perpendicular to `dir`.
+    static engine::Vector3 GetVerticalDir(const engine::Vector3& dir);
+    /// Sets the layer of every descendant of `trans` (deepest first), not of `trans` itself.
+    static void UpdateChildsLayer(engine::Transform* trans, int layer);
+    /// The game's name prefix followed by `sName`.
+    static std::string GetGamePrefixName(const std::string& sName);
+};
+
+}  // namespace VantorGame::Utils

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "World.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Texture2D.h"
+#include "engine/ui/UiRegistration.h"
+
+namespace engine::testing {
+namespace {
+
+class TextureTest : public ::testing::Test {
+protected:
+    TextureTest() {
+        Texture2D::ClearCache();
+        Texture2D::SetAssetRoot(std::string(VANTOR_SOURCE_DIR) + "/tests/engine/ui");
+    }
+    ~TextureTest() override {
+        Texture2D::SetAssetRoot("assets");
+        Texture2D::ClearCache();
+    }
+    World world;
+};
+
+TEST_F(TextureTest, PngLoadsWithSizePixelsAndOrientation) {
+    auto tex = Texture2D::Load("files/corners.png");
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 4);
+    EXPECT_EQ(tex->height(), 2);
+    EXPECT_EQ(tex->name, "corners");
+    EXPECT_EQ(tex->path, "files/corners");
+    ASSERT_EQ(tex->pixels().size(), 32u);
+    // Row 0 of the data is the picture's top row; GetPixel counts y from the bottom.
+    EXPECT_EQ(tex->pixels()[0], 255);
+    EXPECT_EQ(tex->GetPixel(0, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(tex->GetPixel(3, 0), Color(1, 1, 0, 1));
+    EXPECT_EQ(tex->GetPixel(1, 0).a, 0);
+    EXPECT_EQ(Texture2D::Load("files/corners.png"), tex);  // shared
+
+    auto sprite = Sprite::LoadPng("files/corners.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->texture, tex);
+    EXPECT_EQ(sprite->size(), Vector2(4, 2));
+    EXPECT_EQ(sprite->uvRect(), Rect(0, 0, 1, 1));
+}
+
+TEST_F(TextureTest, MissingOrBrokenPicturesGiveNullAndNameThePath) {
+    struct Case {
+        const char* file;
+        const char* fragment;
+    } cases[] = {{"files/nothing.png", "files/nothing.png' not found"},
+                 {"files/broken.png", "cannot read picture"}};
+    for (auto& c : cases) {
+        world.log().Clear();
+        EXPECT_FALSE(Texture2D::Load(c.file)) << c.file;
+        EXPECT_FALSE(Sprite::LoadPng(c.file)) << c.file;
+        ASSERT_FALSE(world.log().Errors().empty());
+        EXPECT_NE(world.log().Errors().front().find(c.fragment), std::string::npos) << world.log().Errors().front();
+        EXPECT_NE(world.log().Errors().front().find(c.file), std::string::npos);
+    }
+}
+
+TEST_F(TextureTest, SpriteAssetLoadsItsRegionAndReportsAMissingTexture) {
+    AssetRegistry registry;
+    RegisterUiAssets(registry);
+    auto asset = registry.Create("Sprite");
+    auto* sprite = dynamic_cast<Sprite*>(asset.get());
+    ASSERT_TRUE(sprite);
+    sprite->path = "ui/corner";
+    sprite->texturePath = "files/corners.png";
+    sprite->rect = Rect(2, 0, 2, 1);
+    sprite->OnLoaded();
+    ASSERT_TRUE(sprite->texture);
+    EXPECT_EQ(sprite->uvRect(), Rect(0.5f, 0, 0.5f, 0.5f));
+
+    auto missing = std::dynamic_pointer_cast<Sprite>(registry.Create("Sprite"));
+    missing->path = "ui/gone";
+    missing->texturePath = "files/gone.png";
+    missing->OnLoaded();
+    EXPECT_FALSE(missing->texture);
+    EXPECT_TRUE(world.log().Contains("Sprite 'ui/gone': texture 'files/gone.png'"));
+
+    auto picture = LoadPictureAsset("files/corners.png", typeid(Texture2D));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Texture2D>(picture));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Sprite>(LoadPictureAsset("files/corners.png", typeid(Sprite))));
+}
+
+TEST_F(TextureTest, PixelsEditedInCodeRoundTripThroughPng) {
+    Texture2D tex(3, 2);
+    uint64_t v0 = tex.version();
+    tex.SetPixel(0, 0, Color(1, 0, 0, 1));
+    tex.SetPixel(2, 1, Color(0, 0, 1, 0.5f));
+    tex.Apply();
+    EXPECT_GT(tex.version(), v0);
+    auto png = tex.EncodeToPNG();
+    ASSERT_FALSE(png.empty());
+    Texture2D back;
+    ASSERT_TRUE(back.LoadImage(png));
+    EXPECT_EQ(back.pixels(), tex.pixels());
+    EXPECT_FALSE(back.LoadImage({1, 2, 3}));
+    EXPECT_EQ(back.width(), 3);  // unchanged by the failed decode
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "Utils/GameUtils.h"
+#include "Utils/TarnixUtils.h"
+#include "World.h"
+
+using Tarnix::Shared::TarnixUtils;
+using VantorGame::Utils::GameUtils;
+
+namespace {
+
+TEST(TarnixUtils, NumdisposeAbbreviatesBigNumbers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"999", "999"},          {"1000", "1,000"},         {"999999", "999,999"},      {"1000000", "1,000K"},
+        {"1234567", "1,235K"},   {"12345678", "12,346K"},   {"123456789", "123M"},      {"1234567890", "1,235M"},
+        {"9999500", "10,000K"},  {"123456789012", "123B"},  {"1", "1"},
+    };
+    for (auto& [in, out] : cases) EXPECT_EQ(TarnixUtils::Numdispose(in), out) << in;
+    std::string big(29, '9');
+    EXPECT_EQ(TarnixUtils::Numdispose(big).substr(TarnixUtils::Numdispose(big).size() - 2), "ad");
+    std::string tooBig(31, '1');
+    EXPECT_EQ(TarnixUtils::Numdispose(tooBig), tooBig) << "past the table the number is shown as it is";
+}
+
+TEST(TarnixUtils, FormatTimeRoundsHalfToEvenAndDropsDays) {
+    const std::pair<float, const char*> cases[] = {{59.5f, "01:00"},   {58.5f, "00:58"},    {0, "00:00"},
+                                                   {3599, "59:59"},    {3600, "01:00:00"}, {90000, "01:00:00"},
+                                                   {61, "01:01"}};
+    for (auto& [in, out] : cases) {
+        EXPECT_EQ(TarnixUtils::FormatTime(in), out) << in;
+        EXPECT_EQ(GameUtils::FormatTime(in), out) << in;
+    }
+}
+
+TEST(TarnixUtils, ColoursLayersAndPaths) {
+    engine::Color c = TarnixUtils::GetColor("#FF8000");
+    EXPECT_EQ(c, engine::Color(1, 128 / 255.0f, 0, 1));
+    EXPECT_EQ(TarnixUtils::GetColor(""), engine::Color::Black());
+    engine::LogCapture log;
+    engine::Log::SetStderr(false);
+    EXPECT_EQ(TarnixUtils::GetColor("#zz"), engine::Color::Black());
+    EXPECT_TRUE(log.Contains("#zz"));
+
+    engine::testing::World w;
+    auto* go = w.Create();
+    go->SetLayer(3);
+    EXPECT_TRUE(TarnixUtils::IsInLayerMask(go, engine::LayerMask(1 << 3)));
+    EXPECT_FALSE(TarnixUtils::IsInLayerMask(go, engine::LayerMask(1 << 4)));
+    go->SetLayer(31);
+    EXPECT_FALSE(TarnixUtils::IsInLayerMask(go, engine::LayerMask(-1))) << "layer 31's bit reads negative";
+
+    engine::Vector3 a(0, 2, 0), b(4, 2, 8);
+    EXPECT_EQ(TarnixUtils::Parabola(a, b, 3, 0.5f), engine::Vector3(2, 5, 4));
+    EXPECT_EQ(TarnixUtils::Parabola(a, b, 3, 1), b);
+    EXPECT_EQ(TarnixUtils::ParabolaZ(a, b, 1, 0.5f), engine::Vector3(2, 2, 3));
+    EXPECT_EQ(TarnixUtils::SimpleMove(a, b, 2), b);
+}
+
+TEST(GameUtils, VerticalDirectionsLayersAndPrefix) {
+    EXPECT_EQ(GameUtils::GetVerticalDir({1, 0, 0}), engine::Vector3(0, 0, -1));
+    engine::Vector3 d = GameUtils::GetVerticalDir({1, 0, 1});
+    EXPECT_NEAR(d.x, -0.70710678f, 1e-5f);
+    EXPECT_NEAR(d.z, 0.70710678f, 1e-5f);
+    engine::Vector3 straight = GameUtils::GetVerticalDir({0, 0, 1});
+    EXPECT_FALSE(std::isnan(straight.x)) << "a direction along z has a perpendicular too";
+    EXPECT_EQ(straight, engine::Vector3(-1, 0, 0));
+
+    engine::testing::World w;
+    auto* root = w.Create("skin");
+    auto* arm = w.Create("arm", root);
+    auto* hand = w.Create("hand", arm);
+    GameUtils::UpdateChildsLayer(root->transform(), 8);
+    EXPECT_EQ(root->layer(), 0);
+    EXPECT_EQ(arm->layer(), 8);
+    EXPECT_EQ(hand->layer(), 8);
+    EXPECT_EQ(GameUtils::GetGamePrefixName("Pistol"), "VantorGame.Pistol");
+}
+
+}  // namespace
