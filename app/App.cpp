@@ -7,11 +7,13 @@
 #include "DebugOverlay.h"
 #include "GlRenderer.h"
 #include "SdlInput.h"
+#include "UiRenderer.h"
 #include "Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace vantor {
 
@@ -36,6 +38,10 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     auto glr = std::make_unique<GlRenderer>();
     if (!glr->Init(window->isGles(), error)) return false;
     gl = glr.get();
+    ui = std::make_unique<UiRenderer>(*gl);
+    if (!ui->Init(window->isGles(), error)) return false;
+    gl->AddOverlay([this](engine::Engine& e, int w, int h) { ui->Draw(e, w, h); });
+    if (!engine.GetSubsystem<engine::EventSystem>()) engine.AddSubsystem<engine::EventSystem>();
     int w = window->drawableWidth(), h = window->drawableHeight();
     engine::Screen::SetSize(w, h);
     gl->SetScreenSize(w, h);
@@ -89,6 +95,7 @@ void App::Stop() {
     if (renderSystem) renderSystem->SetBackend(nullptr);
     renderSystem = nullptr;
     gl = nullptr;
+    ui.reset();
     debugOverlay.reset();
     inputPtr.reset();
     window.reset();

@@ -18,6 +18,7 @@ class Window;
 class GlRenderer;
 class SdlInput;
 class DebugOverlay;
+class UiRenderer;
 
 struct AppConfig {
     int width = 540;
@@ -44,6 +45,7 @@ public:
     void Stop();
 
     GlRenderer* renderer() const { return gl; }
+    UiRenderer* uiRenderer() const { return ui.get(); }
     SdlInput* input() const { return inputPtr.get(); }
     DebugOverlay* overlay() const { return debugOverlay.get(); }
     /// Waits until the GPU has finished every frame issued (benchmarks).
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlInput> inputPtr;
     std::unique_ptr<DebugOverlay> debugOverlay;
+    std::unique_ptr<UiRenderer> ui;
     uint64_t lastFrameCounter = 0;
     engine::RenderSystem* renderSystem = nullptr;
     GlRenderer* gl = nullptr;

@@ -1,10 +1,21 @@
 #include "DemoScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
 
 namespace vantor {
 
@@ -21,6 +32,88 @@ MeshRenderer* Solid(Engine& e, const char* name, PrimitiveType type, const Vecto
     r->primitive = type;
     r->material.color = colour;
     return r;
+}
+
+/// A white rounded square (or a disc) with a soft edge, for nine-sliced panels.
+std::shared_ptr<Sprite> RoundedSprite(int size, float radius) {
+    auto tex = std::make_shared<Texture2D>(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Distance outside the rounded square, in pixels.
+            float px = std::abs(float(x) + 0.5f - size * 0.5f) - (size * 0.5f - radius);
+            float py = std::abs(float(y) + 0.5f - size * 0.5f) - (size * 0.5f - radius);
+            float d = glm::length(glm::max(Vector2(px, py), Vector2(0))) + std::min(std::max(px, py), 0.0f) - radius;
+            tex->SetPixel(x, y, Color(1, 1, 1, math::Clamp01(0.5f - d)));
+        }
+    }
+    tex->Apply();
+    auto sprite = Sprite::Create(tex);
+    sprite->border = Vector4(radius, radius, radius, radius);
+    return sprite;
+}
+
+RectTransform* Widget(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* go = e.CreateGameObject(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetAnchorMin(anchor);
+    rt->SetAnchorMax(anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+engine::Text* Label(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                    const char* text, int fontSize, const Color& colour, bool bold = false) {
+    auto* t = Widget(e, name, parent, anchor, pos, size)->gameObject()->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = colour;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+    return t;
+}
+
+engine::Image* Panel(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                     const std::shared_ptr<Sprite>& sprite, const Color& colour) {
+    auto* img = Widget(e, name, parent, anchor, pos, size)->gameObject()->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->type = engine::Image::Type::Sliced;
+    img->color = colour;
+    return img;
+}
+
+void BuildDemoUi(Engine& e) {
+    GameObject* canvasGo = e.CreateGameObject("Canvas");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    Transform* canvas = canvasGo->transform();
+    auto rounded = RoundedSprite(64, 24);
+
+    engine::Image* title = Panel(e, "Title", canvas, {0.5f, 1}, {0, -170}, {920, 250}, rounded, {0.1f, 0.14f, 0.22f, 0.78f});
+    Label(e, "Title Text", title->transform(), {0.5f, 0.5f}, {0, 38}, {880, 110}, "潜行特工", 84, Color::White(), true);
+    Label(e, "Subtitle", title->transform(), {0.5f, 0.5f}, {0, -62}, {880, 70}, "VANTOR · Stealth Agent", 46,
+          {0.62f, 0.86f, 1, 1});
+
+    engine::Image* button = Panel(e, "Start Button", canvas, {0.5f, 0}, {0, 330}, {600, 160}, rounded,
+                                  {0.98f, 0.6f, 0.18f, 1});
+    button->gameObject()->AddComponent<Button>();
+    Label(e, "Text", button->transform(), {0.5f, 0.5f}, {0, 0}, {580, 140}, "开始游戏  START", 62, Color::White(), true);
+
+    Label(e, "Hint", canvas, {0.5f, 0}, {0, 170}, {1000, 80}, "按住空格键前进 · Hold SPACE to move", 40,
+          {0.2f, 0.23f, 0.3f, 1});
+
+    // A countdown ring: a radially filled disc inside a faded group.
+    RectTransform* timer = Widget(e, "Timer", canvas, {1, 1}, {-110, -420}, {150, 150});
+    timer->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.9f;
+    auto disc = RoundedSprite(64, 32);
+    Panel(e, "Ring Back", timer->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150}, disc, {0.1f, 0.14f, 0.22f, 0.6f})
+        ->type = engine::Image::Type::Simple;
+    engine::Image* ring = Panel(e, "Ring", timer->transform(), {0.5f, 0.5f}, {0, 0}, {124, 124}, disc,
+                                {0.35f, 0.9f, 0.55f, 1});
+    ring->type = engine::Image::Type::Filled;
+    ring->fillMethod = engine::Image::FillMethod::Radial360;
+    ring->SetFillAmount(0.7f);
+    Label(e, "Seconds", timer->transform(), {0.5f, 0.5f}, {0, 0}, {120, 80}, "7", 56, Color::White(), true);
 }
 
 }  // namespace
@@ -90,7 +183,12 @@ void BuildDemoScene(Engine& e) {
     ps->looping = true;
     ps->emissionRate = 20;
     ps->startSize = 0.28f;
+    ps->startColor = {1, 0.7f, 0.25f, 1};
+    ps->endColor = {0.9f, 0.2f, 0.05f, 0};
+    ps->additive = false;
     ps->Play();
+
+    BuildDemoUi(e);
 }
 
 }  // namespace vantor

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace vantor {
 
@@ -50,6 +51,26 @@ int MapButton(Uint8 b) {
 
 SdlInput::SdlInput(engine::Engine& engine, Window& w) : eng(engine), window(w) {}
 
+int SdlInput::TouchPointer(int64_t fingerId) {
+    auto it = fingerPointers.find(fingerId);
+    if (it != fingerPointers.end()) return it->second;
+    int id = 1;
+    for (;; ++id) {
+        bool used = false;
+        for (auto& [f, p] : fingerPointers) used |= p == id;
+        if (!used) break;
+    }
+    fingerPointers[fingerId] = id;
+    return id;
+}
+
+void SdlInput::QueuePointer(int pointerId, const engine::Vector2& p, engine::PointerAction action) {
+    if (auto* events = eng.GetSubsystem<engine::EventSystem>()) events->QueuePointer(pointerId, p, action);
+    if (action == engine::PointerAction::Up && pointerId != MousePointer) {
+        std::erase_if(fingerPointers, [&](const auto& kv) { return kv.second == pointerId; });
+    }
+}
+
 void SdlInput::Poll() {
     Input::BeginFrame();
     SDL_Event ev;
@@ -90,16 +111,25 @@ void SdlInput::Handle(const SDL_Event& ev) {
             Input::SetKey(key, down);
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-            Input::SetMousePosition(toScreen(float(ev.motion.x), float(ev.motion.y)));
+            engine::Vector2 p = toScreen(float(ev.motion.x), float(ev.motion.y));
+            Input::SetMousePosition(p);
+            // Moves matter to the UI only while pressed (drags, sliding off a button).
+            if (Input::GetMouseButton(0)) QueuePointer(MousePointer, p, engine::PointerAction::Move);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (ev.button.which == SDL_TOUCH_MOUSEID) break;
-            Input::SetMousePosition(toScreen(float(ev.button.x), float(ev.button.y)));
-            Input::SetMouseButton(MapButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN);
+            engine::Vector2 p = toScreen(float(ev.button.x), float(ev.button.y));
+            bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            Input::SetMousePosition(p);
+            Input::SetMouseButton(MapButton(ev.button.button), down);
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                QueuePointer(MousePointer, p, down ? engine::PointerAction::Down : engine::PointerAction::Up);
             break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -112,6 +142,10 @@ void SdlInput::Handle(const SDL_Event& ev) {
                       : ev.type == SDL_FINGERUP   ? engine::TouchPhase::Ended
                                                   : engine::TouchPhase::Moved;
             Input::SetTouch(t);
+            QueuePointer(TouchPointer(t.fingerId), t.position,
+                         ev.type == SDL_FINGERDOWN ? engine::PointerAction::Down
+                         : ev.type == SDL_FINGERUP ? engine::PointerAction::Up
+                                                   : engine::PointerAction::Move);
             break;
         }
         default:
