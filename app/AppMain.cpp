@@ -2,23 +2,38 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "App.h"
-#include "DemoScene.h"
+#include "Registration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/SceneManager.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Texture2D.h"
 
 namespace vantor {
-
 namespace {
 
-bool LoadStartScene(engine::Engine& eng, const std::string& scene) {
-    if (scene.empty() || scene == "Demo") {
-        BuildDemoScene(eng);
-        return true;
+// --validate: every problem on its own line, exit code 0 only when there are none.
+int ValidateData(engine::AssetDatabase& assets) {
+    engine::ValidationReport report = engine::ValidateAssets(assets);
+    for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
+    std::printf("%s: %d scenes, %d prefabs, %d assets, %zu errors\n", assets.Root().c_str(), report.scenes,
+                report.prefabs, report.assets, report.errors.size());
+    return report.Clean() ? 0 : 1;
+}
+
+/// The scene asked for on the command line, else the first of the build list.
+bool LoadStartScene(engine::SceneManager& scenes, const std::string& scene) {
+    if (!scene.empty()) return scenes.LoadScene(scene);
+    if (scenes.sceneCountInBuildSettings() == 0) {
+        engine::Log::Error("the build list names no scene to start with");
+        return false;
     }
-    engine::Log::Error("unknown scene '" + scene + "'");
-    return false;
+    return scenes.LoadScene(0);
 }
 
 }  // namespace
@@ -28,10 +43,21 @@ int RunApp(const Options& options) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
     }
+    RegisterAllTypes();
+    engine::AssetDatabase& assets = engine::AssetDatabase::Global();
+    assets.SetRoot(engine::FindAssetsRoot(options.assetsDir));
+    engine::Texture2D::SetAssetRoot(assets.Root());
+    if (options.validate) return ValidateData(assets);
+    std::vector<engine::LoadError> layerErrors;
+    engine::LoadLayerTable(assets.Root(), layerErrors);
+    for (auto& e : layerErrors) engine::Log::Error(e.ToString());
+
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
     eng.AddSubsystem<engine::RenderSystem>();
+    auto* scenes = eng.AddSubsystem<engine::SceneManager>(eng, &assets);
+    scenes->ReadBuildList();
     const float fixedDt = 1.0f / 60.0f;
 
     if (options.headless) {
@@ -39,7 +65,7 @@ int RunApp(const Options& options) {
             engine::Log::Error("--screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)");
             return 1;
         }
-        if (!LoadStartScene(eng, options.scene)) return 1;
+        if (!LoadStartScene(*scenes, options.scene)) return 1;
         int frames = options.frames < 0 ? 1 : options.frames;
         for (int i = 0; i < frames; ++i) eng.Tick(fixedDt);
         return 0;
@@ -55,7 +81,7 @@ int RunApp(const Options& options) {
         engine::Log::Error(error);
         return 1;
     }
-    if (!LoadStartScene(eng, options.scene)) return 1;
+    if (!LoadStartScene(*scenes, options.scene)) return 1;
 
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = 1;

@@ -10,6 +10,8 @@ struct Options {
     int frames = -1;          // -1: until the window closes
     std::string dataDir;
     std::string logFile;
+    std::string assetsDir;    // empty: engine::FindAssetsRoot decides
+    bool validate = false;    // check the data files and exit
     uint64_t seed = 1;
     /// Write the last frame to this PNG and exit (with --frames, after that many).
     std::string screenshot;

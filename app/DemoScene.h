@@ -1,13 +1,19 @@
 #pragma once
-// A small scene that shows every drawing feature: floor, walls, crates, a barrel,
-// the spy, a soldier with his translucent vision fan, sparks and a lamp.
+// The rendering showcase scene (assets/scenes/Demo.json): floor, walls, crates, a
+// barrel, the spy, a soldier with his translucent vision fan, sparks, a lamp and an
+// interface with Chinese and English text.
+#include <string>
+
 namespace engine {
 class Engine;
 }
 
 namespace vantor {
 
-/// Builds the demo scene into the engine (replacing nothing that is already there).
-void BuildDemoScene(engine::Engine& engine);
+inline constexpr const char* DemoSceneName = "Demo";
+
+/// Loads the demo scene into the engine through its SceneManager (adding one over the
+/// global asset database when it has none). False, with the errors logged, on failure.
+bool LoadDemoScene(engine::Engine& engine);
 
 }  // namespace vantor

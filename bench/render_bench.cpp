@@ -89,7 +89,7 @@ void Measure(benchmark::State& state, const std::function<void(Engine&)>& build)
 }
 
 void BM_EmptyScene(benchmark::State& state) { Measure(state, EmptyScene); }
-void BM_DemoScene(benchmark::State& state) { Measure(state, [](Engine& e) { vantor::BuildDemoScene(e); }); }
+void BM_DemoScene(benchmark::State& state) { Measure(state, [](Engine& e) { vantor::LoadDemoScene(e); }); }
 void BM_500Boxes(benchmark::State& state) { Measure(state, Boxes); }
 
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -19,7 +19,7 @@ constexpr int Tolerance = 6;
 class DemoPictureTest : public OffscreenApp {};
 
 TEST_F(DemoPictureTest, MatchesTheReferencePicture) {
-    BuildDemoScene(world.engine());
+    ASSERT_TRUE(LoadDemoScene(world.engine()));
     Frames(30);
     engine::Picture shot = app.Capture();
     ASSERT_EQ(shot.width, 540);

@@ -65,7 +65,7 @@ TEST_F(InputAndOverlayTest, KeysMouseAndTouchReachTheEngineInput) {
 }
 
 TEST_F(InputAndOverlayTest, F1TogglesTheOverlayWhichNeverShowsInCaptures) {
-    BuildDemoScene(world.engine());
+    ASSERT_TRUE(LoadDemoScene(world.engine()));
     Frames(3);
     engine::Picture before = app.Capture();
     ASSERT_NE(app.overlay(), nullptr);

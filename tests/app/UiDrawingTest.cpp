@@ -19,7 +19,7 @@ using testing::OffscreenApp;
 class UiDrawingTest : public OffscreenApp {};
 
 TEST_F(UiDrawingTest, AMouseClickOnTheDemoButtonReachesItsListeners) {
-    BuildDemoScene(world.engine());
+    ASSERT_TRUE(LoadDemoScene(world.engine()));
     Frames(2);
     engine::GameObject* go = world->Find("Canvas/Start Button");
     ASSERT_NE(go, nullptr);

@@ -185,10 +185,21 @@ void Engine::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         DestroyNow(go);
+        // Queued destroys of anything in the tree would point at freed objects.
+        std::erase_if(destroyQueue, [](Object* o) { return !o->LivenessFlag()->alive; });
         std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
     } else if (auto* c = dynamic_cast<Component*>(target)) {
+        std::erase(destroyQueue, target);
         DestroyComponentNow(c);
     }
+}
+
+void Engine::DestroyImmediate(const std::vector<GameObject*>& targets) {
+    for (GameObject* go : targets)
+        if (go && go->LivenessFlag()->alive) DestroyNow(go);
+    // One pass over the object list, not one per object.
+    std::erase_if(destroyQueue, [](Object* o) { return !o->LivenessFlag()->alive; });
+    std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
 }
 
 void Engine::DisableNotify(Component* c) {

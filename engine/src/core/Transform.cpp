@@ -32,7 +32,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPos = parentTf ? parentTf->InverseTransformPoint(p) : p;
-    ++version;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -41,7 +41,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRot = parentTf ? glm::normalize(glm::inverse(parentTf->rotation()) * q) : glm::normalize(q);
-    ++version;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const { return parentTf ? parentTf->lossyScale() * localScl : localScl; }
@@ -153,7 +153,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScl = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    ++version;
+    Touch();
     if (GameObject* go = gameObject(); go && go->GetEngine()) go->GetEngine()->OnParentChanged(go);
 }
 

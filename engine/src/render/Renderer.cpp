@@ -7,6 +7,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/render/FanMesh.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -226,6 +227,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Light>("Light");
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<FanMesh>("FanMesh");
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ public:
     void Destroy(Object* target, float delay = 0);
     /// Destroys at once (for loaders cleaning up a failed load; game code uses Destroy).
     void DestroyImmediate(Object* target);
+    /// Destroys many objects at once (a scene being replaced), in the given order.
+    void DestroyImmediate(const std::vector<GameObject*>& targets);
     /// Keeps an object (root) alive across single-mode scene loads.
     void MarkPersistent(GameObject* go);
 

@@ -19,13 +19,25 @@ public:
 
     // Local pose.
     const Vector3& localPosition() const { return localPos; }
-    void SetLocalPosition(const Vector3& p) { localPos = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPos = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRot; }
-    void SetLocalRotation(const Quaternion& q) { localRot = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRot = glm::normalize(q);
+        Touch();
+    }
     const Vector3& localScale() const { return localScl; }
-    void SetLocalScale(const Vector3& s) { localScl = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScl = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRot); }
-    void SetLocalEulerAngles(const Vector3& e) { localRot = math::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRot = math::Euler(e);
+        Touch();
+    }
 
     // World pose.
     Vector3 position() const;
@@ -71,11 +83,19 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     /// Bumped whenever the local pose or the parent changes (renderer and physics poll it).
     uint64_t Version() const { return version; }
+    /// Bumped whenever any transform's local pose or parent changes, so pollers can
+    /// skip a pass over every object when nothing moved.
+    static uint64_t GlobalVersion() { return globalVersion; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    void Touch() {
+        ++version;
+        ++globalVersion;
+    }
+    static inline uint64_t globalVersion = 0;
 
     Vector3 localPos{0, 0, 0};
     Quaternion localRot{1, 0, 0, 0};

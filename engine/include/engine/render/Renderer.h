@@ -66,7 +66,7 @@ private:
     int64_t frames = 0;
 };
 
-/// Registers MeshRenderer, Billboard, Light, RenderSettings and ParticleSystem.
+/// Registers MeshRenderer, Billboard, Light, RenderSettings, ParticleSystem and FanMesh.
 class ComponentRegistry;
 void RegisterRenderComponents(ComponentRegistry& registry);
 

@@ -1,0 +1,204 @@
+// Query cost of the physics world in a level-sized scene: a 100 x 100 m floor with
+// 200 boxes. Ray casts (10 m and 30 m) and 3 m sphere overlaps are measured against
+// a brute-force loop over the boxes' bounds, in the same run; the ratios are printed
+// after the table.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBoxes = 200;
+constexpr int kQueries = 1024;
+
+struct Level {
+    Engine engine;
+    std::vector<Bounds> bounds;
+    std::vector<Vector3> origins;
+    std::vector<Vector3> directions;
+
+    Level() {
+        Log::SetStderr(false);
+        engine.AddSubsystem<PhysicsWorld>();
+        Random rng(7);
+        GameObject* floor = engine.CreateGameObject("Floor");
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
+        for (int i = 0; i < kBoxes; ++i) {
+            GameObject* go = engine.CreateGameObject("Box");
+            Vector3 size(rng.Range(0.5f, 4.0f), rng.Range(1.0f, 3.0f), rng.Range(0.5f, 4.0f));
+            go->transform()->SetPosition({rng.Range(-48.0f, 48.0f), size.y * 0.5f, rng.Range(-48.0f, 48.0f)});
+            go->transform()->SetRotation(math::Euler(0, rng.Range(0.0f, 360.0f), 0));
+            go->AddComponent<BoxCollider>()->SetSize(size);
+        }
+        for (Collider* c : engine.FindObjectsOfType<Collider>()) bounds.push_back(c->bounds());
+        for (int i = 0; i < kQueries; ++i) {
+            origins.emplace_back(rng.Range(-45.0f, 45.0f), rng.Range(0.3f, 1.8f), rng.Range(-45.0f, 45.0f));
+            float yaw = rng.Range(0.0f, 360.0f);
+            directions.push_back(math::Euler(rng.Range(-5.0f, 5.0f), yaw, 0) * math::Forward);
+        }
+        engine.Tick(0.02f);
+    }
+};
+
+Level& TheLevel() {
+    static Level level;
+    level.engine.MakeCurrent();
+    return level;
+}
+
+// Nearest slab-test hit over every box's bounds: the simplest possible ray cast.
+float BruteRay(const std::vector<Bounds>& boxes, const Vector3& o, const Vector3& d, float maxDistance) {
+    float best = maxDistance;
+    bool any = false;
+    Vector3 inv = 1.0f / d;
+    for (const Bounds& b : boxes) {
+        Vector3 t0 = (b.min() - o) * inv, t1 = (b.max() - o) * inv;
+        Vector3 lo = glm::min(t0, t1), hi = glm::max(t0, t1);
+        float enter = std::max({lo.x, lo.y, lo.z, 0.0f});
+        float exit = std::min({hi.x, hi.y, hi.z});
+        if (enter <= exit && enter < best) {
+            best = enter;
+            any = true;
+        }
+    }
+    return any ? best : -1.0f;
+}
+
+void BM_BaselineBruteRay(benchmark::State& state) {
+    Level& l = TheLevel();
+    float range = float(state.range(0));
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        float d = BruteRay(l.bounds, l.origins[i], l.directions[i], range);
+        hits += d >= 0;
+        benchmark::DoNotOptimize(d);
+        i = (i + 1) % kQueries;
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BaselineBruteRay)->Arg(10)->Arg(30);
+
+void BM_Raycast(benchmark::State& state) {
+    Level& l = TheLevel();
+    float range = float(state.range(0));
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto hit = Physics::Raycast(l.origins[i], l.directions[i], range);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+        i = (i + 1) % kQueries;
+    }
+    state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raycast)->Arg(10)->Arg(30);
+
+void BM_RaycastAll(benchmark::State& state) {
+    Level& l = TheLevel();
+    float range = float(state.range(0));
+    size_t i = 0;
+    for (auto _ : state) {
+        auto hits = Physics::RaycastAll(l.origins[i], l.directions[i], range);
+        benchmark::DoNotOptimize(hits);
+        i = (i + 1) % kQueries;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastAll)->Arg(30);
+
+// A ray right after one object moved: the world re-syncs every collider first.
+void BM_RaycastAfterMove(benchmark::State& state) {
+    Level& l = TheLevel();
+    Transform* mover = l.engine.FindObjectsOfType<Collider>().back()->transform();
+    Vector3 home = mover->position();
+    size_t i = 0;
+    for (auto _ : state) {
+        mover->SetPosition(home + Vector3(0, 0, float(i % 2) * 0.01f));
+        auto hit = Physics::Raycast(l.origins[i], l.directions[i], 30);
+        benchmark::DoNotOptimize(hit);
+        i = (i + 1) % kQueries;
+    }
+    mover->SetPosition(home);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaycastAfterMove);
+
+void BM_BaselineBruteSphere(benchmark::State& state) {
+    Level& l = TheLevel();
+    size_t i = 0;
+    std::vector<const Bounds*> found;
+    for (auto _ : state) {
+        found.clear();
+        const Vector3& c = l.origins[i];
+        for (const Bounds& b : l.bounds) {
+            Vector3 q = glm::clamp(c, b.min(), b.max());
+            if (glm::dot(q - c, q - c) <= 9.0f) found.push_back(&b);
+        }
+        benchmark::DoNotOptimize(found.data());
+        i = (i + 1) % kQueries;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BaselineBruteSphere);
+
+void BM_OverlapSphere(benchmark::State& state) {
+    Level& l = TheLevel();
+    size_t i = 0, total = 0;
+    for (auto _ : state) {
+        auto found = Physics::OverlapSphere(l.origins[i], 3.0f);
+        total += found.size();
+        benchmark::DoNotOptimize(found);
+        i = (i + 1) % kQueries;
+    }
+    state.counters["found"] = double(total) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OverlapSphere);
+
+// Prints the table as usual and keeps each run's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) nanos[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Ratio(const std::string& what, const std::string& base) const {
+        auto a = nanos.find(what), b = nanos.find(base);
+        if (a == nanos.end() || b == nanos.end() || b->second <= 0) return;
+        std::printf("%-24s %10.0f ns  = %6.2f x %s  (%.0f per second)\n", what.c_str(), a->second,
+                    a->second / b->second, base.c_str(), 1e9 / a->second);
+    }
+
+private:
+    std::map<std::string, double> nanos;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nAgainst the brute-force baseline of this run:\n");
+    reporter.Ratio("BM_Raycast/10", "BM_BaselineBruteRay/10");
+    reporter.Ratio("BM_Raycast/30", "BM_BaselineBruteRay/30");
+    reporter.Ratio("BM_RaycastAll/30", "BM_BaselineBruteRay/30");
+    reporter.Ratio("BM_RaycastAfterMove", "BM_BaselineBruteRay/30");
+    reporter.Ratio("BM_OverlapSphere", "BM_BaselineBruteSphere");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The engine's navigation: a Recast navmesh over the scene's static walkable
+// geometry, built on first use after that geometry changed, and the agents that
+// walk it (stepped after the frame's Update).
+//
+// Geometry: every enabled, non-trigger collider with no Rigidbody above it, on an
+// active object whose layer is in NavMeshSettings::walkableMask. Boxes and meshes
+// give their triangles; spheres and capsules their bounding boxes. Recast keeps the
+// surfaces an agent can stand on (slope, clearance, climb) and carves the rest.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshSettings;
+
+/// Build parameters in world units (copied from the scene's NavMeshSettings).
+struct NavBuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;
+    float cellSize = 0.2f;
+    float cellHeight = 0.1f;
+    float minRegionArea = 2.0f;
+    int32_t walkableMask = -1;
+    bool operator==(const NavBuildSettings&) const = default;
+};
+
+class NavigationSystem : public Subsystem {
+public:
+    NavigationSystem();
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    void OnUpdate(Engine& engine, float dt) override;
+
+    /// The navigation system of the current engine, or null.
+    static NavigationSystem* Current();
+
+    /// Builds the navmesh now from the current geometry.
+    void Rebuild();
+    /// Builds when the geometry or settings changed since the last build.
+    void EnsureBuilt();
+    /// Whether a navmesh with at least one polygon exists (after EnsureBuilt).
+    bool HasNavMesh() const;
+    /// Polygons in the current navmesh.
+    int PolygonCount() const;
+    /// Settings of the last build.
+    const NavBuildSettings& settings() const;
+
+    bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+    bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance);
+    bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit);
+
+    // Called by the agents as they are enabled and disabled.
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    size_t AgentCount() const { return agents.size(); }
+
+    /// The triangles the next build would use (world space), for tools and tests.
+    void CollectGeometry(std::vector<float>& vertices, std::vector<int>& triangles) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> pimpl;
+    std::vector<NavMeshAgent*> agents;
+    Engine* engine = nullptr;
+};
+
+}  // namespace engine

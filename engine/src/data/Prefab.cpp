@@ -1,0 +1,95 @@
+#include "engine/data/Prefab.h"
+
+#include "PrefabData.h"
+#include "ScenePlan.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+
+namespace engine {
+
+Prefab::Prefab() : data(std::make_shared<detail::PrefabData>()) {}
+Prefab::~Prefab() = default;
+
+const std::string& Prefab::File() const { return data->file; }
+
+std::string Prefab::RootName() const {
+    auto name = data->root.find("name");
+    if (name != data->root.end() && name->is_string()) return name->get<std::string>();
+    return "GameObject";
+}
+
+namespace {
+
+// Plans and builds one copy; `awake` false builds, checks and destroys again.
+GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const Vector3* position,
+                  const Quaternion* rotation, bool awake, std::vector<LoadError>& errors) {
+    if (prefab.data->dbAlive.expired() || !prefab.data->db) {
+        errors.push_back({prefab.File(), 0, 0, "", "", "the asset database of this prefab no longer exists"});
+        return nullptr;
+    }
+    AssetDatabase& db = *prefab.data->db;
+    data::ScenePlan plan;
+    data::Planner(db, plan).PlanPrefab(prefab);
+    std::vector<GameObject*> roots;
+    engine.BeginBatch();
+    bool ok = data::BuildPlan(plan, engine, db, parent, roots);
+    GameObject* root = ok ? roots.front() : nullptr;
+    if (root && !awake) {
+        engine.DestroyImmediate(root);
+        root = nullptr;
+    } else if (root) {
+        root->name += "(Clone)";
+        if (position) root->transform()->SetPosition(*position);
+        if (rotation) root->transform()->SetRotation(*rotation);
+    }
+    engine.EndBatch();
+    errors = std::move(plan.errors);
+    return root;
+}
+
+GameObject* InstantiateLogged(const Prefab& prefab, Engine& engine, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation) {
+    std::vector<LoadError> errors;
+    GameObject* go = Build(prefab, engine, parent, position, rotation, true, errors);
+    for (auto& e : errors) Log::Error("Instantiate: " + e.ToString());
+    return go;
+}
+
+}  // namespace
+
+GameObject* Prefab::Instantiate(Engine& engine, Transform* parent) const {
+    return InstantiateLogged(*this, engine, parent, nullptr, nullptr);
+}
+
+GameObject* Prefab::Instantiate(Engine& engine, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) const {
+    return InstantiateLogged(*this, engine, parent, &position, &rotation);
+}
+
+std::vector<LoadError> Prefab::Check(Engine& engine) const {
+    std::vector<LoadError> errors;
+    Build(*this, engine, nullptr, nullptr, nullptr, false, errors);
+    return errors;
+}
+
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent) {
+    if (!prefab) {
+        Log::Error("Instantiate: the prefab is null");
+        return nullptr;
+    }
+    Engine* e = Engine::Current();
+    return e ? prefab->Instantiate(*e, parent) : nullptr;
+}
+
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    if (!prefab) {
+        Log::Error("Instantiate: the prefab is null");
+        return nullptr;
+    }
+    Engine* e = Engine::Current();
+    return e ? prefab->Instantiate(*e, position, rotation, parent) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "BuildList.h"
+#include "Json.h"
+#include "ScenePlan.h"
+#include "engine/core/Engine.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/Prefab.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// Builds a scene file without waking anything, then destroys it again.
+void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, std::vector<LoadError>& errors) {
+    std::string text;
+    if (!data::ReadTextFile((fs::path(db.Root()) / file).string(), text)) {
+        errors.push_back({file, 0, 0, "", "", "cannot read the scene file"});
+        return;
+    }
+    data::Json doc;
+    if (!data::ParseJson(text, file, doc, errors)) return;
+    data::ScenePlan plan;
+    data::Planner(db, plan).PlanScene(doc, file);
+    std::vector<GameObject*> roots;
+    scratch.BeginBatch();
+    if (data::BuildPlan(plan, scratch, db, nullptr, roots)) scratch.DestroyImmediate(roots);
+    scratch.EndBatch();
+    errors.insert(errors.end(), plan.errors.begin(), plan.errors.end());
+}
+
+}  // namespace
+
+ValidationReport ValidateAssets(AssetDatabase& db) {
+    ValidationReport report;
+    std::vector<LoadError> errors;
+    const std::string root = db.Root();
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        report.errors.push_back({root, 0, 0, "", "", "the assets folder does not exist"});
+        return report;
+    }
+    db.Clear();
+    LoadLayerTable(root, errors);
+
+    std::vector<std::string> buildList;
+    data::ReadBuildList(root, buildList, errors);
+    for (size_t i = 0; i < buildList.size(); ++i) {
+        std::string file = "scenes/" + buildList[i] + ".json";
+        if (!fs::is_regular_file(fs::path(root) / file, ec))
+            errors.push_back({"build.json", 0, 0, "", "scenes[" + std::to_string(i) + "]",
+                              "no scene file " + file});
+    }
+
+    std::vector<std::string> sceneFiles, assetFiles;
+    std::vector<std::string> rawTypes = db.FileTypes();
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string rel = fs::relative(it->path(), root, ec).generic_string();
+        std::string ext = it->path().extension().string();
+        bool raw = std::find(rawTypes.begin(), rawTypes.end(), ext) != rawTypes.end();
+        if (ext != ".json" && !raw) continue;
+        if (rel == "build.json" || rel == "layers.json") continue;
+        if (rel.starts_with("scenes/") && ext == ".json") sceneFiles.push_back(rel);
+        else assetFiles.push_back(rel);
+    }
+    std::sort(sceneFiles.begin(), sceneFiles.end());
+    std::sort(assetFiles.begin(), assetFiles.end());
+
+    Engine* previous = Engine::Current();
+    {
+        Engine scratch;
+        for (auto& f : sceneFiles) {
+            CheckScene(f, db, scratch, errors);
+            ++report.scenes;
+        }
+        for (auto& f : assetFiles) {
+            std::shared_ptr<Asset> asset = db.LoadFile(f, &errors);
+            if (auto prefab = std::dynamic_pointer_cast<Prefab>(asset)) {
+                auto more = prefab->Check(scratch);
+                errors.insert(errors.end(), more.begin(), more.end());
+                ++report.prefabs;
+            } else {
+                ++report.assets;
+            }
+        }
+    }
+    if (previous) previous->MakeCurrent();
+
+    // A broken asset used from several places is reported once.
+    std::set<std::string> seen;
+    for (auto& e : errors)
+        if (seen.insert(e.ToString()).second) report.errors.push_back(e);
+    return report;
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/nav/NavigationSystem.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "NavGeometry.h"
+#include "NavMeshBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSettings.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+}  // namespace
+
+struct NavigationSystem::Impl {
+    detail::BuiltNavMesh nav;
+    dtQueryFilter filter;
+    NavBuildSettings settings;
+    uint64_t seenGeometryVersion = 0;
+    uint64_t builtSignature = 0;
+    bool built = false;
+
+    Impl() {
+        filter.setIncludeFlags(0xffff);
+        filter.setExcludeFlags(0);
+    }
+
+    // Search box for snapping a point to the navmesh.
+    void Extents(float* out) const {
+        float across = std::max(settings.agentRadius * 2.0f, settings.cellSize * 4.0f);
+        out[0] = across;
+        out[1] = std::max(settings.agentHeight, settings.agentMaxClimb * 2.0f);
+        out[2] = across;
+    }
+
+    bool Nearest(const Vector3& p, const float* ext, dtPolyRef& ref, Vector3& on) const {
+        ref = 0;
+        if (!nav.query) return false;
+        float pt[3];
+        if (dtStatusFailed(nav.query->findNearestPoly(&p.x, ext, &filter, &ref, pt)) || !ref) return false;
+        on = Vector3(pt[0], pt[1], pt[2]);
+        return true;
+    }
+};
+
+NavigationSystem::NavigationSystem() : pimpl(std::make_unique<Impl>()), engine(Engine::Current()) {}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* a : agents) a->system = nullptr;
+}
+
+NavigationSystem* NavigationSystem::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSubsystem<NavigationSystem>() : nullptr;
+}
+
+static NavBuildSettings SettingsOf(const Engine* e) {
+    NavBuildSettings s;
+    const NavMeshSettings* c = e ? e->FindObjectOfType<NavMeshSettings>() : nullptr;
+    if (!c || !c->enabled()) return s;
+    s.agentRadius = c->agentRadius;
+    s.agentHeight = c->agentHeight;
+    s.agentMaxClimb = c->agentMaxClimb;
+    s.agentMaxSlope = c->agentMaxSlope;
+    s.cellSize = c->cellSize;
+    s.cellHeight = c->cellHeight;
+    s.minRegionArea = c->minRegionArea;
+    s.walkableMask = c->walkableMask.value;
+    return s;
+}
+
+// The engine whose scene is walked: the one this system last ran in, else the current one.
+static Engine* SceneEngine(Engine* known) { return known ? known : Engine::Current(); }
+
+static detail::NavGeometry Gather(const Engine* e, const NavBuildSettings& s) {
+    return e ? detail::CollectNavGeometry(*e, s) : detail::NavGeometry{};
+}
+
+void NavigationSystem::CollectGeometry(std::vector<float>& vertices, std::vector<int>& triangles) const {
+    Engine* e = SceneEngine(engine);
+    detail::NavGeometry g = Gather(e, SettingsOf(e));
+    vertices = std::move(g.vertices);
+    triangles = std::move(g.triangles);
+}
+
+void NavigationSystem::Rebuild() {
+    engine = SceneEngine(engine);
+    pimpl->settings = SettingsOf(engine);
+    detail::NavGeometry g = Gather(engine, pimpl->settings);
+    pimpl->nav = detail::BuildNavMesh(g, pimpl->settings);
+    pimpl->builtSignature = g.signature;
+    pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
+    pimpl->built = true;
+}
+
+void NavigationSystem::EnsureBuilt() {
+    if (pimpl->built && pimpl->seenGeometryVersion == Collider::StaticGeometryVersion()) return;
+    if (!pimpl->built) {
+        Rebuild();
+        return;
+    }
+    // Something was enabled or disabled: rebuild only when the navmesh's inputs differ.
+    NavBuildSettings s = SettingsOf(engine);
+    detail::NavGeometry g = Gather(engine, s);
+    pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
+    if (g.signature == pimpl->builtSignature && s == pimpl->settings) return;
+    pimpl->settings = s;
+    pimpl->nav = detail::BuildNavMesh(g, s);
+    pimpl->builtSignature = g.signature;
+}
+
+bool NavigationSystem::HasNavMesh() const { return pimpl->nav.query != nullptr; }
+int NavigationSystem::PolygonCount() const { return pimpl->nav.polygonCount; }
+const NavBuildSettings& NavigationSystem::settings() const { return pimpl->settings; }
+
+bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path) {
+    path.ClearCorners();
+    EnsureBuilt();
+    if (!pimpl->nav.query) return false;
+    float ext[3];
+    pimpl->Extents(ext);
+    dtPolyRef startRef, endRef;
+    Vector3 start, end;
+    if (!pimpl->Nearest(from, ext, startRef, start) || !pimpl->Nearest(to, ext, endRef, end)) return false;
+    dtNavMeshQuery& q = *pimpl->nav.query;
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(q.findPath(startRef, endRef, &start.x, &end.x, &pimpl->filter, polys, &count, kMaxPathPolys)) ||
+        count == 0)
+        return false;
+    bool complete = polys[count - 1] == endRef;
+    if (!complete) {
+        float closest[3];
+        if (dtStatusSucceed(q.closestPointOnPoly(polys[count - 1], &end.x, closest, nullptr)))
+            end = Vector3(closest[0], closest[1], closest[2]);
+    }
+    float straight[kMaxCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(q.findStraightPath(&start.x, &end.x, polys, count, straight, nullptr, nullptr, &cornerCount,
+                                          kMaxCorners)) ||
+        cornerCount == 0)
+        return false;
+    path.corners.reserve(size_t(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return true;
+}
+
+bool NavigationSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance) {
+    hit = NavMeshHit{};
+    EnsureBuilt();
+    if (!pimpl->nav.query || !(maxDistance >= 0)) return false;
+    float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref;
+    Vector3 on;
+    if (!pimpl->Nearest(source, ext, ref, on)) return false;
+    float d = glm::length(on - source);
+    if (d > maxDistance + 1e-4f) return false;
+    hit.position = on;
+    hit.distance = d;
+    hit.normal = math::Up;
+    hit.hit = true;
+    return true;
+}
+
+bool NavigationSystem::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit) {
+    hit = NavMeshHit{};
+    EnsureBuilt();
+    if (!pimpl->nav.query) return false;
+    float ext[3];
+    pimpl->Extents(ext);
+    dtPolyRef startRef;
+    Vector3 start;
+    if (!pimpl->Nearest(source, ext, startRef, start)) {
+        hit.position = source;
+        hit.hit = true;
+        return true;
+    }
+    float t = 0, normal[3] = {0, 0, 0};
+    dtPolyRef polys[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(pimpl->nav.query->raycast(startRef, &start.x, &target.x, &pimpl->filter, &t, normal, polys,
+                                                 &count, kMaxPathPolys)))
+        return false;
+    if (t > 1.0f) {  // reached the target
+        hit.position = target;
+        hit.distance = glm::length(target - start);
+        return false;
+    }
+    hit.position = start + (target - start) * t;
+    hit.distance = glm::length(hit.position - start);
+    hit.normal = Vector3(normal[0], normal[1], normal[2]);
+    hit.hit = true;
+    return true;
+}
+
+void NavigationSystem::Register(NavMeshAgent* agent) {
+    if (std::find(agents.begin(), agents.end(), agent) == agents.end()) agents.push_back(agent);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent* agent) { std::erase(agents, agent); }
+
+void NavigationSystem::OnUpdate(Engine& e, float dt) {
+    engine = &e;
+    // An agent's step may enable or disable others.
+    std::vector<Ref<NavMeshAgent>> now(agents.begin(), agents.end());
+    for (auto& ref : now) {
+        NavMeshAgent* a = ref.Get();
+        if (a && a->isActiveAndEnabled() && !a->IsDestroying()) a->Step(dt);
+    }
+}
+
+}  // namespace engine

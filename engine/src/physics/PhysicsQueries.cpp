@@ -1,0 +1,196 @@
+// Ray and overlap queries: Bullet's broadphase finds the candidates, then each
+// collider's shape is tested exactly (see ShapeQueries.h).
+#include <algorithm>
+#include <cmath>
+
+#include "BulletMath.h"
+#include "PhysicsWorldImpl.h"
+#include "ShapeQueries.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+using detail::BodyNative;
+using detail::ColliderNative;
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+struct Filter {
+    LayerMask mask;
+    bool triggers;
+    bool Accepts(const ColliderNative* n) const {
+        if (!n || !n->collider || !n->hasShape) return false;
+        if (!triggers && n->collider->isTrigger()) return false;
+        return mask.Contains(n->collider->gameObject()->layer());
+    }
+};
+
+// Calls `visit(native, owner)` for each accepted collider of a broadphase proxy.
+template <class Visit>
+void ForEachCollider(const btBroadphaseProxy* proxy, const Filter& filter, Visit&& visit) {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!obj) return;
+    if (obj->getUserIndex() == detail::kColliderObject) {
+        auto* n = static_cast<ColliderNative*>(obj->getUserPointer());
+        if (filter.Accepts(n)) visit(*n, *obj);
+    } else if (obj->getUserIndex() == detail::kBodyObject) {
+        auto* b = static_cast<BodyNative*>(obj->getUserPointer());
+        if (!b) return;
+        for (ColliderNative* n : b->children)
+            if (filter.Accepts(n)) visit(*n, *obj);
+    }
+}
+
+struct RawHit {
+    ColliderNative* native;
+    float distance;
+    Vector3 normal;
+};
+
+class RayVisitor final : public btBroadphaseRayCallback {
+public:
+    RayVisitor(const Vector3& o, const Vector3& d, float len, Filter f, bool all)
+        : origin(o), dir(d), length(len), filter(f), collectAll(all) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0f / d[i]);
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = len;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachCollider(proxy, filter, [&](ColliderNative& n, btCollisionObject& owner) {
+            float reach = collectAll || hits.empty() ? length : hits.front().distance;
+            float t;
+            Vector3 normal;
+            if (!detail::RayShape(n, owner, origin, dir, reach, t, normal)) return;
+            if (collectAll) {
+                hits.push_back({&n, t, normal});
+            } else if (hits.empty() || t < hits.front().distance ||
+                       (t == hits.front().distance &&
+                        n.collider->InstanceId() < hits.front().native->collider->InstanceId())) {
+                hits.assign(1, {&n, t, normal});
+            }
+        });
+        return true;
+    }
+
+    std::vector<RawHit> hits;
+
+private:
+    Vector3 origin, dir;
+    float length;
+    Filter filter;
+    bool collectAll;
+};
+
+class SphereVisitor final : public btBroadphaseAabbCallback {
+public:
+    SphereVisitor(btCollisionWorld& w, const Vector3& c, float r, Filter f) : world(w), center(c), radius(r), filter(f) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachCollider(proxy, filter, [&](ColliderNative& n, btCollisionObject& owner) {
+            if (detail::SphereTouchesShape(world, n, owner, center, radius)) found.push_back(n.collider);
+        });
+        return true;
+    }
+
+    std::vector<Collider*> found;
+
+private:
+    btCollisionWorld& world;
+    Vector3 center;
+    float radius;
+    Filter filter;
+};
+
+RaycastHit MakeHit(const RawHit& h, const Vector3& origin, const Vector3& dir) {
+    RaycastHit out;
+    out.collider = h.native->collider;
+    out.gameObject = out.collider->gameObject();
+    out.distance = h.distance;
+    out.point = origin + dir * h.distance;
+    out.normal = h.normal;
+    return out;
+}
+
+// Length of a ray that reaches past everything in the world, so "infinite" rays
+// stay finite for the broadphase.
+float EffectiveLength(btDiscreteDynamicsWorld& world, const Vector3& origin, float maxDistance) {
+    btVector3 lo, hi;
+    world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    Vector3 l = FromBt(lo), h = FromBt(hi);
+    if (!(l.x <= h.x)) return 0;  // empty world
+    Vector3 far = glm::max(glm::abs(l - origin), glm::abs(h - origin));
+    return std::min(maxDistance, glm::length(far) + 1.0f);
+}
+
+std::vector<RawHit> CastRay(PhysicsWorld::Impl& w, const Vector3& origin, const Vector3& dir, float maxDistance,
+                            LayerMask mask, QueryTriggerInteraction triggers, bool all) {
+    if (!(maxDistance > 0) || glm::dot(dir, dir) < 1e-12f) return {};
+    w.SyncIfDirty();
+    float length = EffectiveLength(w.world, origin, maxDistance);
+    if (length <= 0) return {};
+    RayVisitor visit(origin, dir, length, Filter{mask, HitsTriggers(triggers)}, all);
+    w.world.getBroadphase()->rayTest(ToBt(origin), ToBt(origin + dir * length), visit);
+    return std::move(visit.hits);
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                LayerMask layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir = math::Normalized(direction);
+    auto hits = CastRay(*pimpl, origin, dir, maxDistance, layerMask, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return MakeHit(hits.front(), origin, dir);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 LayerMask layerMask, QueryTriggerInteraction triggers) {
+    Vector3 dir = math::Normalized(direction);
+    auto raw = CastRay(*pimpl, origin, dir, maxDistance, layerMask, triggers, true);
+    std::vector<RaycastHit> out;
+    out.reserve(raw.size());
+    for (auto& h : raw) out.push_back(MakeHit(h, origin, dir));
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->InstanceId() < b.collider->InstanceId();
+    });
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    pimpl->SyncIfDirty();
+    radius = std::max(radius, 0.0f);
+    SphereVisitor visit(pimpl->world, center, radius, Filter{layerMask, HitsTriggers(triggers)});
+    btVector3 r(radius, radius, radius);
+    pimpl->world.getBroadphase()->aabbTest(ToBt(center) - r, ToBt(center) + r, visit);
+    struct Entry {
+        float distance;
+        int64_t id;
+        Collider* collider;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(visit.found.size());
+    for (Collider* c : visit.found) entries.push_back({glm::length(c->WorldCenter() - center), c->InstanceId(), c});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.id < b.id;
+    });
+    std::vector<Collider*> out;
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(e.collider);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,462 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BulletMath.h"
+#include "PhysicsWorldImpl.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+using detail::BodyNative;
+using detail::ColliderNative;
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+
+int LayerOfObject(const btCollisionObject* obj) {
+    if (obj->getUserIndex() == detail::kColliderObject) {
+        auto* n = static_cast<ColliderNative*>(obj->getUserPointer());
+        return n && n->collider ? n->collider->gameObject()->layer() : 0;
+    }
+    if (obj->getUserIndex() == detail::kBodyObject) {
+        auto* b = static_cast<BodyNative*>(obj->getUserPointer());
+        return b && b->rb ? b->rb->gameObject()->layer() : 0;
+    }
+    return 0;
+}
+
+// Pairs for the solver: Bullet's group test, no triggers (they run their own
+// overlap tests), and the layer collision matrix.
+class LayerFilter final : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const PhysicsWorld::Impl& w) : world(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0 || !o1) return true;
+        if ((o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return false;
+        int l0 = LayerOfObject(o0), l1 = LayerOfObject(o1);
+        return !((world.ignoreLayers[l0] >> l1) & 1u);
+    }
+
+private:
+    const PhysicsWorld::Impl& world;
+};
+
+// Changes whenever the transform or any ancestor changes pose or parent.
+uint64_t ChainStamp(const Transform* t) {
+    uint64_t h = 0;
+    for (; t; t = t->parent())
+        h = (h * 0x100000001b3ull) ^ (t->Version() * 0x9e3779b97f4a7c15ull + uint64_t(reinterpret_cast<uintptr_t>(t)));
+    return h;
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    const float eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::abs(std::abs(qa.dot(qb)) - 1.0f) < eps;
+}
+
+// Bullet's damping keeps (1 - d)^dt of the speed per step; this makes a drag of
+// `drag` keep 1 / (1 + drag * dt), the usual game-engine drag.
+float DampingFor(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    filter = std::make_unique<LayerFilter>(*this);
+    world.getPairCache()->setOverlapFilterCallback(filter.get());
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies) {
+        RemoveBodyFromWorld(*b);
+        if (b->rb) {
+            b->rb->native = nullptr;
+            b->rb->world = nullptr;
+        }
+    }
+    for (auto& c : colliders) {
+        RemoveStandalone(*c);
+        if (c->collider) {
+            c->collider->native = nullptr;
+            c->collider->world = nullptr;
+        }
+    }
+}
+
+BodyNative* PhysicsWorld::Impl::FindBody(Rigidbody* rb) {
+    for (auto& b : bodies)
+        if (b->rb == rb) return b.get();
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::RemoveStandalone(ColliderNative& c) {
+    if (c.object && c.objectInWorld) world.removeCollisionObject(c.object.get());
+    c.objectInWorld = false;
+}
+
+void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
+    if (!c.body) return;
+    // Its shape may be freed next: the compound must not be in the world meanwhile.
+    RemoveBodyFromWorld(*c.body);
+    std::erase(c.body->children, &c);
+    c.body->shapeDirty = true;
+    c.body = nullptr;
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(BodyNative& b) {
+    if (b.inWorld) return;
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyNative& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
+    Collider* col = c.collider;
+    BodyNative* want = nullptr;
+    if (!col->isTrigger()) {
+        Rigidbody* rb = col->attachedRigidbody();
+        if (rb && rb->native && rb->world) want = rb->native;
+    }
+    if (want == c.body && !(want && c.object && c.objectInWorld)) return;
+    DetachFromBody(c);
+    RemoveStandalone(c);
+    if (want) {
+        want->children.push_back(&c);
+        want->shapeDirty = true;
+        c.body = want;
+    }
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
+    Collider* col = c.collider;
+    detail::ShapeKey key = detail::MakeShapeKey(*col);
+    bool rebuilt = false;
+    if (!c.hasShape || !(key == c.key)) {
+        RemoveStandalone(c);
+        if (c.body) RemoveBodyFromWorld(*c.body);
+        detail::BuildShape(c, key);
+        if (c.body) c.body->shapeDirty = true;
+        rebuilt = true;
+    }
+    btTransform pose = detail::ShapeWorldPose(*col);
+    bool moved = rebuilt || !NearlyEqual(pose, c.worldPose);
+    c.worldPose = pose;
+    if (c.body) return;
+
+    if (!c.object) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setUserPointer(&c);
+        c.object->setUserIndex(detail::kColliderObject);
+    }
+    if (c.objectInWorld && c.isTrigger != col->isTrigger()) RemoveStandalone(c);
+    c.isTrigger = col->isTrigger();
+    if (!c.objectInWorld) {
+        c.object->setCollisionShape(c.shape.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        c.object->setCollisionFlags(flags);
+        c.object->setWorldTransform(pose);
+        world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        c.objectInWorld = true;
+    } else if (moved) {
+        c.object->setWorldTransform(pose);
+        world.updateSingleAabb(c.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::RebuildCompound(BodyNative& b) {
+    RemoveBodyFromWorld(b);
+    Transform* tf = b.rb->transform();
+    btTransform bodyPose = ToBt(tf->position(), tf->rotation());
+    btTransform inv = bodyPose.inverse();
+    auto compound = std::make_unique<btCompoundShape>();
+    for (ColliderNative* c : b.children) compound->addChildShape(inv * c->worldPose, c->shape.get());
+    int flags = b.body->getCollisionFlags();
+    if (b.children.empty()) {
+        b.body->setCollisionShape(&emptyShape);
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    } else {
+        b.body->setCollisionShape(compound.get());
+        flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    b.body->setCollisionFlags(flags);
+    b.compound = std::move(compound);
+    b.shapeDirty = false;
+    b.propsApplied = false;
+    SyncBodyProps(b);
+    AddBodyToWorld(b);
+}
+
+void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
+    Rigidbody& rb = *b.rb;
+    if (b.propsApplied && b.mass == rb.mass() && b.drag == rb.drag() && b.angularDrag == rb.angularDrag() &&
+        b.useGravity == rb.useGravity() && b.isKinematic == rb.isKinematic())
+        return;
+    bool wasIn = b.inWorld;
+    bool kinematicChanged = b.propsApplied && b.isKinematic != rb.isKinematic();
+    if (wasIn) RemoveBodyFromWorld(b);
+    btRigidBody& body = *b.body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.isKinematic()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setCollisionFlags(flags);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags);
+        float m = std::max(rb.mass(), 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
+        else inertia = btVector3(1, 1, 1) * (0.1f * m);
+        body.setMassProps(m, inertia);
+        body.forceActivationState(ACTIVE_TAG);
+        if (kinematicChanged) {
+            // A body let go by its animation starts from rest where the animation left it.
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    body.updateInertiaTensor();
+    if (rb.useGravity()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(world.getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    body.setDamping(DampingFor(rb.drag(), fixedDt), DampingFor(rb.angularDrag(), fixedDt));
+    b.mass = rb.mass();
+    b.drag = rb.drag();
+    b.angularDrag = rb.angularDrag();
+    b.useGravity = rb.useGravity();
+    b.isKinematic = rb.isKinematic();
+    b.propsApplied = true;
+    if (wasIn) AddBodyToWorld(b);
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
+    if (b.shapeDirty) RebuildCompound(b);
+    SyncBodyProps(b);
+    Transform* tf = b.rb->transform();
+    uint64_t stamp = ChainStamp(tf);
+    if (stamp == b.stamp && !b.childMoved) return;
+    b.stamp = stamp;
+    b.childMoved = false;
+    Vector3 pos = tf->position();
+    Quaternion rot = tf->rotation();
+    btTransform pose = ToBt(pos, rot);
+    btRigidBody& body = *b.body;
+    if (b.isKinematic) {
+        body.setWorldTransform(pose);
+        world.updateSingleAabb(&body);
+    } else if (pos != b.lastPosition || rot != b.lastRotation) {
+        // Moved by code: teleport.
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+        world.updateSingleAabb(&body);
+    }
+    b.lastPosition = pos;
+    b.lastRotation = rot;
+    if (b.compound && !b.children.empty()) {
+        btTransform inv = pose.inverse();
+        bool changed = false;
+        for (int i = 0; i < int(b.children.size()); ++i) {
+            btTransform local = inv * b.children[size_t(i)]->worldPose;
+            if (!NearlyEqual(local, b.compound->getChildTransform(i))) {
+                b.compound->updateChildTransform(i, local, false);
+                changed = true;
+            }
+        }
+        if (changed) {
+            b.compound->recalculateLocalAabb();
+            world.updateSingleAabb(&body);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+    for (auto& cp : colliders) {
+        ColliderNative& c = *cp;
+        uint64_t stamp = ChainStamp(c.collider->transform());
+        bool settled = c.hasShape && !c.fieldsDirty && stamp == c.stamp && (c.body || c.objectInWorld);
+        if (settled && !structureDirty) continue;
+        // Re-parenting or a new Rigidbody above may move the collider into another body.
+        AssignHome(c);
+        if (settled && (c.body || c.objectInWorld)) continue;
+        SyncCollider(c);
+        c.stamp = stamp;
+        c.fieldsDirty = false;
+        if (c.body) c.body->childMoved = true;
+    }
+    for (auto& b : bodies) SyncBody(*b);
+    structureDirty = false;
+    seenTransformVersion = Transform::GlobalVersion();
+}
+
+void PhysicsWorld::Impl::SyncIfDirty() {
+    if (structureDirty || seenTransformVersion != Transform::GlobalVersion()) SyncAll();
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    fixedDt = dt;
+    world.stepSimulation(dt, 0);
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (auto& b : bodies) {
+        if (b->isKinematic || !b->inWorld || !b->body->isActive()) continue;
+        const btTransform& t = b->body->getWorldTransform();
+        Transform* tf = b->rb->transform();
+        tf->SetPosition(FromBt(t.getOrigin()));
+        tf->SetRotation(FromBt(t.getRotation()));
+        b->lastPosition = tf->position();
+        b->lastRotation = tf->rotation();
+    }
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : pimpl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* e = Engine::Current();
+    return e ? e->GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::OnFixedStep(Engine&, float fixedDt) {
+    pimpl->SyncAll();
+    pimpl->Step(fixedDt);
+    pimpl->WriteBack();
+    pimpl->SyncAll();
+    pimpl->UpdateTriggers();
+}
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(pimpl->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    pimpl->world.setGravity(ToBt(g));
+    for (auto& b : pimpl->bodies) {
+        if (b->useGravity && !b->isKinematic) {
+            b->body->setGravity(ToBt(g));
+            b->body->activate(true);
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms() { pimpl->SyncAll(); }
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
+    uint32_t b1 = 1u << layer2, b2 = 1u << layer1;
+    if (ignore) {
+        pimpl->ignoreLayers[layer1] |= b1;
+        pimpl->ignoreLayers[layer2] |= b2;
+    } else {
+        pimpl->ignoreLayers[layer1] &= ~b1;
+        pimpl->ignoreLayers[layer2] &= ~b2;
+    }
+    // Existing contact pairs were accepted under the old matrix.
+    for (auto& b : pimpl->bodies) {
+        if (!b->inWorld) continue;
+        pimpl->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b->body->getBroadphaseHandle(),
+                                                                                   &pimpl->dispatcher);
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+    return (pimpl->ignoreLayers[layer1] >> layer2) & 1u;
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+    if (c && c->native) c->native->fieldsDirty = true;
+    pimpl->structureDirty = true;
+}
+
+size_t PhysicsWorld::ColliderCount() const { return pimpl->colliders.size(); }
+size_t PhysicsWorld::BodyCount() const { return pimpl->bodies.size(); }
+
+void PhysicsWorld::Register(Collider* c) {
+    if (!c || c->world) return;
+    auto n = std::make_unique<ColliderNative>();
+    n->collider = c;
+    c->native = n.get();
+    c->world = this;
+    pimpl->colliders.push_back(std::move(n));
+    pimpl->structureDirty = true;
+}
+
+void PhysicsWorld::Unregister(Collider* c) { Unregister(c, true); }
+
+void PhysicsWorld::Unregister(Collider* c, bool notifyExits) {
+    if (!c || c->world != this) return;
+    ColliderNative* n = c->native;
+    c->native = nullptr;
+    c->world = nullptr;
+    pimpl->DetachFromBody(*n);
+    pimpl->RemoveStandalone(*n);
+    std::erase_if(pimpl->colliders, [n](auto& p) { return p.get() == n; });
+    pimpl->structureDirty = true;
+    if (notifyExits) pimpl->EndPairsOf(c);
+    else std::erase_if(pimpl->pairs, [c](auto& kv) { return kv.second.trigger.Raw() == c || kv.second.other.Raw() == c; });
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (!rb || rb->world) return;
+    auto b = std::make_unique<BodyNative>();
+    b->rb = rb;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &pimpl->emptyShape, btVector3(0.1f, 0.1f, 0.1f));
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(b.get());
+    b->body->setUserIndex(detail::kBodyObject);
+    Transform* tf = rb->transform();
+    btTransform pose = ToBt(tf->position(), tf->rotation());
+    b->body->setWorldTransform(pose);
+    b->body->setInterpolationWorldTransform(pose);
+    b->lastPosition = tf->position();
+    b->lastRotation = tf->rotation();
+    rb->native = b.get();
+    rb->world = this;
+    pimpl->bodies.push_back(std::move(b));
+    pimpl->structureDirty = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    if (!rb || rb->world != this) return;
+    BodyNative* b = rb->native;
+    rb->native = nullptr;
+    rb->world = nullptr;
+    pimpl->RemoveBodyFromWorld(*b);
+    for (ColliderNative* c : b->children) c->body = nullptr;
+    b->children.clear();
+    std::erase_if(pimpl->bodies, [b](auto& p) { return p.get() == b; });
+    pimpl->structureDirty = true;
+}
+
+}  // namespace engine

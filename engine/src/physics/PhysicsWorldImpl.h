@@ -1,0 +1,141 @@
+#pragma once
+// Private state of PhysicsWorld: the Bullet world and the record kept per collider
+// and per body. Shared by the files of the physics area only.
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+
+struct BodyNative;
+
+/// What a collider's Bullet shape was built from; a change means a rebuild.
+struct ShapeKey {
+    ColliderKind kind = ColliderKind::Box;
+    Vector3 dims{0};  // box: half extents; sphere: radius; capsule: radius, height, axis
+    Vector3 meshScale{1};
+    uint64_t meshVersion = 0;
+    size_t meshSize = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// Tags kept in btCollisionObject::getUserIndex() to tell what the user pointer is.
+inline constexpr int kColliderObject = 1;
+inline constexpr int kBodyObject = 2;
+
+struct ColliderNative {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Mesh storage must outlive the shape that points into it.
+    std::vector<btScalar> meshVerts;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    ShapeKey key;
+    bool hasShape = false;
+    // A standalone object (static solid or trigger); null while part of a body.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    BodyNative* body = nullptr;
+    // Pose of the shape in the world, as last pushed.
+    btTransform worldPose = btTransform::getIdentity();
+    bool isTrigger = false;
+    // Transform-chain stamp as last synced, and whether a field changed since.
+    uint64_t stamp = 0;
+    bool fieldsDirty = true;
+};
+
+struct BodyNative {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderNative*> children;  // in registration order
+    bool shapeDirty = true;
+    bool inWorld = false;
+    // Fields as last applied.
+    float mass = -1;
+    float drag = -1;
+    float angularDrag = -1;
+    bool useGravity = true;
+    bool isKinematic = false;
+    bool propsApplied = false;
+    uint64_t stamp = 0;
+    bool childMoved = true;
+    // Transform pose as last written from (or read into) the body.
+    Vector3 lastPosition{0};
+    Quaternion lastRotation{1, 0, 0, 0};
+};
+
+/// Ordered pair of colliders currently overlapping where at least one is a trigger.
+struct TriggerPair {
+    Ref<Collider> trigger;
+    Ref<Collider> other;
+};
+
+}  // namespace engine::detail
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // Declared first so they outlive the Bullet world that points at them.
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btEmptyShape emptyShape;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<detail::ColliderNative>> colliders;  // registration order
+    std::vector<std::unique_ptr<detail::BodyNative>> bodies;
+    // Keyed by (trigger id, other id); ids are instance ids, so the map order is stable.
+    std::map<std::pair<int64_t, int64_t>, detail::TriggerPair> pairs;
+
+    uint32_t ignoreLayers[32] = {};  // bit j of entry i: layers i and j do not collide
+    bool structureDirty = true;
+    uint64_t seenTransformVersion = ~uint64_t(0);
+    float fixedDt = 0.02f;
+
+    void SyncAll();
+    void SyncIfDirty();
+    void SyncBodyProps(detail::BodyNative& b);
+    void Step(float dt);
+    void WriteBack();
+    void UpdateTriggers();
+
+    void AssignHome(detail::ColliderNative& c);
+    void SyncCollider(detail::ColliderNative& c);
+    void SyncBody(detail::BodyNative& b);
+    void RebuildCompound(detail::BodyNative& b);
+    void AddBodyToWorld(detail::BodyNative& b);
+    void RemoveBodyFromWorld(detail::BodyNative& b);
+    void RemoveStandalone(detail::ColliderNative& c);
+    void DetachFromBody(detail::ColliderNative& c);
+    /// Exits for every pair touching `c`, delivered at once.
+    void EndPairsOf(Collider* c);
+
+    detail::BodyNative* FindBody(Rigidbody* rb);
+};
+
+namespace detail {
+/// The collider behind a query result: a standalone object, or a child of a body's compound.
+ColliderNative* ColliderOf(const btCollisionObject* obj, const btCollisionShape* shape, int childIndex);
+/// Builds the Bullet shape for a collider at its current world scale.
+void BuildShape(ColliderNative& c, const ShapeKey& key);
+ShapeKey MakeShapeKey(const Collider& c);
+/// Pose of the collider's shape in the world (centre applied, no scale).
+btTransform ShapeWorldPose(const Collider& c);
+}  // namespace detail
+
+}  // namespace engine

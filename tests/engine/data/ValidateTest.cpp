@@ -1,0 +1,55 @@
+// Checking a whole assets folder, as `vantor --validate` does.
+#include <gtest/gtest.h>
+
+#include "DataTestKit.h"
+
+namespace datatest {
+namespace {
+
+TEST(ValidateTest, ACleanFolderHasNoErrorsAndNothingWakes) {
+    ComponentRegistry components;
+    AssetRegistry assetTypes;
+    RegisterTestTypes(components, assetTypes);
+    AssetDatabase db(FixtureRoot("assets"), &components, &assetTypes);
+    engine::testing::World world;
+    Calls().clear();
+    ValidationReport report = ValidateAssets(db);
+    EXPECT_TRUE(report.Clean()) << ToString(report.errors);
+    EXPECT_EQ(report.scenes, 4);
+    EXPECT_EQ(report.prefabs, 1);
+    EXPECT_EQ(report.assets, 3);
+    EXPECT_TRUE(Calls().empty()) << "validation builds without waking";
+    EXPECT_EQ(Engine::Current(), &world.engine());
+    EXPECT_EQ(world->ObjectCount(), 0u);
+    Layers::ResetToDefaults();
+}
+
+TEST(ValidateTest, EveryProblemInABrokenFolderIsListedWithItsPlace) {
+    ComponentRegistry components;
+    AssetRegistry assetTypes;
+    RegisterTestTypes(components, assetTypes);
+    AssetDatabase db(FixtureRoot("broken"), &components, &assetTypes);
+    engine::testing::World world;
+    ValidationReport report = ValidateAssets(db);
+    std::string all = ToString(report.errors);
+    const std::vector<std::string> expected = {
+        "layers.json: layers.40: a layer number is 0..31",
+        "build.json: scenes[2]: no scene file scenes/Missing.json",
+        "scenes/BadSyntax.json:3:19: bad JSON",
+        "prefabs/BrokenCoin.json: object 'Bad Coin' (in instance 'Bad Coin' of scenes/UsesBroken.json): "
+        "Test.Coin.valu: unknown field 'valu'",
+        "prefabs/BrokenCoin.json: object 'Coin': Test.Coin.valu: unknown field 'valu'",
+        "Resources/Items/Cursed.json: Test.Item.price: expected a whole number",
+        "scenes/UsesBroken.json: object 'Holder': Test.Coin.item: asset 'Items/Cursed' could not be loaded",
+        "Resources/Items/Alien.json: unknown asset type 'Test.Gadget'",
+    };
+    for (auto& e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\nin:\n" << all;
+    // The broken asset is reported once though two places load it.
+    size_t first = all.find("Cursed.json: Test.Item.price");
+    EXPECT_EQ(all.find("Cursed.json: Test.Item.price", first + 1), std::string::npos) << all;
+    EXPECT_FALSE(report.Clean());
+    Layers::ResetToDefaults();
+}
+
+}  // namespace
+}  // namespace datatest

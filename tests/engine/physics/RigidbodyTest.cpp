@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+namespace engine::testing {
+namespace {
+
+GameObject* Crate(PhysicsScene& s, const std::string& name, const Vector3& pos, float mass = 1) {
+    GameObject* go = s.world.Create(name);
+    go->transform()->SetPosition(pos);
+    go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetMass(mass);
+    return go;
+}
+
+TEST(Rigidbody, FallsOntoTheFloorAndDrivesItsTransform) {
+    PhysicsScene s;
+    s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* crate = Crate(s, "Crate", {0, 3, 0});
+    s.world.Step(10);
+    float y = crate->transform()->position().y;
+    EXPECT_LT(y, 3.0f);
+    EXPECT_LT(crate->GetComponent<Rigidbody>()->velocity().y, -1.0f);
+    s.world.StepSeconds(3);
+    EXPECT_NEAR(crate->transform()->position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(crate->GetComponent<Rigidbody>()->velocity().y, 0, 0.05f);
+}
+
+TEST(Rigidbody, ExplosionPushesDynamicBodiesAwayAndFadesWithDistance) {
+    PhysicsScene s;
+    Physics::SetGravity({0, 0, 0});
+    GameObject* east = Crate(s, "East", {2, 0, 0});
+    GameObject* north = Crate(s, "North", {0, 0, 4});
+    GameObject* far = Crate(s, "Far", {0, 0, -12});
+    GameObject* heavy = Crate(s, "Heavy", {-2, 0, 0}, 10);
+    for (GameObject* g : {east, north, far, heavy})
+        g->GetComponent<Rigidbody>()->AddExplosionForce(10, {0, 0, 0}, 8, 0, ForceMode::Impulse);
+    Vector3 ve = east->GetComponent<Rigidbody>()->velocity();
+    Vector3 vn = north->GetComponent<Rigidbody>()->velocity();
+    EXPECT_NEAR(ve.x, 10 * (1 - 2.0f / 8), 1e-3f);  // impulse / mass, linear falloff
+    EXPECT_NEAR(vn.z, 10 * (1 - 4.0f / 8), 1e-3f);
+    EXPECT_EQ(far->GetComponent<Rigidbody>()->velocity(), Vector3(0)) << "outside the radius";
+    EXPECT_NEAR(heavy->GetComponent<Rigidbody>()->velocity().x, -0.75f, 1e-3f);
+    s.world.Step(10);
+    EXPECT_GT(east->transform()->position().x, 3.0f);
+    EXPECT_GT(north->transform()->position().z, 4.5f);
+    EXPECT_NEAR(north->transform()->position().x, 0, 1e-4f);
+    EXPECT_EQ(far->transform()->position(), Vector3(0, 0, -12));
+
+    // Upwards modifier lifts; a continuous force acts over the next step only.
+    GameObject* lifted = Crate(s, "Lifted", {3, 0, 0});
+    auto* rb = lifted->GetComponent<Rigidbody>();
+    rb->AddExplosionForce(100, {0, 0, 0}, 0, 3);
+    s.world.Step();
+    Vector3 v = rb->velocity();
+    EXPECT_GT(v.y, 0.1f);
+    EXPECT_NEAR(v.x, v.y, 1e-3f) << "centre lowered by 3 at 3 m: 45 degrees";
+    EXPECT_NEAR(glm::length(v), 100 * s.world.dt, 1e-2f);
+    s.world.Step();
+    EXPECT_NEAR(glm::length(rb->velocity()), glm::length(v), 1e-3f);
+}
+
+TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
+    PhysicsScene s;
+    Physics::SetGravity({0, 0, 0});
+    GameObject* door = Crate(s, "Door", {0, 0, 0});
+    auto* rb = door->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    GameObject* ball = Crate(s, "Ball", {2, 0, 0});
+    for (int i = 1; i <= 40; ++i) {
+        rb->MovePosition({i * 0.05f, 0, 0});
+        s.world.Step();
+        EXPECT_NEAR(door->transform()->position().x, i * 0.05f, 1e-6f) << "the simulation never moves it";
+    }
+    auto hit = Physics::Raycast({-1, 0, 0}, {1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject, door);
+    EXPECT_NEAR(hit->point.x, 2 - 0.25f, 1e-3f);
+    EXPECT_GT(ball->transform()->position().x, 2.2f) << "pushed by the moving door";
+}
+
+TEST(Rigidbody, SwitchingOffKinematicHandsTheBodyToTheSimulation) {
+    PhysicsScene s;
+    GameObject* limb = Crate(s, "Limb", {0, 5, 0});
+    auto* rb = limb->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    s.world.Step(20);
+    EXPECT_EQ(limb->transform()->position(), Vector3(0, 5, 0));
+    rb->AddForce({0, 0, 10}, ForceMode::VelocityChange);  // ignored while kinematic
+    rb->SetIsKinematic(false);
+    rb->AddForce({5, 0, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(rb->velocity().x, 5, 1e-4f);
+    EXPECT_EQ(rb->velocity().z, 0);
+    s.world.Step(10);
+    EXPECT_LT(limb->transform()->position().y, 4.9f);
+    EXPECT_GT(limb->transform()->position().x, 0.9f);
+
+    rb->SetUseGravity(false);
+    rb->SetVelocity({0, 0, 0});
+    Vector3 at = limb->transform()->position();
+    s.world.Step(10);
+    EXPECT_NEAR(glm::distance(limb->transform()->position(), at), 0, 1e-4f);
+}
+
+TEST(Rigidbody, ChildCollidersJoinTheBodyAboveThem) {
+    PhysicsScene s;
+    s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* cart = s.world.Create("Cart");
+    cart->transform()->SetPosition({0, 4, 0});
+    cart->AddComponent<Rigidbody>();
+    BoxCollider* wheel = s.Box("Wheel", {0, 3.5f, 0}, {1, 1, 1});
+    s.world.Step();
+    EXPECT_EQ(wheel->attachedRigidbody(), nullptr);
+    wheel->transform()->SetParent(cart->transform());  // now it rides with the cart
+    EXPECT_EQ(wheel->attachedRigidbody(), cart->GetComponent<Rigidbody>());
+    s.world.StepSeconds(3);
+    EXPECT_NEAR(cart->transform()->position().y, 1.0f, 0.05f) << "rests on the wheel";
+    EXPECT_NEAR(wheel->transform()->position().y, 0.5f, 0.05f);
+    auto hit = Physics::Raycast({5, 0.5f, 0}, {-1, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wheel);
+    EXPECT_NEAR(hit->distance, 4.5f, 0.05f);
+}
+
+TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
+    PhysicsScene s;
+    s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 8);
+    GameObject* ghost = Crate(s, "Ghost", {0, 1, 0});
+    ghost->SetLayer(9);
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    s.world.StepSeconds(1);
+    EXPECT_LT(ghost->transform()->position().y, -1.0f);
+}
+
+}  // namespace
+}  // namespace engine::testing
