@@ -7,9 +7,12 @@
 #include "DebugOverlay.h"
 #include "GlRenderer.h"
 #include "SdlInput.h"
+#include "SdlMixerBackend.h"
 #include "UiRenderer.h"
 #include "Window.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -63,6 +66,17 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
         engine::Log::Warning("debug overlay unavailable");
         debugOverlay.reset();
     }
+    if (!engine.GetSubsystem<engine::AudioSystem>()) {
+        auto backend = std::make_unique<SdlMixerBackend>();
+        backend->Open();  // silent but working when there is no device
+        mixer = backend.get();
+        std::string root = config.audioRoot;
+        if (root.empty()) {
+            const std::string& assets = engine::AssetDatabase::Global().Root();
+            root = (assets.empty() ? std::string("assets") : assets) + "/Resources";
+        }
+        engine.AddSubsystem<engine::AudioSystem>(std::move(backend), root);
+    }
     lastFrameCounter = SDL_GetPerformanceCounter();
     return true;
 }
@@ -97,6 +111,9 @@ void App::Stop() {
     gl = nullptr;
     ui.reset();
     debugOverlay.reset();
+    // The engine keeps its AudioSystem; its mixer goes quiet before SDL shuts down.
+    if (mixer) mixer->Close();
+    mixer = nullptr;
     inputPtr.reset();
     window.reset();
     if (sdlStarted) SDL_Quit();

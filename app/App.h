@@ -19,6 +19,7 @@ class GlRenderer;
 class SdlInput;
 class DebugOverlay;
 class UiRenderer;
+class SdlMixerBackend;
 
 struct AppConfig {
     int width = 540;
@@ -26,6 +27,8 @@ struct AppConfig {
     /// Keeps the window hidden (screenshots); rendering still happens.
     bool hidden = false;
     bool vsync = true;
+    /// Folder below which audio clip paths are looked up (empty: the assets' Resources).
+    std::string audioRoot;
 };
 
 class App {
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<SdlInput> inputPtr;
     std::unique_ptr<DebugOverlay> debugOverlay;
     std::unique_ptr<UiRenderer> ui;
+    SdlMixerBackend* mixer = nullptr;  // owned by the engine's AudioSystem
     uint64_t lastFrameCounter = 0;
     engine::RenderSystem* renderSystem = nullptr;
     GlRenderer* gl = nullptr;
