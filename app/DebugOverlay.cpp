@@ -45,7 +45,9 @@ public:
         Line(n, i >= 0 && i < int(info.names.size()) ? info.names[size_t(i)] : std::to_string(v));
     }
     void List(const char* n, engine::ListAccess& list) override {
-        Line(n, "[" + std::to_string(list.Size()) + " items]");
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "[%zu items]", list.Size());
+        Line(n, buf);
     }
     void Record(const char* n, const std::function<void(Reflector&)>& visit) override {
         if (ImGui::TreeNode(Label(n).c_str())) {
