@@ -36,6 +36,7 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     wo.height = config.height;
     wo.hidden = config.hidden;
     wo.vsync = config.vsync;
+    wo.preferGles = config.preferGles;
     if (!window->Open(wo, error)) return false;
 
     auto glr = std::make_unique<GlRenderer>();
@@ -101,6 +102,8 @@ engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScre
 void App::Finish() {
     if (gl) glFinish();
 }
+
+bool App::isGles() const { return window && window->isGles(); }
 
 bool App::quitRequested() const { return inputPtr && inputPtr->quitRequested(); }
 

@@ -27,6 +27,8 @@ struct AppConfig {
     /// Keeps the window hidden (screenshots); rendering still happens.
     bool hidden = false;
     bool vsync = true;
+    /// Ask for OpenGL ES 3.0 before desktop GL.
+    bool preferGles = false;
     /// Folder below which audio clip paths are looked up (empty: the assets' Resources).
     std::string audioRoot;
 };
@@ -54,6 +56,8 @@ public:
     /// Waits until the GPU has finished every frame issued (benchmarks).
     void Finish();
     bool quitRequested() const;
+    /// Whether the context is OpenGL ES.
+    bool isGles() const;
 
 private:
     engine::Engine* eng = nullptr;

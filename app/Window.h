@@ -15,6 +15,8 @@ struct WindowOptions {
     /// Hidden windows still render (screenshots, tests).
     bool hidden = false;
     bool vsync = true;
+    /// Ask for OpenGL ES 3.0 first (phones; also checks the ES path on a desktop).
+    bool preferGles = false;
 };
 
 class Window {

@@ -44,5 +44,23 @@ TEST_F(DemoPictureTest, MatchesTheReferencePicture) {
     EXPECT_TRUE(diff.sameSize);
 }
 
+// The OpenGL ES shaders draw the same picture as the desktop ones.
+class DemoPictureOnGlesTest : public OffscreenApp {
+protected:
+    void SetUp() override { Open(true); }
+};
+
+TEST_F(DemoPictureOnGlesTest, MatchesTheReferencePictureToo) {
+    ASSERT_TRUE(app.isGles());
+    ASSERT_TRUE(LoadDemoScene(world.engine()));
+    Frames(30);
+    engine::Picture shot = app.Capture();
+    engine::Picture reference = engine::Picture::LoadFile(ReferencePath);
+    ASSERT_FALSE(reference.empty());
+    engine::PictureDiff diff = engine::ComparePictures(shot, reference, Tolerance);
+    EXPECT_TRUE(diff.sameSize);
+    EXPECT_EQ(diff.pixelsOver, 0) << "worst " << diff.maxChannelDelta << ", mean " << diff.meanAbsDelta;
+}
+
 }  // namespace
 }  // namespace vantor

@@ -13,10 +13,12 @@ namespace vantor::testing {
 
 class OffscreenApp : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(false); }
+    void Open(bool gles) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         AppConfig config;
+        config.preferGles = gles;
         config.hidden = true;
         config.vsync = false;
         std::string error;
