@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "DebugOverlay.h"
+#include "GameDebugPanels.h"
 #include "DebugOverlay.h"
 #include "GlRenderer.h"
 #include "SdlInput.h"
@@ -63,6 +64,7 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     if (debugOverlay->Init(window->handle(), window->glContext(), window->isGles())) {
         inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
         inputPtr->onToggleOverlay = [this] { debugOverlay->Toggle(); };
+        AddGamePanels(*debugOverlay);
     } else {
         engine::Log::Warning("debug overlay unavailable");
         debugOverlay.reset();
