@@ -5,7 +5,6 @@
 
 #include "DebugOverlay.h"
 #include "GameDebugPanels.h"
-#include "DebugOverlay.h"
 #include "GlRenderer.h"
 #include "SdlInput.h"
 #include "SdlMixerBackend.h"
@@ -13,9 +12,9 @@
 #include "Window.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
