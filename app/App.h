@@ -53,6 +53,8 @@ public:
     UiRenderer* uiRenderer() const { return ui.get(); }
     SdlInput* input() const { return inputPtr.get(); }
     DebugOverlay* overlay() const { return debugOverlay.get(); }
+    /// A mixer the caller gave the engine's audio system; Stop() closes it before SDL goes.
+    void AdoptMixer(SdlMixerBackend* backend) { mixer = backend; }
     /// Waits until the GPU has finished every frame issued (benchmarks).
     void Finish();
     bool quitRequested() const;

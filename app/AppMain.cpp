@@ -5,14 +5,16 @@
 #include <cstdio>
 
 #include "App.h"
-#include "Registration.h"
+#include "SdlMixerBackend.h"
+#include "VantorGame.h"
+#include "engine/Setup.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Texture2D.h"
 
 namespace vantor {
 namespace {
@@ -27,13 +29,15 @@ int ValidateData(engine::AssetDatabase& assets) {
 }
 
 /// The scene asked for on the command line, else the first of the build list.
-bool LoadStartScene(engine::SceneManager& scenes, const std::string& scene) {
-    if (!scene.empty()) return scenes.LoadScene(scene);
-    if (scenes.sceneCountInBuildSettings() == 0) {
+bool LoadStartScene(engine::Engine& eng, const std::string& scene) {
+    auto* scenes = eng.GetSubsystem<engine::SceneManager>();
+    scenes->ReadBuildList();
+    if (!scene.empty()) return scenes->LoadScene(scene);
+    if (scenes->sceneCountInBuildSettings() == 0) {
         engine::Log::Error("the build list names no scene to start with");
         return false;
     }
-    return scenes.LoadScene(0);
+    return scenes->LoadScene(0);
 }
 
 }  // namespace
@@ -43,10 +47,9 @@ int RunApp(const Options& options) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
     }
-    RegisterAllTypes();
+    VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
-    assets.SetRoot(engine::FindAssetsRoot(options.assetsDir));
-    engine::Texture2D::SetAssetRoot(assets.Root());
+    engine::UseAssetsRoot(assets, engine::FindAssetsRoot(options.assetsDir));
     if (options.validate) return ValidateData(assets);
     std::vector<engine::LoadError> layerErrors;
     engine::LoadLayerTable(assets.Root(), layerErrors);
@@ -55,9 +58,6 @@ int RunApp(const Options& options) {
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
-    eng.AddSubsystem<engine::RenderSystem>();
-    auto* scenes = eng.AddSubsystem<engine::SceneManager>(eng, &assets);
-    scenes->ReadBuildList();
     const float fixedDt = 1.0f / 60.0f;
 
     if (options.headless) {
@@ -65,13 +65,21 @@ int RunApp(const Options& options) {
             engine::Log::Error("--screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)");
             return 1;
         }
-        if (!LoadStartScene(*scenes, options.scene)) return 1;
+        engine::AddStandardSubsystems(eng, {nullptr, &assets});
+        if (!LoadStartScene(eng, options.scene)) return 1;
         int frames = options.frames < 0 ? 1 : options.frames;
         for (int i = 0; i < frames; ++i) eng.Tick(fixedDt);
         return 0;
     }
 
+    // Sound first, so the audio system is built around the device.
+    auto mixer = std::make_unique<SdlMixerBackend>();
+    mixer->Open();  // silent but working when there is no device
+    SdlMixerBackend* mixerPtr = mixer.get();
+    engine::AddStandardSubsystems(eng, {std::move(mixer), &assets});
+
     App app;
+    app.AdoptMixer(mixerPtr);
     AppConfig config;
     config.hidden = !options.screenshot.empty();
     // A fixed frame count renders as fast as it can, with the same frame time each frame.
@@ -81,7 +89,7 @@ int RunApp(const Options& options) {
         engine::Log::Error(error);
         return 1;
     }
-    if (!LoadStartScene(*scenes, options.scene)) return 1;
+    if (!LoadStartScene(eng, options.scene)) return 1;
 
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = 1;

@@ -1,19 +1,21 @@
 #include "DemoScene.h"
 
-#include "Registration.h"
+#include "VantorGame.h"
+#include "engine/Setup.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
-#include "engine/ui/Texture2D.h"
 
 namespace vantor {
 
 bool LoadDemoScene(engine::Engine& engine) {
-    RegisterAllTypes();
+    VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
-    if (assets.Root().empty()) assets.SetRoot(engine::FindAssetsRoot(""));
-    engine::Texture2D::SetAssetRoot(assets.Root());
+    // Pictures and sounds resolve against the same folder as the scene files.
+    engine::UseAssetsRoot(assets, assets.Root().empty() ? engine::FindAssetsRoot("") : assets.Root());
     auto* scenes = engine.GetSubsystem<engine::SceneManager>();
     if (!scenes) scenes = engine.AddSubsystem<engine::SceneManager>(engine, &assets);
     return scenes->LoadScene(DemoSceneName);

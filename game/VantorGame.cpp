@@ -1,18 +1,26 @@
 #include "VantorGame.h"
 
+#include "engine/Setup.h"
+
 #include "Attributes/Health.h"
 #include "Control/EnemyController.h"
+#include "Core/ActionScheduler.h"
+#include "Core/RagdollController.h"
+#include "Core/TweenCtrl.h"
 #include "Control/PlayerController.h"
+#include "Levels/CinematicTrigger.h"
+#include "Levels/FinishTrigger.h"
+#include "Levels/LevelPath.h"
 #include "Levels/LevelsManager.h"
 #include "Managers/GameManager.h"
 #include "Managers/UIManager.h"
+#include "Movement/Mover.h"
 #include "Services/TdScenes.h"
 #include "Stats/BaseStats.h"
 
 namespace VantorGame {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
-    engine::RegisterEngineComponents(registry);
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
@@ -21,10 +29,23 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
+    registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
+    registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
+    registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
+    registry.Register<Movement::Mover>("VantorGame.Movement.Mover");
+    registry.Register<Levels::LevelPath>("VantorGame.Levels.LevelPath");
+    registry.Register<Levels::FinishTrigger>("VantorGame.Levels.FinishTrigger");
+    registry.Register<Levels::CinematicTrigger>("VantorGame.Levels.CinematicTrigger");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Stats::Progression>("VantorGame.Stats.Progression");
+}
+
+void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {
+    engine::RegisterEngineTypes(components, assets);
+    RegisterComponents(components);
+    RegisterAssets(assets);
 }
 
 }  // namespace VantorGame

@@ -7,6 +7,8 @@ namespace VantorGame {
 
 /// Registers the game's component types under their dotted names.
 void RegisterComponents(engine::ComponentRegistry& registry);
+/// Registers every engine type, then the game's components and assets.
+void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets);
 /// Registers the game's asset types under the names their files give in "type".
 void RegisterAssets(engine::AssetRegistry& registry);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Core/ActionScheduler.h"
 #include "Stats/BaseStats.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -59,8 +60,7 @@ void Health::UpdateState() {
     auto* animator = GetComponent<engine::Animator>();
     if (!wasDeadLastFrame && dead) {
         if (animator) animator->SetTrigger("die");
-        // The current action (an attack, a move) is cancelled here once characters carry
-        // an action scheduler.
+        if (auto* scheduler = GetComponent<Core::ActionScheduler>()) scheduler->CancelCurrentAction();
     }
     if (wasDeadLastFrame && !dead) {
         if (animator) animator->Rebind();

@@ -1,9 +1,15 @@
 #include "Levels/LevelsManager.h"
 
+#include <cmath>
+
 #include "Services/TdScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneManager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace VantorGame::Levels {
 namespace {
@@ -25,6 +31,8 @@ void LevelsManager::Reflect(engine::Reflector& r) {
     r.Field("maxBaseLevel", maxBaseLevel);
     r.Field("levelMapping", levelMapping);
     r.Field("randLevel", randLevel);
+    r.Field("progress", progress);
+    r.Field("Text", Text);
     r.Field("loading", loading);
 }
 
@@ -97,6 +105,77 @@ void LevelsManager::OnApplicationQuit() {
     if (currentLevelIndex != -1)
         Services::TdScenes::Instance()->event_lv(Services::TdScenes::LV_FAILED,
                                                  "Level " + std::to_string(currentLevelIndex), "");
+}
+
+}  // namespace VantorGame::Levels
+
+namespace VantorGame::Levels {
+namespace {
+
+}  // namespace
+
+int LevelsManager::LoadingPercent(float progressValue, float offset) {
+    float p = std::nearbyint(progressValue * 100.0f + offset);
+    return int(std::min(100.0f, p));
+}
+
+void LevelsManager::SetLabel(const std::string& text) {
+    if (auto* t = Text.Get()) t->text = text;
+}
+
+void LevelsManager::SetBar(float value) {
+    if (auto* s = progress.Get()) s->SetValue(value);
+}
+
+void LevelsManager::ShowLoading() {
+    if (auto* l = loading.Get()) l->gameObject()->SetActive(true);
+    SetLabel("0");
+    SetBar(0);
+    isLoading = true;
+}
+
+void LevelsManager::HideLoading() {
+    if (auto* l = loading.Get()) l->gameObject()->SetActive(false);
+}
+
+engine::Routine LevelsManager::LoadLevelAsync(int32_t levelIndex) {
+    engine::Engine* eng = gameObject()->GetEngine();
+    if (auto* obj = currentLevelObj.Get()) {
+        eng->Destroy(obj);
+        if (currentLevelIndex != -1) engine::Resources::UnloadUnusedAssets();
+    }
+    currentLevelIndex = levelIndex < 2 ? 1 : levelIndex;
+    const int32_t n = currentLevelIndex;
+    if (n >= 2) Services::TdScenes::Instance()->event_lv(Services::TdScenes::LV_COMPLET, "Level " + std::to_string(n - 1), "");
+    engine::Log::Info("加载：Level " + std::to_string(n) + " 关");
+    std::optional<int32_t> scene = SceneNumberFor(n);
+    if (!scene) co_return;
+    auto* scenes = eng->GetSubsystem<engine::SceneManager>();
+    std::shared_ptr<engine::AsyncOperation> op =
+        scenes ? scenes->LoadSceneAsync(SceneName(*scene), true) : nullptr;
+    if (!isLoading) ShowLoading();
+    if (!op) {
+        co_await engine::NextFrame{};
+        engine::Log::Error("无法加载场景：" + SceneName(*scene));
+        co_return;
+    }
+    SetLabel(std::to_string(LoadingPercent(op->progress(), 5)) + "%");
+    while (!op->isDone()) {
+        engine::Log::Info("正在加载...");
+        if (isLoading) {
+            SetLabel(std::to_string(LoadingPercent(op->progress(), 10)) + "%");
+            SetBar(op->progress() + 0.1f);
+        }
+        co_await engine::NextFrame{};
+    }
+    if (op->failed()) {
+        // The scene's data is broken: nothing was created, so no level begins.
+        engine::Log::Error("无法加载场景：" + SceneName(*scene));
+        co_return;
+    }
+    HideLoading();
+    engine::Log::Info("创建：Level " + std::to_string(n) + " 关");
+    Services::TdScenes::Instance()->event_lv(Services::TdScenes::LV_BEGIN, "Level " + std::to_string(n), "");
 }
 
 }  // namespace VantorGame::Levels

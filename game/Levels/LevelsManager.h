@@ -53,6 +53,8 @@ public:
     /// Scene number of level n, logging the mapping lines; none when the tables do not
     /// reach that far (the error is logged).
     std::optional<int32_t> SceneNumberFor(int32_t n) const;
+    /// Loading label value: nearest whole percent of progress + offset (halves to even), at most 100.
+    static int LoadingPercent(float progress, float offset);
     /// Scene name of a scene number.
     static std::string SceneName(int32_t sceneNumber);
 

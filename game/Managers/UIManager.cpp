@@ -35,4 +35,10 @@ void UIManager::ResumeGame() {
     if (fsm) fsm->Fire("Resume");
 }
 
+void UIManager::ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses) {
+    branchAction = std::move(action);
+    branchPoses = std::move(poses);
+    if (fsm) fsm->Fire("BranchPage");
+}
+
 }  // namespace VantorGame::Managers

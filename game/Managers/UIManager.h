@@ -1,7 +1,12 @@
 #pragma once
 // The UI's page machine. This holds the revive prompt's events and the two triggers the
 // game flow fires; the pages and their entry points build on it.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
@@ -25,6 +30,13 @@ public:
     void ShowReviveUI();
     /// Fires "Resume": back to the play page after a revive.
     void ResumeGame();
+    /// Opens the branch page: one choice per world position in `poses`; `action` is
+    /// called with the index of the chosen one. Fires "BranchPage".
+    void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses);
+
+    /// The open branch choice: whom to tell and where its buttons go.
+    std::function<void(int32_t)> branchAction;
+    std::vector<engine::Vector3> branchPoses;
 
     engine::Ref<engine::StateMachine> fsm;
 };

@@ -43,7 +43,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(0), 0);
         ASSERT_TRUE(mixer.Open());
-        tone = WriteTone("vantor_mixer_tone.wav", 30);  // long enough to outlast the test
+        // One file per test: ctest runs the tests side by side.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        tone = WriteTone("vantor_mixer_" + name + ".wav", 30);  // long enough to outlast the test
     }
     void TearDown() override {
         mixer.Close();

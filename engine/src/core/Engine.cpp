@@ -141,12 +141,11 @@ GameObject* Engine::Instantiate(const GameObject* original, const Vector3& posit
 
 void Engine::MarkPersistent(GameObject* go) {
     if (!go) return;
-    if (go->Parent()) {
-        // Only whole trees persist: the root carries its children along.
-        go->transform()->SetParent(nullptr);
-    }
+    // Only whole trees persist: a child carries its root (and so its siblings) along.
+    GameObject* root = go;
+    while (root->Parent()) root = root->Parent();
     std::vector<GameObject*> tree;
-    CollectHierarchy(go, tree);
+    CollectHierarchy(root, tree);
     for (GameObject* g : tree) {
         g->persistent = true;
         g->sceneId = -1;

@@ -86,6 +86,20 @@ void AssetDatabase::Clear() {
     resolved.clear();
 }
 
+size_t AssetDatabase::UnloadUnused() {
+    size_t dropped = 0;
+    for (auto it = cache.begin(); it != cache.end();) {
+        // Broken files keep their entry so their problems are reported only once.
+        if (it->second.asset && it->second.asset.use_count() == 1) {
+            it = cache.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 std::string AssetDatabase::Resolve(const std::string& path, bool resourcesOnly) const {
     std::string p = Normalise(path);
     if (p.empty()) return {};

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "../platform/TempFolder.h"
+#include "TempFolder.h"
 #include "World.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"

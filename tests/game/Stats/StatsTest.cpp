@@ -167,3 +167,35 @@ TEST(Health, DeathSetsTheDieTriggerOnceAndRevivalRebindsTheAnimator) {
 }
 
 }  // namespace
+
+#include "Core/ActionScheduler.h"
+
+namespace {
+
+// An action that counts its cancellations (a fighter's attack, say).
+class CountedAction : public engine::Component, public Core::IAction {
+public:
+    int cancels = 0;
+    void Cancel() override { ++cancels; }
+    bool WantsUpdates() const override { return false; }
+};
+
+TEST(Health, DyingCancelsTheCurrentActionOnceAndAReviveDoesNot) {
+    Target t(10);
+    auto* go = t.health->gameObject();
+    auto* scheduler = go->AddComponent<Core::ActionScheduler>();
+    auto* attack = go->AddComponent<CountedAction>();
+    scheduler->StartAction(attack);
+    t.health->TakeDamage(nullptr, 4);
+    EXPECT_EQ(attack->cancels, 0) << "a hit that leaves it alive";
+    t.health->TakeDamage(nullptr, 20);
+    EXPECT_EQ(attack->cancels, 1);
+    EXPECT_EQ(scheduler->CurrentAction(), nullptr);
+    scheduler->StartAction(attack);
+    t.health->TakeDamage(nullptr, 1);
+    EXPECT_EQ(attack->cancels, 1) << "a hit on the dead is no new death";
+    t.health->Heal(3, true);
+    EXPECT_EQ(scheduler->CurrentAction(), attack) << "coming back to life leaves the action alone";
+}
+
+}  // namespace

@@ -66,6 +66,8 @@ public:
     std::string TypeNameOf(const Asset& asset) const;
     /// Forgets every loaded asset (those still held elsewhere stay valid).
     void Clear();
+    /// Forgets the loaded assets nothing else holds; returns how many were dropped.
+    size_t UnloadUnused();
 
     /// Liveness token: prefabs hold it weakly so they notice a destroyed database.
     std::weak_ptr<void> Token() const { return token; }

@@ -15,6 +15,8 @@ public:
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::dynamic_pointer_cast<T>(AssetDatabase::Current().LoadResource(path));
     }
+    /// Forgets loaded assets that nothing holds any more (a level change calls it).
+    static size_t UnloadUnusedAssets() { return AssetDatabase::Current().UnloadUnused(); }
     /// Every T below Resources/<folder>, sub-folders included, ordered by path.
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {

@@ -1,0 +1,41 @@
+#include "Core/GameStart.h"
+
+#include "Levels/LevelsManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Prefab.h"
+
+namespace VantorGame::Core {
+
+engine::GameObject* SpawnPersistentObjects(engine::Engine& engine) {
+    if (auto* existing = Levels::LevelsManager::Instance()) {
+        engine::GameObject* root = existing->gameObject();
+        while (root->Parent()) root = root->Parent();
+        return root;
+    }
+    std::vector<engine::LoadError> errors;
+    auto prefab = engine::AssetDatabase::Current().LoadPrefab("prefabs/PersistentObjects", &errors);
+    if (!prefab) {
+        for (auto& e : errors) engine::Log::Error(e.ToString());
+        engine::Log::Error("cannot create the persistent objects: prefabs/PersistentObjects is missing or broken");
+        return nullptr;
+    }
+    engine::GameObject* root = prefab->Instantiate(engine, nullptr);
+    if (root) engine.MarkPersistent(root);
+    return root;
+}
+
+bool StartAtLevel(engine::Engine& engine, int32_t levelNumber) {
+    SpawnPersistentObjects(engine);
+    auto* levels = Levels::LevelsManager::Instance();
+    if (!levels) {
+        engine::Log::Error("no LevelsManager among the persistent objects: cannot load level " +
+                           std::to_string(levelNumber));
+        return false;
+    }
+    levels->StartCoroutine(levels->LoadLevelAsync(levelNumber));
+    return true;
+}
+
+}  // namespace VantorGame::Core

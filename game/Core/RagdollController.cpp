@@ -1,0 +1,59 @@
+#include "Core/RagdollController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace VantorGame::Core {
+
+void RagdollController::Reflect(engine::Reflector& r) {
+    r.Field("ragdollRigidbodys", ragdollRigidbodys);
+    r.Field("ragdollColliders", ragdollColliders);
+    r.Method("InitRagdoll", &RagdollController::InitRagdoll);
+    r.Method("EnableRagdoll", &RagdollController::EnableRagdoll);
+    r.Method("DisableRagdoll", &RagdollController::DisableRagdoll);
+}
+
+void RagdollController::InitRagdoll() {
+    ragdollRigidbodys.clear();
+    ragdollColliders.clear();
+    for (engine::Rigidbody* body : gameObject()->GetComponentsInChildren<engine::Rigidbody>()) {
+        if (body->gameObject() == gameObject()) continue;  // the character's own body is no bone
+        ragdollRigidbodys.emplace_back(body);
+        body->SetIsKinematic(true);
+        auto* collider = body->GetComponent<engine::Collider>();
+        if (collider) {
+            collider->SetIsTrigger(true);
+        } else {
+            engine::Log::Error("RagdollController on '" + name() + "': bone '" + body->name() +
+                               "' has no collider");
+        }
+        // An empty slot keeps the two lists index for index.
+        ragdollColliders.emplace_back(collider);
+    }
+}
+
+void RagdollController::SetLimp(bool limp) {
+    for (size_t i = 0; i < ragdollRigidbodys.size(); ++i) {
+        if (auto* body = ragdollRigidbodys[i].Get()) body->SetIsKinematic(!limp);
+        if (i < ragdollColliders.size())
+            if (auto* collider = ragdollColliders[i].Get()) collider->SetIsTrigger(!limp);
+    }
+    if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(!limp);
+    // The bones keep this frame's pose and fall (or are animated) from there.
+    StartCoroutine(SetAnimatorEnable(!limp));
+}
+
+void RagdollController::EnableRagdoll() { SetLimp(true); }
+
+void RagdollController::DisableRagdoll() { SetLimp(false); }
+
+engine::Routine RagdollController::SetAnimatorEnable(bool enable) {
+    co_await engine::EndOfFrame{};
+    if (auto* animator = GetComponentInChildren<engine::Animator>()) animator->SetEnabled(enable);
+}
+
+}  // namespace VantorGame::Core

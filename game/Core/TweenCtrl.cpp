@@ -1,0 +1,24 @@
+#include "Core/TweenCtrl.h"
+
+#include "Managers/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+
+namespace VantorGame::Core {
+
+void TweenCtrl::Reflect(engine::Reflector& r) { r.Field("isPause", isPause); }
+
+void TweenCtrl::Start() { fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>()); }
+
+void TweenCtrl::Update() {
+    auto* machine = fsm.Get();
+    // Outside a level (no game flow) there is no play to follow.
+    auto* flow = Managers::GameManager::Instance();
+    if (!machine || !flow) return;
+    bool hold = flow->IsGamePause() || !flow->IsGameStart();
+    if (hold == isPause) return;
+    isPause = hold;
+    machine->Fire(hold ? "Pause" : "Play");
+}
+
+}  // namespace VantorGame::Core

@@ -1,0 +1,20 @@
+#pragma once
+// Holds an object's authored animations while level play is paused or has not
+// started, by firing "Pause" and "Play" into the object's state machine on each change.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/StateMachine.h"
+
+namespace VantorGame::Core {
+
+class TweenCtrl : public engine::Component {
+public:
+    engine::Ref<engine::StateMachine> fsm;
+    bool isPause = false;
+
+    void Reflect(engine::Reflector& r) override;
+    void Start() override;
+    void Update() override;
+};
+
+}  // namespace VantorGame::Core

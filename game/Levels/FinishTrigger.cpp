@@ -1,0 +1,17 @@
+#include "Levels/FinishTrigger.h"
+
+#include "Managers/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+
+namespace VantorGame::Levels {
+
+void FinishTrigger::Reflect(engine::Reflector& r) { r.Field("alreadyTriggered", alreadyTriggered); }
+
+void FinishTrigger::OnTriggerEnter(engine::Component* other) {
+    if (alreadyTriggered || !other || !other->gameObject()->CompareTag("Player")) return;
+    alreadyTriggered = true;
+    if (auto* flow = Managers::GameManager::Instance()) flow->OnGameWinHandler();
+}
+
+}  // namespace VantorGame::Levels
