@@ -11,6 +11,13 @@
 #include "Levels/CinematicTrigger.h"
 #include "Levels/FinishTrigger.h"
 #include "Levels/LevelPath.h"
+#include "Inventories/Equipment.h"
+#include "Inventories/EquipableItem.h"
+#include "Inventories/Inventory.h"
+#include "Inventories/InventoryItem.h"
+#include "Inventories/SkinSuite.h"
+#include "Inventories/SkinSuiteConfig.h"
+#include "Inventories/WeaponConfig.h"
 #include "Levels/LevelsManager.h"
 #include "Managers/GameManager.h"
 #include "Managers/UIManager.h"
@@ -36,10 +43,19 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Levels::LevelPath>("VantorGame.Levels.LevelPath");
     registry.Register<Levels::FinishTrigger>("VantorGame.Levels.FinishTrigger");
     registry.Register<Levels::CinematicTrigger>("VantorGame.Levels.CinematicTrigger");
+    registry.Register<Inventories::Inventory>("VantorGame.Inventories.Inventory");
+    registry.Register<Inventories::Equipment>("VantorGame.Inventories.Equipment");
+    registry.Register<Inventories::SkinSuite>("VantorGame.Inventories.SkinSuite");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Stats::Progression>("VantorGame.Stats.Progression");
+    registry.Register<Inventories::InventoryItem>("VantorGame.Inventories.InventoryItem");
+    registry.Register<Inventories::EquipableItem>("VantorGame.Inventories.EquipableItem");
+    registry.Register<Inventories::WeaponConfig>("VantorGame.Inventories.WeaponConfig");
+    registry.Register<Inventories::SkinSuiteConfig>("VantorGame.Inventories.SkinSuiteConfig");
+    registry.Register<Inventories::CurrencyItem>("VantorGame.Inventories.CurrencyItem");
+    registry.Register<Inventories::KeyItem>("VantorGame.Inventories.KeyItem");
 }
 
 void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {

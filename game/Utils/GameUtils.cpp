@@ -2,11 +2,19 @@
 
 #include "Core/Const.h"
 #include "Utils/TarnixUtils.h"
+#include "engine/anim/ImpulseSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace VantorGame::Utils {
 
 std::string GameUtils::FormatTime(float seconds) { return Tarnix::Shared::TarnixUtils::FormatTime(seconds); }
+
+void GameUtils::ShakeScreen(const engine::Vector3& direction, float strength) {
+    engine::Engine* eng = engine::Engine::Current();
+    auto* source = eng ? eng->FindObjectOfType<engine::ImpulseSource>() : nullptr;
+    if (source) source->GenerateImpulse({direction.x * strength, direction.y * strength, 0});
+}
 
 engine::Vector3 GameUtils::GetVerticalDir(const engine::Vector3& dir) {
     if (dir.z == 0) return {0, 0, -1};

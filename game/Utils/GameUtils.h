@@ -1,5 +1,5 @@
 #pragma once
-// The game's own helpers: clock texts, directions, layers and name prefixes.
+// The game's own helpers: clock texts, camera shake, directions, layers and name prefixes.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -11,6 +11,8 @@ class GameUtils {
 public:
     /// Same text as TarnixUtils::FormatTime.
     static std::string FormatTime(float seconds);
+    /// Shakes the camera through the scene's impulse source along (dir.x, dir.y) x strength.
+    static void ShakeScreen(const engine::Vector3& direction, float strength);
     /// A horizontal unit vector perpendicular to `dir`.
     static engine::Vector3 GetVerticalDir(const engine::Vector3& dir);
     /// Sets the layer of every descendant of `trans` (deepest first), not of `trans` itself.

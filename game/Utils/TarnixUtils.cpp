@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 
 namespace Tarnix::Shared {
 namespace {
@@ -15,6 +16,12 @@ std::string WithThousandsComma(const std::string& digits) {
     if (digits.size() <= 3) return digits;
     return digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3);
 }
+
+// The range of dates the conversions represent: 0001-01-01 00:00:00 to 9999-12-31 23:59:59.
+constexpr int64_t kFirstSecond = -62135596800;
+constexpr int64_t kLastSecond = 253402300799;
+
+const engine::Vector3 kUp{0, 1, 0};
 
 std::string TwoDigits(int64_t v) {
     char buf[24];
@@ -85,6 +92,67 @@ engine::Vector3 TarnixUtils::ParabolaZ(const engine::Vector3& start, const engin
     engine::Vector3 p = SimpleMove(start, end, t);
     p.z = engine::math::Lerp(start.z, end.z, t) - 4 * (height * t - height * t * t);
     return p;
+}
+
+DateTime TarnixUtils::ConvertLongToDateTime(int64_t timeStamp) {
+    int64_t offset = engine::Clock::Current().UtcOffsetAt(0);
+    // Clamping in local seconds keeps both the tick count and the calendar in range.
+    int64_t local = std::clamp(timeStamp, kFirstSecond - offset, kLastSecond - offset) + offset;
+    return engine::Clock::Breakdown(double(local));
+}
+
+int64_t TarnixUtils::ConvertDateTimeToLong(const DateTime& time) {
+    double local = engine::Clock::FromFields(time.year, time.month, time.day, time.hour, time.minute,
+                                             time.second + time.millisecond / 1000.0);
+    return int64_t(std::trunc(local - engine::Clock::Current().UtcOffsetAt(0)));
+}
+
+void TarnixUtils::MoveTargetTo(engine::Transform* from, engine::Transform* to, Callback callBack) {
+    if (!from) return;
+    engine::Vector3 start = from->position();
+    engine::Ref<engine::Transform> fromRef(from), toRef(to);
+    auto tween = engine::Tweens::Float(0, 1, 0.5f, [=](float v) {
+        engine::Transform* f = fromRef.Get();
+        engine::Transform* t = toRef.Get();
+        if (f && t) f->SetPosition(SimpleMove(start, t->position() + kUp * 0.5f, v));
+    });
+    tween->SetEase(engine::Ease::Linear);
+    if (callBack) tween->OnComplete(std::move(callBack));
+}
+
+void TarnixUtils::Throw(engine::Transform* from, engine::Transform* to, bool useZ, bool shrink, Callback done) {
+    if (!from) return;
+    engine::Vector3 start = from->position();
+    engine::Ref<engine::Transform> fromRef(from), toRef(to);
+    // Follows `to`; once it is gone the throw lands where it was last seen.
+    auto end = std::make_shared<engine::Vector3>(to ? to->position() + kUp : start);
+    auto tween = engine::Tweens::Float(0, 1, 0.5f, [=](float v) {
+        if (engine::Transform* t = toRef.Get()) *end = t->position() + kUp;
+        engine::Transform* f = fromRef.Get();
+        if (!f) return;
+        f->SetPosition(useZ ? ParabolaZ(start, *end, 1.5f, v) : Parabola(start, *end, 1.5f, v));
+        if (shrink) f->SetLocalScale(engine::Vector3(1 - v));
+    });
+    tween->SetEase(engine::Ease::Linear);
+    if (done) tween->OnComplete(std::move(done));
+}
+
+std::shared_ptr<engine::FloatTween> TarnixUtils::ThrowBetween(engine::Transform* target, const engine::Vector3& from,
+                                                              const engine::Vector3& to, Callback done,
+                                                              float duration, float height, engine::Ease ease) {
+    engine::Ref<engine::Transform> targetRef(target);
+    auto tween = engine::Tweens::Float(0, 1, duration, [=](float v) {
+        if (engine::Transform* t = targetRef.Get()) t->SetPosition(Parabola(from, to, height, v));
+    });
+    tween->SetEase(ease);
+    if (done) tween->OnComplete(std::move(done));
+    return tween;
+}
+
+std::shared_ptr<engine::FloatTween> TarnixUtils::ThrowTargetTo(engine::Transform* target, const engine::Vector3& from,
+                                                               const engine::Vector3& to, Callback callBack,
+                                                               float duration, float height, engine::Ease ease) {
+    return ThrowBetween(target, from, to, std::move(callBack), duration, height, ease);
 }
 
 }  // namespace Tarnix::Shared

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Shared/ComponentGet.h"
 #include "Utils/GameUtils.h"
 #include "Utils/TarnixUtils.h"
 #include "World.h"
@@ -74,6 +75,25 @@ TEST(GameUtils, VerticalDirectionsLayersAndPrefix) {
     EXPECT_EQ(arm->layer(), 8);
     EXPECT_EQ(hand->layer(), 8);
     EXPECT_EQ(GameUtils::GetGamePrefixName("Pistol"), "VantorGame.Pistol");
+}
+
+struct Counter : engine::Component {};
+struct CounterText : Tarnix::Shared::ComponentGet<Counter> {};
+
+TEST(ComponentGet, FindsItsSiblingOnceAtCreation) {
+    engine::testing::World w;
+    auto* go = w.Create("Balance");
+    auto* counter = go->AddComponent<Counter>();
+    auto* text = go->AddComponent<CounterText>();
+    EXPECT_EQ(text->Comp(), counter);
+
+    auto* lonely = w.Create("Lonely")->AddComponent<CounterText>();
+    lonely->gameObject()->AddComponent<Counter>();
+    EXPECT_EQ(lonely->Comp(), nullptr) << "a sibling added later is not looked up again";
+
+    w->Destroy(counter);
+    w.Step();
+    EXPECT_EQ(text->Comp(), nullptr) << "a destroyed sibling reads as none";
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// An item that can be put into an equipment location, optionally behind a condition.
+#include "Inventories/EquipLocation.h"
+#include "Inventories/InventoryItem.h"
+#include "Levels/Condition.h"
+
+namespace VantorGame::Inventories {
+
+class Equipment;
+
+class EquipableItem : public InventoryItem {
+public:
+    EquipLocation allowedEquipLocation = EquipLocation::Weapon;
+    Levels::Condition equipCondition;
+
+    void Reflect(engine::Reflector& r) override;
+
+    EquipLocation GetAllowedEquipLocation() const { return allowedEquipLocation; }
+    /// False for another location; otherwise the condition, answered by every evaluator
+    /// component on the equipment's object. (Equipment::AddItem does not ask.)
+    bool CanEquip(EquipLocation equipLocation, const Equipment* equipment) const;
+};
+
+}  // namespace VantorGame::Inventories

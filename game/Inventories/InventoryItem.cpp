@@ -1,0 +1,51 @@
+#include "Inventories/InventoryItem.h"
+
+#include <map>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Resources.h"
+
+namespace VantorGame::Inventories {
+namespace {
+
+std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>>& Cache() {
+    static std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>> itemLookupCache;
+    return itemLookupCache;
+}
+
+std::string Describe(const InventoryItem& item) {
+    std::string type = engine::AssetDatabase::Current().TypeNameOf(item);
+    return item.name + " (" + (type.empty() ? "VantorGame.Inventories.InventoryItem" : type) + ")";
+}
+
+}  // namespace
+
+void InventoryItem::Reflect(engine::Reflector& r) {
+    r.Field("itemID", itemID);
+    r.Field("displayName", displayName);
+    r.Field("description", description);
+    r.Field("icon", icon);
+    r.Field("pickup", pickup);
+    r.Field("stackable", stackable);
+    r.Field("price", price);
+}
+
+std::shared_ptr<InventoryItem> InventoryItem::GetFromID(const std::string& itemID) {
+    auto& cache = Cache();
+    if (!cache) {
+        cache.emplace();
+        // Everything below the resource root, in path order, subtypes included.
+        for (auto& item : engine::Resources::LoadAll<InventoryItem>("")) {
+            auto [it, added] = cache->emplace(item->itemID, item);
+            if (!added) engine::Log::Error(Describe(*it->second) + " 和 " + Describe(*item) + " ID 重复！");
+        }
+    }
+    auto it = cache->find(itemID);
+    return it == cache->end() ? nullptr : it->second;
+}
+
+void InventoryItem::ResetCatalogue() { Cache().reset(); }
+
+}  // namespace VantorGame::Inventories

@@ -1,0 +1,49 @@
+#pragma once
+// An item asset: anything the player can own (weapons, skin suits, money, keys). Items are
+// found by their text identifier through a catalogue built once from every item asset
+// below Resources.
+#include <memory>
+#include <string>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Reflect.h"
+#include "engine/data/Prefab.h"
+#include "engine/ui/Sprite.h"
+
+namespace VantorGame::Inventories {
+
+class InventoryItem : public engine::Asset {
+public:
+    /// Unique over all item assets; the save file refers to items only by it.
+    std::string itemID;
+    std::string displayName;
+    std::string description;
+    std::shared_ptr<engine::Sprite> icon;
+    /// What appears in the level when the item is dropped (a Pickup template).
+    std::shared_ptr<engine::Prefab> pickup;
+    bool stackable = false;
+    /// For a currency item: the money value of one unit.
+    float price = 0;
+
+    void Reflect(engine::Reflector& r) override;
+
+    /// The item asset with this identifier, or null. The first call builds the catalogue.
+    static std::shared_ptr<InventoryItem> GetFromID(const std::string& itemID);
+    /// Forgets the catalogue so the next lookup builds it again from the current
+    /// assets (a new assets folder; tests).
+    static void ResetCatalogue();
+
+    const std::shared_ptr<engine::Sprite>& GetIcon() const { return icon; }
+    const std::string& GetItemID() const { return itemID; }
+    float GetPrice() const { return price; }
+    bool IsStackable() const { return stackable; }
+    const std::string& GetDisplayName() const { return displayName; }
+};
+
+/// Money: absorbed by the purse, never held in slots.
+class CurrencyItem : public InventoryItem {};
+
+/// A key: absorbed by the key pack, never held in slots.
+class KeyItem : public InventoryItem {};
+
+}  // namespace VantorGame::Inventories

@@ -1,0 +1,44 @@
+#pragma once
+// The weapon item: damage, range and hand of a weapon, the model it spawns, the projectile
+// it fires and the animation set it swaps in. Its damage is also a stat modifier.
+#include <memory>
+#include <vector>
+
+#include "Inventories/EquipableItem.h"
+#include "Stats/IModifierProvider.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/data/Prefab.h"
+
+namespace VantorGame::Inventories {
+
+class WeaponConfig : public EquipableItem, public Stats::IModifierProvider {
+public:
+    /// Name given to a spawned weapon model inside a hand.
+    static constexpr const char* weaponName = "Weapon";
+
+    std::shared_ptr<engine::AnimatorOverrideController> animatorOverride;
+    /// The weapon model (an object template with a Weapon component); none spawns no model.
+    std::shared_ptr<engine::Prefab> equippedPrefab;
+    float weaponDamage = 5;
+    float percentageBonus = 0;
+    float weaponRange = 2;
+    bool isRightHanded = true;
+    /// When set, hits are delivered by this projectile template.
+    std::shared_ptr<engine::Prefab> projectile;
+    /// The model shown for this weapon on the result screen.
+    std::shared_ptr<engine::Prefab> modelUI;
+
+    void Reflect(engine::Reflector& r) override;
+
+    float GetDamage() const { return weaponDamage; }
+    float GetRange() const { return weaponRange; }
+    const std::shared_ptr<engine::Prefab>& GetModelUI() const { return modelUI; }
+    bool HasProjectile() const { return projectile != nullptr; }
+
+    /// The weapon's damage for Stat::Damage, nothing for other stats.
+    std::vector<float> GetAdditiveModifiers(Stats::Stat stat) override;
+    /// The percentage bonus for Stat::Damage, nothing for other stats.
+    std::vector<float> GetPercentageModifiers(Stats::Stat stat) override;
+};
+
+}  // namespace VantorGame::Inventories
