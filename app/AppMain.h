@@ -13,6 +13,10 @@ struct Options {
     std::string assetsDir;    // empty: engine::FindAssetsRoot decides
     bool validate = false;    // check the data files and exit
     uint64_t seed = 1;
+    /// Write the last frame to this PNG and exit (with --frames, after that many).
+    std::string screenshot;
+    /// Scene to start in (instead of the home scene); "Demo" is the built-in showcase.
+    std::string scene;
 };
 
 /// Runs the game; returns the process exit code.
