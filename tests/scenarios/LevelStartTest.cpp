@@ -63,3 +63,22 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
 }
 
 }  // namespace
+
+#include "Stats/BaseStats.h"
+#include "engine/data/Resources.h"
+
+namespace {
+
+TEST(ShippedStats, EveryCharacterClassHasHitPoints) {
+    Shipped s;
+    auto table = engine::Resources::Load<VantorGame::Stats::Progression>("Stats/Progression");
+    ASSERT_NE(table, nullptr);
+    using VantorGame::Stats::CharacterClass;
+    using VantorGame::Stats::Stat;
+    for (auto c : {CharacterClass::Player, CharacterClass::Bandit, CharacterClass::BarrelIED}) {
+        for (int level : {1, 5, 50}) EXPECT_GT(table->GetStat(Stat::Health, c, level), 0) << int(c) << " " << level;
+    }
+    EXPECT_TRUE(s.g.log().Errors().empty());
+}
+
+}  // namespace
