@@ -12,6 +12,9 @@
 #include "Core/RagdollController.h"
 #include "Core/TweenCtrl.h"
 #include "Control/PlayerController.h"
+#include "Levels/CinematicTrigger.h"
+#include "Levels/FinishTrigger.h"
+#include "Levels/LevelPath.h"
 #include "Inventories/Equipment.h"
 #include "Inventories/EquipableItem.h"
 #include "Inventories/Inventory.h"
@@ -19,9 +22,6 @@
 #include "Inventories/SkinSuite.h"
 #include "Inventories/SkinSuiteConfig.h"
 #include "Inventories/WeaponConfig.h"
-#include "Levels/CinematicTrigger.h"
-#include "Levels/FinishTrigger.h"
-#include "Levels/LevelPath.h"
 #include "Levels/LevelsManager.h"
 #include "Managers/GameManager.h"
 #include "Managers/UIManager.h"
@@ -40,13 +40,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
-    registry.Register<Inventories::Inventory>("VantorGame.Inventories.Inventory");
-    registry.Register<Inventories::Equipment>("VantorGame.Inventories.Equipment");
-    registry.Register<Inventories::SkinSuite>("VantorGame.Inventories.SkinSuite");
-    registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
-    registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
-    registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
-    registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
@@ -54,6 +47,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Levels::LevelPath>("VantorGame.Levels.LevelPath");
     registry.Register<Levels::FinishTrigger>("VantorGame.Levels.FinishTrigger");
     registry.Register<Levels::CinematicTrigger>("VantorGame.Levels.CinematicTrigger");
+    registry.Register<Inventories::Inventory>("VantorGame.Inventories.Inventory");
+    registry.Register<Inventories::Equipment>("VantorGame.Inventories.Equipment");
+    registry.Register<Inventories::SkinSuite>("VantorGame.Inventories.SkinSuite");
+    registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
+    registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
+    registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
+    registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {

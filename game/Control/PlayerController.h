@@ -21,8 +21,19 @@ public:
 
     /// Fires "Revive": the game flow calls it when the player accepts the revive offer.
     void Revive();
+    /// Fires "Move" when the spy may move (the pad was pressed).
+    void StartMove();
+    /// Fires "Stop" when the spy may move (the pad was released).
+    void StopMove();
+    /// False once won, while choosing a branch, caught or dead, and while play is paused.
+    bool CanMove() const;
 
     engine::Ref<engine::StateMachine> fsm;
+    bool isWin = false;
+    bool isMoving = false;
+    bool isCatched = false;
+    bool isDeaded = false;
+    bool branchMode = false;
 };
 
 }  // namespace VantorGame::Control

@@ -11,7 +11,8 @@ namespace engine {
 void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", sprite);
-    r.Field("type", type);
+    // "type" names the component in data, so the image kind goes by another key.
+    r.Field("imageType", type);
     r.Field("fillMethod", fillMethod);
     r.Field("fillOrigin", fillOrigin);
     r.Field("fillAmount", fillAmountValue);
