@@ -158,7 +158,10 @@ void PlayerController::StopMove() {
 
 void PlayerController::Catched() {
     if (isCatched || !canCatched) return;
-    if (fsm) fsm->Fire("Catched");
+    // Only a capture the spy's modes accept counts: a dead spy marked caught would stay
+    // unable to move after its revival.
+    if (!fsm || !fsm->CanFire("Catched")) return;
+    fsm->Fire("Catched");
     isCatched = true;
 }
 
