@@ -425,6 +425,9 @@ void PlayerController::OnTakeDamage(float) {
 }
 
 void PlayerController::OnDieHandler() {
+    // Every hit on a body at zero reports a death; until the revival completes the spy
+    // is still the one that died, and its revival must not be cut short by a new death.
+    if (isDeaded) return;
     if (fsm) fsm->Fire("Die");
 }
 

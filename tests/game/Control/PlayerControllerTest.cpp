@@ -393,6 +393,9 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     s.spy->Revive();
     EXPECT_EQ(s.State(), "复活");
     EXPECT_EQ(director->state(), engine::PlayState::Paused);
+    s.spy->health->TakeDamage(nullptr, 5);  // still at zero while the revival runs
+    EXPECT_EQ(s.State(), "复活");
+    EXPECT_EQ(died, 1);
     s.g.Step(5);
     EXPECT_NEAR(director->time(), played - 5 * 5 * 0.02, 0.02) << "five times speed backwards";
     EXPECT_EQ(revived, 0);
