@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace VantorGame::Attributes {
 
@@ -26,6 +27,13 @@ void HealthBar::Reflect(engine::Reflector& r) {
     r.Field("rootCanvas", rootCanvas);
     r.Field("bgContainer", bgContainer);
     r.Field("bloodIconPrefab", bloodIconPrefab);
+}
+
+void HealthBar::Awake() {
+    // A bar nested in a character's template cannot name the character's Health from
+    // inside its own file; it shows the nearest one above it.
+    if (!healthComponent && !healthComponent.IsGone())
+        healthComponent = engine::Ref<Health>(GetComponentInParent<Health>());
 }
 
 void HealthBar::Start() { bloodBarIcons.clear(); }
@@ -70,6 +78,11 @@ engine::Routine HealthBar::CreateIcons() {
         auto* icon = bloodIconPrefab->Instantiate(*engine::Engine::Current(), bgContainer.Get());
         if (!icon) co_return;
         bloodBarIcons.emplace_back(icon);
+        // The toolkit has no layout groups: the bar lines its hearts up itself, centred.
+        if (auto* rt = icon->GetComponent<engine::RectTransform>()) {
+            float width = rt->sizeDelta().x;
+            rt->SetAnchoredPosition({(float(i) - float(count - 1) / 2) * width, rt->anchoredPosition().y});
+        }
         auto* blood = icon->GetComponent<UI::BloodIcon>();
         if (i < top) {
             engine::Log::Info("2:" + std::to_string(top));

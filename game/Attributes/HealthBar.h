@@ -1,7 +1,8 @@
 #pragma once
 // A character's hit points as a row of at most ten hearts on its own canvas. Points past
 // ten stack as further layers on the same hearts (see BloodIcon). Hidden for the dead and
-// for objects with a maximum of exactly 1 (no stats).
+// for objects with a maximum of exactly 1 (no stats). The hearts are laid out in a
+// centred row under the container.
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     HealthBar(const HealthBar& other);
 
     void Reflect(engine::Reflector& r) override;
+    /// With no Health set, takes the nearest one on this object or above it.
+    void Awake() override;
     void Start() override;
     void Update() override;
 
