@@ -1,8 +1,13 @@
 #include "AppMain.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
+#include "App.h"
+#include "SdlMixerBackend.h"
 #include "VantorGame.h"
+#include "engine/Setup.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -10,6 +15,12 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/services/Services.h"
+#include "Core/GameStart.h"
 
 namespace vantor {
 namespace {
@@ -23,6 +34,36 @@ int ValidateData(engine::AssetDatabase& assets) {
     return report.Clean() ? 0 : 1;
 }
 
+/// The level or scene asked for on the command line, else the first of the build list.
+bool LoadStartScene(engine::Engine& eng, const Options& options) {
+    auto* scenes = eng.GetSubsystem<engine::SceneManager>();
+    scenes->ReadBuildList();
+    if (options.level > 0) return VantorGame::Core::StartAtLevel(eng, options.level);
+    const std::string& scene = options.scene;
+    if (!scene.empty()) return scenes->LoadScene(scene);
+    if (scenes->sceneCountInBuildSettings() == 0) {
+        engine::Log::Error("the build list names no scene to start with");
+        return false;
+    }
+    return scenes->LoadScene(0);
+}
+
+/// Data folder, clock and language from the command line.
+bool ApplyPlatformOptions(const Options& options) {
+    if (!options.dataDir.empty()) engine::DataDir::SetExplicit(options.dataDir);
+    if (!options.now.empty()) {
+        std::string error;
+        auto start = engine::Clock::Parse(options.now, &error);
+        if (!start) {
+            engine::Log::Error("--now " + options.now + ": " + error);
+            return false;
+        }
+        engine::Clock::Set(std::make_unique<engine::StartedClock>(*start));
+    }
+    if (!options.lang.empty()) engine::Language::SetOverride(options.lang);
+    return true;
+}
+
 }  // namespace
 
 int RunApp(const Options& options) {
@@ -32,19 +73,77 @@ int RunApp(const Options& options) {
     }
     VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
-    assets.SetRoot(engine::FindAssetsRoot(options.assetsDir));
+    engine::UseAssetsRoot(assets, engine::FindAssetsRoot(options.assetsDir));
     if (options.validate) return ValidateData(assets);
     std::vector<engine::LoadError> layerErrors;
     engine::LoadLayerTable(assets.Root(), layerErrors);
     for (auto& e : layerErrors) engine::Log::Error(e.ToString());
 
+    if (!ApplyPlatformOptions(options)) return 1;
+
     engine::Engine eng;
+    eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
-    eng.AddSubsystem<engine::SceneManager>(eng, &assets);
-    const float dt = 1.0f / 60.0f;
-    int frames = options.frames < 0 ? 1 : options.frames;
-    for (int i = 0; i < frames; ++i) eng.Tick(dt);
-    return 0;
+    engine::Prefs::SaveOnPauseAndQuit(eng);
+    engine::Services::UseLocalProviders();
+    const float fixedDt = 1.0f / 60.0f;
+
+    if (options.headless) {
+        if (!options.screenshot.empty()) {
+            engine::Log::Error("--screenshot needs a window (use SDL_VIDEODRIVER=offscreen instead of --headless)");
+            return 1;
+        }
+        engine::AddStandardSubsystems(eng, {nullptr, &assets});
+        if (!LoadStartScene(eng, options)) return 1;
+        int frames = options.frames < 0 ? 1 : options.frames;
+        for (int i = 0; i < frames; ++i) eng.Tick(fixedDt);
+        eng.SendApplicationQuit();
+        return 0;
+    }
+
+    // Sound first, so the audio system is built around the device.
+    auto mixer = std::make_unique<SdlMixerBackend>();
+    mixer->Open();  // silent but working when there is no device
+    SdlMixerBackend* mixerPtr = mixer.get();
+    engine::AddStandardSubsystems(eng, {std::move(mixer), &assets});
+
+    App app;
+    app.AdoptMixer(mixerPtr);
+    AppConfig config;
+    config.hidden = !options.screenshot.empty();
+    // A fixed frame count renders as fast as it can, with the same frame time each frame.
+    config.vsync = options.frames < 0;
+    std::string error;
+    if (!app.Start(eng, config, error)) {
+        engine::Log::Error(error);
+        return 1;
+    }
+    if (!LoadStartScene(eng, options)) return 1;
+
+    int frames = options.frames;
+    if (frames < 0 && !options.screenshot.empty()) frames = 1;
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int i = 0; frames < 0 || i < frames; ++i) {
+        float dt = fixedDt;
+        if (frames < 0) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+            last = now;
+        }
+        if (!app.Frame(dt)) break;
+    }
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        engine::Picture shot = app.Capture();
+        if (shot.empty() || !shot.SavePng(options.screenshot)) {
+            engine::Log::Error("no screenshot written to " + options.screenshot);
+            code = 1;
+        } else {
+            engine::Log::Info("screenshot " + options.screenshot);
+        }
+    }
+    eng.SendApplicationQuit();
+    return code;
 }
 
 }  // namespace vantor

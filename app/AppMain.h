@@ -13,6 +13,16 @@ struct Options {
     std::string assetsDir;    // empty: engine::FindAssetsRoot decides
     bool validate = false;    // check the data files and exit
     uint64_t seed = 1;
+    /// Write the last frame to this PNG and exit (with --frames, after that many).
+    std::string screenshot;
+    /// Scene to start in (instead of the home scene); "Demo" is the built-in showcase.
+    std::string scene;
+    /// Level to start at (0: not asked); loads through the level progression.
+    int level = 0;
+    /// Start instant of the game clock (Unix seconds or ISO 8601); empty: the real clock.
+    std::string now;
+    /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
+    std::string lang;
 };
 
 /// Runs the game; returns the process exit code.

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -31,6 +32,7 @@ void RegisterEngineTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterUiComponents(components);
     RegisterUiAssets(assets);
     RegisterAudioComponents(components);
+    RegisterRenderComponents(components);
 }
 
 void UseAssetsRoot(AssetDatabase& database, const std::string& root) {

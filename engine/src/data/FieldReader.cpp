@@ -39,6 +39,7 @@ void FieldReader::PushObject(const Json& object, std::string part, std::initiali
     for (const char* r : reserved) {
         auto it = object.find(r);
         if (it != object.end()) f.used.push_back(&it.key());
+        f.reserved.emplace_back(r);
     }
     frames.push_back(std::move(f));
 }
@@ -60,6 +61,7 @@ const Json* FieldReader::Take(const char* name) {
         f.singleTaken = true;
         return f.single;
     }
+    if (std::find(f.reserved.begin(), f.reserved.end(), name) != f.reserved.end()) return nullptr;
     auto it = f.object->find(name);
     if (it == f.object->end()) return nullptr;
     f.used.push_back(&it.key());

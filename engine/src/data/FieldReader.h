@@ -63,6 +63,9 @@ private:
         const Json* single = nullptr;   // or one value (a list element)
         bool singleTaken = false;
         std::vector<const std::string*> used;
+        // The caller's keys ("type" of a component entry) are never read as fields,
+        // even by a type that has a field of that name (an Image's "type").
+        std::vector<std::string> reserved;
         std::string part;
     };
     const Json* Take(const char* name);

@@ -1,0 +1,128 @@
+#include "App.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "DebugOverlay.h"
+#include "GameDebugPanels.h"
+#include "GlRenderer.h"
+#include "SdlInput.h"
+#include "SdlMixerBackend.h"
+#include "UiRenderer.h"
+#include "Window.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+
+namespace vantor {
+
+App::App() = default;
+App::~App() { Stop(); }
+
+bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& error) {
+    eng = &engine;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted = true;
+    window = std::make_unique<Window>();
+    WindowOptions wo;
+    wo.width = config.width;
+    wo.height = config.height;
+    wo.hidden = config.hidden;
+    wo.vsync = config.vsync;
+    wo.preferGles = config.preferGles;
+    if (!window->Open(wo, error)) return false;
+
+    auto glr = std::make_unique<GlRenderer>();
+    if (!glr->Init(window->isGles(), error)) return false;
+    gl = glr.get();
+    ui = std::make_unique<UiRenderer>(*gl);
+    if (!ui->Init(window->isGles(), error)) return false;
+    gl->AddOverlay([this](engine::Engine& e, int w, int h) { ui->Draw(e, w, h); });
+    if (!engine.GetSubsystem<engine::EventSystem>()) engine.AddSubsystem<engine::EventSystem>();
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    engine::Screen::SetSize(w, h);
+    gl->SetScreenSize(w, h);
+
+    renderSystem = engine.GetSubsystem<engine::RenderSystem>();
+    if (!renderSystem) renderSystem = engine.AddSubsystem<engine::RenderSystem>();
+    renderSystem->SetBackend(std::move(glr));
+
+    inputPtr = std::make_unique<SdlInput>(engine, *window);
+    inputPtr->onResize = [this](int nw, int nh) {
+        engine::Screen::SetSize(nw, nh);
+        gl->SetScreenSize(nw, nh);
+    };
+    debugOverlay = std::make_unique<DebugOverlay>();
+    if (debugOverlay->Init(window->handle(), window->glContext(), window->isGles())) {
+        inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
+        inputPtr->onToggleOverlay = [this] { debugOverlay->Toggle(); };
+        AddGamePanels(*debugOverlay);
+    } else {
+        engine::Log::Warning("debug overlay unavailable");
+        debugOverlay.reset();
+    }
+    if (!engine.GetSubsystem<engine::AudioSystem>()) {
+        auto backend = std::make_unique<SdlMixerBackend>();
+        backend->Open();  // silent but working when there is no device
+        mixer = backend.get();
+        std::string root = config.audioRoot;
+        if (root.empty()) {
+            const std::string& assets = engine::AssetDatabase::Global().Root();
+            root = (assets.empty() ? std::string("assets") : assets) + "/Resources";
+        }
+        engine.AddSubsystem<engine::AudioSystem>(std::move(backend), root);
+    }
+    lastFrameCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool App::Frame(float dt) {
+    if (!eng || !window) return false;
+    inputPtr->Poll();
+    if (inputPtr->quitRequested()) return false;
+    eng->Tick(dt);
+    gl->Present(window->drawableWidth(), window->drawableHeight());
+    // Real time between frames, shown by the overlay only.
+    uint64_t now = SDL_GetPerformanceCounter();
+    float frameSeconds = float(double(now - lastFrameCounter) / double(SDL_GetPerformanceFrequency()));
+    lastFrameCounter = now;
+    if (debugOverlay) debugOverlay->Draw(*eng, frameSeconds, gl->drawCalls());
+    window->SwapBuffers();
+    return true;
+}
+
+engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Picture{}; }
+
+void App::Finish() {
+    if (gl) glFinish();
+}
+
+bool App::isGles() const { return window && window->isGles(); }
+
+bool App::quitRequested() const { return inputPtr && inputPtr->quitRequested(); }
+
+void App::Stop() {
+    // The renderer's GL objects go while the context still exists.
+    if (renderSystem) renderSystem->SetBackend(nullptr);
+    renderSystem = nullptr;
+    gl = nullptr;
+    ui.reset();
+    debugOverlay.reset();
+    // The engine keeps its AudioSystem; its mixer goes quiet before SDL shuts down.
+    if (mixer) mixer->Close();
+    mixer = nullptr;
+    inputPtr.reset();
+    window.reset();
+    if (sdlStarted) SDL_Quit();
+    sdlStarted = false;
+    eng = nullptr;
+}
+
+}  // namespace vantor

@@ -1,0 +1,77 @@
+#pragma once
+// One run of the game with a window: SDL, the GL renderer, input, audio and the
+// debug overlay around an engine. Tests drive it frame by frame offscreen.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Picture.h"
+
+namespace engine {
+class Engine;
+class RenderSystem;
+}  // namespace engine
+
+namespace vantor {
+
+class Window;
+class GlRenderer;
+class SdlInput;
+class DebugOverlay;
+class UiRenderer;
+class SdlMixerBackend;
+
+struct AppConfig {
+    int width = 540;
+    int height = 960;
+    /// Keeps the window hidden (screenshots); rendering still happens.
+    bool hidden = false;
+    bool vsync = true;
+    /// Ask for OpenGL ES 3.0 before desktop GL.
+    bool preferGles = false;
+    /// Folder below which audio clip paths are looked up (empty: the assets' Resources).
+    std::string audioRoot;
+};
+
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Opens the window and renderer and joins them to `engine`; false with `error`.
+    bool Start(engine::Engine& engine, const AppConfig& config, std::string& error);
+    /// Handles window events, runs one engine frame of `dt` and shows it.
+    /// Returns false once the window asked to close.
+    bool Frame(float dt);
+    /// The last finished frame as a picture.
+    engine::Picture Capture();
+    void Stop();
+
+    GlRenderer* renderer() const { return gl; }
+    UiRenderer* uiRenderer() const { return ui.get(); }
+    SdlInput* input() const { return inputPtr.get(); }
+    DebugOverlay* overlay() const { return debugOverlay.get(); }
+    /// A mixer the caller gave the engine's audio system; Stop() closes it before SDL goes.
+    void AdoptMixer(SdlMixerBackend* backend) { mixer = backend; }
+    /// Waits until the GPU has finished every frame issued (benchmarks).
+    void Finish();
+    bool quitRequested() const;
+    /// Whether the context is OpenGL ES.
+    bool isGles() const;
+
+private:
+    engine::Engine* eng = nullptr;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SdlInput> inputPtr;
+    std::unique_ptr<DebugOverlay> debugOverlay;
+    std::unique_ptr<UiRenderer> ui;
+    SdlMixerBackend* mixer = nullptr;  // owned by the engine's AudioSystem
+    uint64_t lastFrameCounter = 0;
+    engine::RenderSystem* renderSystem = nullptr;
+    GlRenderer* gl = nullptr;
+    bool sdlStarted = false;
+};
+
+}  // namespace vantor

@@ -1,0 +1,454 @@
+#include "GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "GlShaders.h"
+#include "engine/core/Log.h"
+
+namespace vantor {
+
+using namespace engine;
+
+// A colour texture with depth; with samples > 1, drawing goes to multisampled
+// buffers (drawFbo) that Resolve() folds into the texture.
+struct GlRenderer::Target {
+    GLuint fbo = 0, colour = 0, depth = 0;
+    GLuint msFbo = 0, msColour = 0, msDepth = 0;
+    int width = 0, height = 0, samples = 1;
+
+    GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
+    void Resolve() const {
+        if (!msFbo) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void Create(int w, int h, int sampleCount) {
+        Destroy();
+        width = w;
+        height = h;
+        samples = sampleCount;
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+        if (samples > 1) {
+            glGenRenderbuffers(1, &msColour);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glGenRenderbuffers(1, &msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                // Fall back to drawing straight into the texture.
+                glDeleteFramebuffers(1, &msFbo);
+                glDeleteRenderbuffers(1, &msColour);
+                glDeleteRenderbuffers(1, &msDepth);
+                msFbo = msColour = msDepth = 0;
+                samples = 1;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    void Destroy() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colour) glDeleteTextures(1, &colour);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        if (msColour) glDeleteRenderbuffers(1, &msColour);
+        if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+        fbo = colour = depth = msFbo = msColour = msDepth = 0;
+    }
+    ~Target() { Destroy(); }
+};
+
+struct GlRenderer::GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t version = ~0ull;
+    int64_t lastUsed = 0;
+    ~GpuMesh() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+    }
+};
+
+namespace {
+
+struct BlobVertex {
+    float x, y, z, lx, lz, ex, ez, strength;
+};
+struct ParticleVertex {
+    float x, y, z, u, v, size, r, g, b, a;
+};
+
+void Attrib(GLuint index, GLint size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+GlRenderer::GlRenderer() : screen(std::make_unique<Target>()) {}
+
+GlRenderer::~GlRenderer() {
+    meshes.clear();
+    targets.clear();
+    screen.reset();
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (blobVao) glDeleteVertexArrays(1, &blobVao);
+    if (blobVbo) glDeleteBuffers(1, &blobVbo);
+    if (particleVao) glDeleteVertexArrays(1, &particleVao);
+    if (particleVbo) glDeleteBuffers(1, &particleVbo);
+}
+
+bool GlRenderer::Init(bool gles, std::string& error) {
+    struct {
+        GlProgram& program;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    } programs[] = {{lit, shaders::LitVertex, shaders::LitFragment, "lit"},
+                    {sky, shaders::SkyVertex, shaders::SkyFragment, "sky"},
+                    {blob, shaders::BlobVertex, shaders::BlobFragment, "shadow"},
+                    {particle, shaders::ParticleVertex, shaders::ParticleFragment, "particle"}};
+    for (auto& p : programs) {
+        if (!p.program.Build(p.vs, p.fs, gles, error)) {
+            error = std::string(p.name) + " " + error;
+            return false;
+        }
+    }
+    glGenVertexArrays(1, &emptyVao);
+
+    glGenVertexArrays(1, &blobVao);
+    glGenBuffers(1, &blobVbo);
+    glBindVertexArray(blobVao);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
+    Attrib(0, 3, sizeof(BlobVertex), 0);
+    Attrib(1, 2, sizeof(BlobVertex), 12);
+    Attrib(2, 3, sizeof(BlobVertex), 20);
+
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    Attrib(0, 3, sizeof(ParticleVertex), 0);
+    Attrib(1, 2, sizeof(ParticleVertex), 12);
+    Attrib(2, 1, sizeof(ParticleVertex), 20);
+    Attrib(3, 4, sizeof(ParticleVertex), 24);
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlRenderer::SetScreenSize(int width, int height) {
+    screenWidth = width > 0 ? width : 1;
+    screenHeight = height > 0 ? height : 1;
+}
+
+GlRenderer::Target& GlRenderer::TargetFor(const std::string& name, int width, int height) {
+    std::unique_ptr<Target>& t = name.empty() ? screen : targets[name];
+    if (!t) t = std::make_unique<Target>();
+    // Only the screen is multisampled; texture targets are small previews.
+    int wantSamples = name.empty() ? msaaSamples : 1;
+    if (t->width != width || t->height != height || !t->fbo || t->samples != wantSamples)
+        t->Create(width, height, wantSamples);
+    return *t;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+    std::unique_ptr<GpuMesh>& g = meshes[mesh.Id()];
+    if (!g) {
+        g = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &g->vao);
+        glGenBuffers(1, &g->vbo);
+        glGenBuffers(1, &g->ibo);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        Attrib(0, 3, 40, 0);
+        Attrib(1, 3, 40, 12);
+        Attrib(2, 4, 40, 24);
+    }
+    g->lastUsed = frameNumber;
+    if (g->version == mesh.Version()) return *g;
+    g->version = mesh.Version();
+
+    const std::vector<Vector3>* normals = &mesh.normals;
+    Mesh withNormals;
+    if (mesh.normals.empty()) {
+        withNormals.vertices = mesh.vertices;
+        withNormals.indices = mesh.indices;
+        withNormals.RecalculateNormals();
+        normals = &withNormals.normals;
+    }
+    std::vector<float> data;
+    data.reserve(mesh.vertices.size() * 10);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vector3& p = mesh.vertices[i];
+        const Vector3& n = (*normals)[i];
+        Color c = mesh.colors.empty() ? Color::White() : mesh.colors[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                 GL_DYNAMIC_DRAW);
+    g->count = GLsizei(mesh.indices.size());
+    return *g;
+}
+
+void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
+    ++frameNumber;
+    drawCallCount = 0;
+    bool screenCleared = false;
+    for (const CameraView& view : frame.views) {
+        bool toScreen = view.target.empty();
+        Target& t = toScreen ? TargetFor("", screenWidth, screenHeight) : TargetFor(view.target, view.width, view.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
+        glViewport(0, 0, t.width, t.height);
+        // The first screen camera clears the picture; later ones draw over it.
+        DrawView(view, frame.lighting, !toScreen || !screenCleared, toScreen);
+        if (toScreen) screenCleared = true;
+        else t.Resolve();
+    }
+    Target& s = TargetFor("", screenWidth, screenHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
+    glViewport(0, 0, s.width, s.height);
+    if (!screenCleared) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const OverlayPass& pass : overlays) pass(engine, s.width, s.height);
+    s.Resolve();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastDrawCalls = drawCallCount;
+    hasFrame = true;
+    if (frameNumber % 60 == 0) EvictUnusedMeshes();
+}
+
+void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, bool clearColour, bool toScreen) {
+    const RenderLook& look = lighting.look;
+    glDepthMask(GL_TRUE);
+    if (clearColour) {
+        // Texture cameras keep their background's alpha, so a preview can sit on the UI.
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, toScreen ? 1.0f : view.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (look.skyGradient && toScreen) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            sky.Use();
+            sky.Set("uTop", Rgb(look.skyTop));
+            sky.Set("uHorizon", Rgb(look.skyHorizon));
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++drawCallCount;
+        }
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    Matrix4 viewProj = view.projection * view.view;
+    lit.Use();
+    lit.Set("uViewProj", viewProj);
+    Vector3 lightColour = lighting.hasLight ? Rgb(lighting.color) * lighting.intensity : Vector3(0);
+    lit.Set("uLightDir", lighting.direction);
+    lit.Set("uLightColor", lightColour);
+    lit.Set("uAmbient", Rgb(look.ambientColor));
+    lit.Set("uGround", Rgb(look.groundColor));
+    lit.Set("uEye", view.eye);
+    lit.Set("uFogColor", Rgb(look.fogColor));
+    lit.Set("uFog", Vector3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // The view flips Z (left-handed scene, right-handed GL), which flips the winding
+    // the screen sees.
+    glFrontFace(glm::determinant(view.view) < 0 ? GL_CW : GL_CCW);
+    DrawItems(view.opaque, false);
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawShadows(view);
+    lit.Use();
+    DrawItems(view.transparent, true);
+    glDisable(GL_CULL_FACE);
+    DrawParticles(view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent) {
+    int additiveState = -1;
+    for (const DrawItem& item : items) {
+        GpuMesh& g = Upload(*item.mesh);
+        const Material& m = item.material;
+        // Built-in shapes are wound consistently; procedural meshes may be seen from either side.
+        if (item.twoSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (transparent) {
+            int additive = m.additive ? 1 : 0;
+            if (additive != additiveState) {
+                if (additive) glBlendFunc(GL_ONE, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                additiveState = additive;
+            }
+        }
+        lit.Set("uModel", item.model);
+        lit.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(item.model))));
+        lit.Set("uColor", m.color);
+        lit.Set("uEmission", Rgb(m.emission));
+        lit.Set("uUnlit", m.unlit ? 1 : 0);
+        lit.Set("uAdditive", transparent && m.additive ? 1 : 0);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCallCount;
+    }
+}
+
+void GlRenderer::DrawShadows(const CameraView& view) {
+    if (view.shadows.empty()) return;
+    std::vector<BlobVertex> v;
+    v.reserve(view.shadows.size() * 6);
+    for (const ShadowBlob& s : view.shadows) {
+        const Vector3& c = s.center;
+        // The quad reaches past the extents by the soft edge.
+        float margin = 0.15f + 0.35f * std::min(s.extents.x, s.extents.y);
+        float hx = s.extents.x + margin, hz = s.extents.y + margin;
+        auto corner = [&](float sx, float sz) {
+            return BlobVertex{c.x + sx * hx, c.y, c.z + sz * hz, sx * hx, sz * hz, s.extents.x, s.extents.y, s.strength};
+        };
+        v.insert(v.end(), {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1)});
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    blob.Use();
+    blob.Set("uViewProj", view.projection * view.view);
+    glBindVertexArray(blobVao);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(BlobVertex)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+    ++drawCallCount;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawParticles(const CameraView& view) {
+    if (view.particles.empty()) return;
+    std::vector<ParticleVertex> v;
+    v.reserve(view.particles.size() * 6);
+    for (const ParticleQuad& q : view.particles) {
+        const Vector3& p = q.position;
+        const Color& c = q.color;
+        auto corner = [&](float u, float w) { return ParticleVertex{p.x, p.y, p.z, u, w, q.size, c.r, c.g, c.b, c.a}; };
+        v.insert(v.end(), {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1)});
+    }
+    particle.Use();
+    particle.Set("uViewProj", view.projection * view.view);
+    // Camera right and up in world space are the first two rows of the view matrix.
+    particle.Set("uCamRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
+    particle.Set("uCamUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ParticleVertex)), v.data(), GL_STREAM_DRAW);
+    // Runs of the same blend mode go in one call, keeping the back-to-front order.
+    size_t start = 0;
+    while (start < view.particles.size()) {
+        bool additive = view.particles[start].additive;
+        size_t end = start;
+        while (end < view.particles.size() && view.particles[end].additive == additive) ++end;
+        if (additive) glBlendFunc(GL_ONE, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        particle.Set("uAdditive", additive ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
+        ++drawCallCount;
+        start = end;
+    }
+}
+
+void GlRenderer::EvictUnusedMeshes() {
+    std::erase_if(meshes, [&](const auto& kv) { return frameNumber - kv.second->lastUsed > 120; });
+}
+
+namespace {
+
+void ReadTarget(GLuint fbo, int width, int height, Picture& out) {
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(size_t(width) * height * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.FlipVertically();
+}
+
+}  // namespace
+
+bool GlRenderer::ReadScreen(Picture& out) {
+    if (!hasFrame || !screen->fbo) return false;
+    ReadTarget(screen->fbo, screen->width, screen->height, out);
+    // The picture is opaque whatever the blending left in the alpha channel.
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::ReadTexture(const std::string& name, Picture& out) {
+    auto it = targets.find(name);
+    if (it == targets.end() || !it->second || !it->second->fbo) return false;
+    ReadTarget(it->second->fbo, it->second->width, it->second->height, out);
+    return true;
+}
+
+bool GlRenderer::CopyScreenToTexture(const std::string& name) {
+    if (!hasFrame || name.empty()) return false;
+    Target& dst = TargetFor(name, screen->width, screen->height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
+    glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GlRenderer::Present(int windowWidth, int windowHeight) {
+    if (!screen->fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+unsigned GlRenderer::TextureOf(const std::string& name) const {
+    auto it = targets.find(name);
+    return it == targets.end() || !it->second ? 0 : it->second->colour;
+}
+
+}  // namespace vantor

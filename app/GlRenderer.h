@@ -1,0 +1,74 @@
+#pragma once
+// The OpenGL renderer: draws the frames the engine's RenderSystem gathers. The
+// screen is drawn into an off-screen target first, so captures read the finished
+// frame at any time and Present() copies it to the window.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "GlProgram.h"
+#include "engine/render/Renderer.h"
+
+namespace vantor {
+
+class GlRenderer : public engine::IRenderer {
+public:
+    /// Something drawn over the 3D views into the screen target (the UI).
+    using OverlayPass = std::function<void(engine::Engine&, int width, int height)>;
+
+    GlRenderer();
+    ~GlRenderer() override;
+
+    /// Builds shaders and buffers on the current context; false with `error` set.
+    bool Init(bool gles, std::string& error);
+    /// Size of the screen target in pixels (the window's drawable).
+    void SetScreenSize(int width, int height);
+
+    void Render(const engine::RenderFrame& frame, engine::Engine& engine) override;
+    bool ReadScreen(engine::Picture& out) override;
+    bool CopyScreenToTexture(const std::string& name) override;
+
+    /// Copies the finished screen to the window's framebuffer.
+    void Present(int windowWidth, int windowHeight);
+    /// GL texture holding render texture `name` (0 when it does not exist yet).
+    unsigned TextureOf(const std::string& name) const;
+    /// Pixels of render texture `name`; false when it does not exist.
+    bool ReadTexture(const std::string& name, engine::Picture& out);
+
+    void AddOverlay(OverlayPass pass) { overlays.push_back(std::move(pass)); }
+    /// Multisampling of the screen (1: none); takes effect on the next frame.
+    void SetMultisampling(int samples) { msaaSamples = samples < 1 ? 1 : samples; }
+    /// Draw calls of the last frame (for the debug overlay and benchmarks).
+    int drawCalls() const { return lastDrawCalls; }
+
+private:
+    struct Target;
+    struct GpuMesh;
+    Target& TargetFor(const std::string& name, int width, int height);
+    GpuMesh& Upload(const engine::Mesh& mesh);
+    void DrawView(const engine::CameraView& view, const engine::FrameLighting& lighting, bool clearColour,
+                  bool toScreen);
+    void DrawItems(const std::vector<engine::DrawItem>& items, bool transparent);
+    void DrawShadows(const engine::CameraView& view);
+    void DrawParticles(const engine::CameraView& view);
+    void EvictUnusedMeshes();
+
+    GlProgram lit, sky, blob, particle;
+    std::unique_ptr<Target> screen;
+    std::map<std::string, std::unique_ptr<Target>> targets;
+    std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes;
+    std::vector<OverlayPass> overlays;
+    unsigned emptyVao = 0;
+    unsigned blobVao = 0, blobVbo = 0;
+    unsigned particleVao = 0, particleVbo = 0;
+    int screenWidth = 540, screenHeight = 960;
+    int msaaSamples = 4;
+    int64_t frameNumber = 0;
+    int drawCallCount = 0, lastDrawCalls = 0;
+    bool hasFrame = false;
+};
+
+}  // namespace vantor

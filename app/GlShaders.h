@@ -1,0 +1,169 @@
+#pragma once
+// GLSL sources of the renderer's passes (the dialect line is added by GlProgram).
+
+namespace vantor::shaders {
+
+// Meshes: one directional light with a wrapped (soft) falloff, a sky/ground ambient
+// and linear distance fog.
+inline constexpr const char* LitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* LitFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform int uAdditive;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 c = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+        float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
+        c = base.rgb * (ambient + uLightColor * wrap);
+    }
+    c += uEmission;
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    fragColor = uAdditive == 1 ? vec4(c * base.a, 1.0) : vec4(c, base.a);
+}
+)";
+
+// Full-screen vertical gradient behind the scene.
+inline constexpr const char* SkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = p.y * 0.5;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.9999, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragment = R"(
+in float vHeight;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vHeight)), 1.0);
+}
+)";
+
+// Blob shadows: dark discs with a soft edge, lying on receivers.
+inline constexpr const char* BlobVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aLocal;     // metres from the centre, along X and Z
+layout(location = 2) in vec3 aShape;     // half extents X and Z, strength
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out vec3 vShape;
+void main() {
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* BlobFragment = R"(
+in vec2 vLocal;
+in vec3 vShape;
+out vec4 fragColor;
+void main() {
+    // Signed distance to a rounded rectangle; the soft edge has a size in metres so
+    // long walls get a thin contact shadow rather than a huge smear.
+    vec2 ext = vShape.xy;
+    float round = min(ext.x, ext.y);
+    vec2 q = abs(vLocal) - ext + round;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - round;
+    float soft = 0.15 + 0.35 * round;
+    float a = vShape.z * (1.0 - smoothstep(-soft, soft * 0.6, d));
+    fragColor = vec4(0.05, 0.06, 0.1, a);
+}
+)";
+
+// Particles: camera-facing round soft sprites.
+inline constexpr const char* ParticleVertex = R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vec3 p = aCentre + (uCamRight * aCorner.x + uCamUp * aCorner.y) * (aSize * 0.5);
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+inline constexpr const char* ParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * (1.0 - smoothstep(0.4, 1.0, length(vCorner)));
+    fragColor = uAdditive == 1 ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
+}
+)";
+
+// Screen-space UI: textured, tinted triangles in pixels (origin bottom-left, y up).
+inline constexpr const char* UiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* UiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace vantor::shaders

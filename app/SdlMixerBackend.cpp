@@ -1,0 +1,152 @@
+#include "SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace vantor {
+
+SdlMixerBackend::SdlMixerBackend() : channels(Channels) {}
+
+SdlMixerBackend::~SdlMixerBackend() { Close(); }
+
+bool SdlMixerBackend::Open() {
+    if (opened) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            engine::Log::Warning(std::string("no audio (the game runs silent): ") + SDL_GetError());
+            return false;
+        }
+        sdlAudioStarted = true;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::Log::Warning(std::string("cannot open the audio device (the game runs silent): ") + Mix_GetError());
+        Mix_Quit();
+        if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudioStarted = false;
+        return false;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &outputChannels);
+    bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
+    Mix_AllocateChannels(Channels);
+    opened = true;
+    return true;
+}
+
+void SdlMixerBackend::Close() {
+    if (!opened) return;
+    Mix_HaltChannel(-1);
+    for (auto& [handle, chunk] : clips) Mix_FreeChunk(chunk);
+    clips.clear();
+    for (ChannelState& c : channels) c = {};
+    Mix_CloseAudio();
+    Mix_Quit();
+    if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioStarted = false;
+    opened = false;
+}
+
+engine::AudioClipInfo SdlMixerBackend::LoadClip(const std::string& file) {
+    engine::AudioClipInfo info;
+    if (!opened) {
+        info.error = file + ": no audio device";
+        return info;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        info.error = file + ": " + Mix_GetError();
+        return info;
+    }
+    info.handle = nextClip++;
+    clips[info.handle] = chunk;
+    int bytesPerSecond = frequency * outputChannels * bytesPerSample;
+    info.length = bytesPerSecond > 0 ? float(chunk->alen) / float(bytesPerSecond) : -1;
+    return info;
+}
+
+void SdlMixerBackend::UnloadClip(engine::AudioClipHandle clip) {
+    auto it = clips.find(clip);
+    if (it == clips.end()) return;
+    for (int ch = 0; ch < Channels; ++ch) {
+        if (Mix_GetChunk(ch) == it->second && Mix_Playing(ch)) {
+            Mix_HaltChannel(ch);
+            channels[size_t(ch)].voice = -1;
+        }
+    }
+    Mix_FreeChunk(it->second);
+    clips.erase(it);
+}
+
+engine::AudioVoice SdlMixerBackend::Play(engine::AudioClipHandle clip, const engine::AudioPlayParams& params) {
+    auto it = clips.find(clip);
+    if (!opened || it == clips.end()) return -1;
+    int ch = Mix_PlayChannel(-1, it->second, params.loop ? -1 : 0);
+    if (ch < 0 || ch >= Channels) return -1;  // every channel busy
+    ChannelState& state = channels[size_t(ch)];
+    state.voice = nextVoice++;
+    state.volume = params.volume;
+    ApplyVolume(ch);
+    SetPan(state.voice, params.pan);
+    return state.voice;
+}
+
+int SdlMixerBackend::ChannelOf(engine::AudioVoice voice) const {
+    if (!opened || voice < 0) return -1;
+    for (int ch = 0; ch < Channels; ++ch)
+        if (channels[size_t(ch)].voice == voice) return Mix_Playing(ch) ? ch : -1;
+    return -1;
+}
+
+void SdlMixerBackend::Stop(engine::AudioVoice voice) {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channels[size_t(ch)].voice = -1;
+}
+
+void SdlMixerBackend::Pause(engine::AudioVoice voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+}
+
+void SdlMixerBackend::Resume(engine::AudioVoice voice) {
+    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+}
+
+bool SdlMixerBackend::IsPlaying(engine::AudioVoice voice) const { return ChannelOf(voice) >= 0; }
+
+void SdlMixerBackend::ApplyVolume(int ch) {
+    float v = std::clamp(channels[size_t(ch)].volume * master, 0.0f, 1.0f);
+    Mix_Volume(ch, int(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerBackend::SetVolume(engine::AudioVoice voice, float volume) {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    channels[size_t(ch)].volume = volume;
+    ApplyVolume(ch);
+}
+
+void SdlMixerBackend::SetPan(engine::AudioVoice voice, float pan) {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    // Centre keeps both sides full; turning away only lowers the far side.
+    auto left = Uint8(std::lround(255 * (pan > 0 ? 1 - pan : 1.0f)));
+    auto right = Uint8(std::lround(255 * (pan < 0 ? 1 + pan : 1.0f)));
+    Mix_SetPanning(ch, left, right);
+}
+
+void SdlMixerBackend::SetMasterVolume(float volume) {
+    master = std::clamp(volume, 0.0f, 1.0f);
+    if (!opened) return;
+    for (int ch = 0; ch < Channels; ++ch)
+        if (channels[size_t(ch)].voice >= 0) ApplyVolume(ch);
+}
+
+}  // namespace vantor

@@ -1,0 +1,38 @@
+#pragma once
+// Test fixture: a World with the real window and GL renderer on SDL's offscreen
+// driver (no display needed; llvmpipe draws the same picture on every run).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "App.h"
+#include "World.h"
+
+namespace vantor::testing {
+
+class OffscreenApp : public ::testing::Test {
+protected:
+    void SetUp() override { Open(false); }
+    void Open(bool gles) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        AppConfig config;
+        config.preferGles = gles;
+        config.hidden = true;
+        config.vsync = false;
+        std::string error;
+        ASSERT_TRUE(app.Start(world.engine(), config, error)) << error;
+    }
+    void TearDown() override { app.Stop(); }
+
+    /// Runs n frames of 1/60 s.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(app.Frame(1.0f / 60.0f));
+    }
+
+    engine::testing::World world{1.0f / 60.0f};
+    App app;
+};
+
+}  // namespace vantor::testing

@@ -1,0 +1,76 @@
+#include <SDL.h>
+
+#include "DemoScene.h"
+#include "OffscreenApp.h"
+#include "SdlInput.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+
+namespace vantor {
+namespace {
+
+using testing::OffscreenApp;
+
+class UiDrawingTest : public OffscreenApp {};
+
+TEST_F(UiDrawingTest, AMouseClickOnTheDemoButtonReachesItsListeners) {
+    ASSERT_TRUE(LoadDemoScene(world.engine()));
+    Frames(2);
+    engine::GameObject* go = world->Find("Canvas/Start Button");
+    ASSERT_NE(go, nullptr);
+    int clicks = 0;
+    go->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    engine::Vector3 centre = go->GetComponent<engine::RectTransform>()->position();
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(centre.x);
+    e.button.y = engine::Screen::height() - int(centre.y);  // window rows count from the top
+    e.type = SDL_MOUSEBUTTONDOWN;
+    app.input()->Handle(e);
+    Frames(1);
+    engine::Picture pressed = app.Capture();
+    e.type = SDL_MOUSEBUTTONUP;
+    app.input()->Handle(e);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    // While held, the button's colour is tinted darker.
+    engine::Picture released = app.Capture();
+    int x = int(centre.x) - 140, y = engine::Screen::height() - int(centre.y) - 30;
+    EXPECT_LT(pressed.At(x, y)[0] + 10, released.At(x, y)[0]);
+}
+
+TEST_F(UiDrawingTest, ARawImageShowsWhatATextureCameraSees) {
+    auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();
+    look->look.skyGradient = false;
+    engine::GameObject* camGo = world.Create("Preview Camera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->backgroundColor = engine::Color(1, 0, 0, 1);
+    cam->targetTexture = "Preview";
+    cam->targetWidth = 32;
+    cam->targetHeight = 32;
+    engine::GameObject* main = world.Create("Main Camera");
+    main->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0, 0, 1, 1);
+
+    engine::GameObject* canvas = world.Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* view = world.Create("Preview", canvas);
+    auto* rt = view->AddComponent<engine::RectTransform>();
+    rt->SetSizeDelta({400, 400});  // reference units: 200 pixels at 540 wide
+    view->AddComponent<engine::RawImage>()->renderTexture = "Preview";
+    Frames(2);
+    engine::Picture shot = app.Capture();
+    const uint8_t* centre = shot.At(270, 480);
+    EXPECT_GT(centre[0], 240);
+    EXPECT_LT(centre[2], 15);
+    const uint8_t* outside = shot.At(270, 200);
+    EXPECT_GT(outside[2], 240);
+}
+
+}  // namespace
+}  // namespace vantor
