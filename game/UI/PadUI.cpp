@@ -3,6 +3,7 @@
 #include "Control/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Input.h"
 
 namespace VantorGame::UI {
 
@@ -32,13 +33,9 @@ void PadUI::OnPointerUp() {
     if (auto* p = Player()) p->StopMove();
 }
 
-void PadUI::SetHeldFromKeyboard(bool held) {
-    auto* engine = engine::Engine::Current();
-    auto* pad = engine ? engine->FindObjectOfType<PadUI>() : nullptr;
-    if (!pad || pad->keyboardHeld == held) return;
-    pad->keyboardHeld = held;
-    if (held) pad->OnPointerDown();
-    else pad->OnPointerUp();
+void PadUI::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) OnPointerDown();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Space)) OnPointerUp();
 }
 
 }  // namespace VantorGame::UI

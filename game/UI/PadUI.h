@@ -1,7 +1,7 @@
 #pragma once
 // The touch pad over the lower screen: holding it walks the spy, letting go stops him.
-// The spy decides whether he may move; the pad only passes the press on. The app maps
-// the keyboard's space bar onto the same press and release.
+// The spy decides whether he may move; the pad only passes the press on. The space bar
+// is the same press and release, for playing with a keyboard.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -18,18 +18,14 @@ public:
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;
-    bool WantsUpdates() const override { return false; }
+    /// Space going down presses the pad, space coming up releases it.
+    void Update() override;
 
     void OnPointerDown();
     void OnPointerUp();
 
-    /// For the app's keyboard: the space bar's state, as a press and a release of the
-    /// current engine's active pad. Repeats of the same state do nothing.
-    static void SetHeldFromKeyboard(bool held);
-
 private:
     Control::PlayerController* Player();
-    bool keyboardHeld = false;
 };
 
 }  // namespace VantorGame::UI
