@@ -7,10 +7,13 @@
 #include "Inventories/KeyPack.h"
 #include "Inventories/Purse.h"
 #include "Managers/UIManager.h"
+#include "GameWorld.h"
 #include "TempFolder.h"
+#include "VantorGame.h"
 #include "World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/data/SceneManager.h"
 
 using namespace VantorGame::Inventories;
 using VantorGame::Saving::SaveKind;
@@ -172,6 +175,23 @@ TEST(PackCopy, ACopyStartsFromItsOwnStartCount) {
     EXPECT_EQ(copy->GetCount(), 10);
     copy->UpdateCount(1);
     EXPECT_EQ(purse->GetCount(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackData, PacksLoadFromSceneDataUnderTheirNames) {
+    engine::testing::GameWorld g{VantorGame::RegisterAll};
+    auto* scenes = g->GetSubsystem<engine::SceneManager>();
+    ASSERT_TRUE(scenes->LoadSceneFromString(R"({"objects": [{"name": "Player", "components": [
+        {"type": "VantorGame.Inventories.Purse", "startCount": 100},
+        {"type": "VantorGame.Inventories.KeyPack", "startCount": 1}]}]})",
+                                            "scenes/Packs.json"))
+        << (scenes->LastErrors().empty() ? "" : scenes->LastErrors().front().ToString());
+    g.Step();
+    EXPECT_EQ(g->FindObjectOfType<Purse>()->GetCount(), 100);
+    EXPECT_EQ(g->FindObjectOfType<KeyPack>()->GetCount(), 1);
 }
 
 }  // namespace
