@@ -47,7 +47,9 @@ protected:
             for (size_t k = 0; k < blood->bloodMappingSprite.size(); ++k)
                 if (blood->bloodMappingSprite[k] == blood->currentImg->sprite) current = int(k);
             bool next = blood->nextImg->enabled();
-            if (next) EXPECT_EQ(blood->nextImg->sprite, blood->bloodMappingSprite[size_t(current + 1)]);
+            if (next) {
+                EXPECT_EQ(blood->nextImg->sprite, blood->bloodMappingSprite[size_t(current + 1)]);
+            }
             out.push_back(next ? current : (current == 0 ? -1 : -2));
         }
         return out;
@@ -159,7 +161,9 @@ TEST(BloodIcon, ShowsTheLayerOverTheOneBelowAndKeepsToItsPictures) {
         icon->SetBloodLevel(c.level);
         EXPECT_EQ(icon->currentImg->sprite, pics[c.current]);
         EXPECT_EQ(icon->nextImg->enabled(), c.next);
-        if (c.next) EXPECT_EQ(icon->nextImg->sprite, pics[c.nextPicture]);
+        if (c.next) {
+            EXPECT_EQ(icon->nextImg->sprite, pics[c.nextPicture]);
+        }
     }
 }
 
