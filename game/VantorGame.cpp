@@ -4,7 +4,11 @@
 
 #include "Attributes/Health.h"
 #include "Attributes/HealthBar.h"
+#include "Combat/Fighter.h"
+#include "Combat/Projectile.h"
+#include "Combat/Weapon.h"
 #include "Control/EnemyController.h"
+#include "Control/SkinSuiteController.h"
 #include "Core/ActionScheduler.h"
 #include "Core/RagdollController.h"
 #include "Core/TweenCtrl.h"
@@ -64,6 +68,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::KeyUI>("VantorGame.UI.KeyUI");
     registry.Register<UI::BalanceTextUI>("VantorGame.UI.BalanceTextUI");
     registry.Register<UI::PadUI>("VantorGame.UI.PadUI");
+    registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
+    registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
+    registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
+    registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {
