@@ -80,9 +80,6 @@ void UIManager::ShowAimIconAt(engine::Transform* target) {
     auto* marker = aimIconPrefab->Instantiate(*engine::Engine::Current(), engine::Vector3(screen, 0),
                                               engine::Quaternion(1, 0, 0, 0), gamePage.Get());
     if (!marker) return;
-    // A widget places itself from its anchored position when it wakes, which undoes the
-    // position given to Instantiate: move it again now that it is awake.
-    if (auto* rt = marker->GetComponent<engine::RectTransform>()) rt->SetPosition({screen, 0});
     aimIconObj = engine::Ref<engine::GameObject>(marker);
     if (auto* aim = marker->GetComponent<UI::AimIcon>()) aim->SetTarget(target);
 }
