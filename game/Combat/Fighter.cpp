@@ -94,7 +94,14 @@ bool Fighter::GetIsInRange(engine::Transform* targetTransform) const {
 void Fighter::Cancel() {
     StopAttack();
     engine::Time::SetTimeScale(1);
+    inSlowMotion = false;
     target.Reset();
+}
+
+void Fighter::EndSlowMotion() {
+    if (!inSlowMotion) return;
+    inSlowMotion = false;
+    engine::Time::SetTimeScale(1);
 }
 
 engine::Animator* Fighter::FindAnimator() const { return GetComponentInChildren<engine::Animator>(); }
@@ -119,10 +126,14 @@ void Fighter::StopAttack() {
     }
 }
 
-void Fighter::StartShoot() { engine::Time::SetTimeScale(slowMotionScale); }
+void Fighter::StartShoot() {
+    engine::Time::SetTimeScale(slowMotionScale);
+    inSlowMotion = true;
+}
 
 void Fighter::Shoot() {
     engine::Time::SetTimeScale(1);
+    inSlowMotion = false;
     Hit();
 }
 
@@ -161,6 +172,8 @@ void Fighter::UpdateWeapon(SkinSuite* skinSuite) {
 }
 
 void Fighter::HookShotEvents(SkinSuite* skinSuite) {
+    // The old model's release will never be heard: without this the game would stay slow.
+    EndSlowMotion();
     if (SkinSuite* previous = currentSkinSuite.Get()) {
         previous->onStartShoot.RemoveListener(this, &Fighter::StartShoot);
         previous->onShoot.RemoveListener(this, &Fighter::Shoot);

@@ -60,6 +60,8 @@ public:
     void Reflect(engine::Reflector& r) override;
     void Awake() override;
     void Update() override;
+    /// A fighter that goes away mid-shot gives the game its normal speed back.
+    void OnDisable() override { EndSlowMotion(); }
 
     /// Makes the attack the character's current action and aims it at `combatTarget`.
     void Attack(engine::GameObject* combatTarget);
@@ -93,7 +95,10 @@ private:
     void HookShotEvents(Inventories::SkinSuite* skinSuite);
     engine::Animator* FindAnimator() const;
     engine::Ref<Weapon> MakeDefaultWeapon();
+    void EndSlowMotion();
     bool reportedNoAnimator = false;
+    // Between this fighter's StartShoot and its Shoot.
+    bool inSlowMotion = false;
 };
 
 }  // namespace VantorGame::Combat

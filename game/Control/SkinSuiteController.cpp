@@ -46,6 +46,8 @@ void SkinSuiteController::StartSkinSuiteController() {
         return;
     }
     UpdateAvatarSuite();
+    // A second start must not dress the character twice per change.
+    e->equipmentUpdated.RemoveListener(this, &SkinSuiteController::UpdateAvatarSuite);
     e->equipmentUpdated.AddListener(this, &SkinSuiteController::UpdateAvatarSuite);
 }
 

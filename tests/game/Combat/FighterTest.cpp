@@ -162,6 +162,24 @@ TEST(FighterTest, CancelInTheSlowWindowRestoresTimeAndDropsTheTarget) {
     EXPECT_FLOAT_EQ(target->GetHealthPoints(), 1);
 }
 
+TEST(FighterTest, ASkinSwapOrAFighterGoneMidShotGivesNormalTimeBack) {
+    engine::testing::GameWorld g{RegisterAll};
+    Shooter s(g.engine(), Pistol());
+    Shooter other(g.engine(), Pistol(), "Other");
+    s.suite->StartShoot();
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    other.fighter->UpdateWeapon(other.suite);  // someone else's swap leaves our window alone
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    s.fighter->UpdateWeapon(s.Model(g.engine(), "Model 2"));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the old model's release is no longer heard";
+
+    s.fighter->currentSkinSuite->StartShoot();
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0.2f);
+    g->Destroy(s.root);
+    g.Step();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+}
+
 TEST(FighterTest, AttackBecomesTheCurrentActionAndDeathCancelsIt) {
     struct Walk : engine::Component, Core::IAction {
         int cancelled = 0;

@@ -154,6 +154,8 @@ TEST_F(SkinSuiteControllerTest, AnEmptyEquipmentGetsTheDefaultsAndTheSkinSpawnsO
     EXPECT_EQ(ModelRootChildren(), Names{"SkinSuite"}) << "no model was replaced on the way";
     EXPECT_EQ(fighter->currentWeaponConfig, controllerDefault) << "the equipped default, not the fighter's own";
     EXPECT_EQ(equipment->equipmentUpdated.ListenerCount(), 1);
+    controller->StartSkinSuiteController();
+    EXPECT_EQ(equipment->equipmentUpdated.ListenerCount(), 1) << "a second start adds no second listener";
     g.Step();
     EXPECT_EQ(Bones(), Names{"Hips Agent"});
 }
