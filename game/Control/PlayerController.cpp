@@ -45,23 +45,9 @@ constexpr float kCageLifetime = 2;
 constexpr float kRewindSpeed = 5;
 constexpr const char* kLiveCameraShot = "当前相机";
 
-// The UI's sound and aim-marker entry points arrive with the in-level HUD; until the UI
-// manager has them these calls compile to nothing, and they start working once it does.
-template <class UI>
-void PlayUiSound(UI* ui, const std::string& clip) {
-    if constexpr (requires { ui->PlaySound(clip); }) {
-        if (ui) ui->PlaySound(clip);
-    }
+void PlaySound(const std::string& clip) {
+    if (auto* ui = Managers::UIManager::Instance()) ui->PlaySound(clip);
 }
-
-template <class UI>
-void ShowAimIcon(UI* ui, engine::Transform* at) {
-    if constexpr (requires { ui->ShowAimIconAt(at); }) {
-        if (ui) ui->ShowAimIconAt(at);
-    }
-}
-
-void PlaySound(const std::string& clip) { PlayUiSound(Managers::UIManager::Instance(), clip); }
 
 }  // namespace
 
@@ -434,7 +420,7 @@ void PlayerController::OnDieHandler() {
 void PlayerController::OnTriggerAttackHandler() {
     Attributes::Health* t = target.Get();
     if (!t) return;
-    ShowAimIcon(Managers::UIManager::Instance(), t->transform());
+    if (auto* ui = Managers::UIManager::Instance()) ui->ShowAimIconAt(t->transform());
 }
 
 // ---- sequences ----

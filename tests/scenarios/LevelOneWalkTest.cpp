@@ -9,8 +9,11 @@
 #include "Managers/GameManager.h"
 #include "VantorGame.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
+#include "engine/render/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -30,14 +33,21 @@ TEST(LevelOne, HoldingThePadWalksTheSpyToTheFinishAndWins) {
     ASSERT_NE(flow, nullptr);
     g.Step();
 
+    // A finger goes down on the pad (the lower screen) and stays there.
+    auto* events = g->GetSubsystem<engine::EventSystem>();
+    ASSERT_NE(events, nullptr);
+    engine::Input::Reset();
+    events->QueuePointer(0, {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.2f},
+                         engine::PointerAction::Down);
     int frames = 0;
     bool covered = false;
     // 45 units of path at 10 units/s, slowed while shots are fired: well within 30 s.
     for (; frames < 1500 && flow->fsm->CurrentState() != "游戏胜利"; ++frames) {
-        spy->StartMove();  // the pad is held
+        engine::Input::BeginFrame();
         g.Step();
         covered = covered || spy->isCovering;
     }
+    EXPECT_TRUE(g.log().Contains("Player进入状态：移动")) << "the pad started the walk";
     EXPECT_EQ(flow->fsm->CurrentState(), "游戏胜利") << "after " << frames << " frames at " << spy->transform()->position().z;
     EXPECT_GT(spy->transform()->position().z, 17.0f) << "at the finish line";
     EXPECT_FALSE(spy->health->IsDead());
