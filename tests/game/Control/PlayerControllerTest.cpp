@@ -2,6 +2,7 @@
 // written here: walking, targeting, cover, branch, capture, death and revival.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -316,7 +317,10 @@ TEST(PlayerControllerPad, PressesFireNothingWhilePausedCaughtDeadChoosingOrWon) 
 
 // A death cinematic over the shipped timeline, with a live follow camera.
 std::vector<std::string> CinematicObjects() {
-    return {R"({"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]})",
+    return {R"({"name": "UI", "components": [{"type": "VantorGame.Managers.UIManager"}]})",
+            R"({"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}, {"type": "CameraBrain"},
+                 {"type": "ImpulseListener"}]})",
+            R"({"name": "Shake", "components": [{"type": "ImpulseSource", "amplitude": 1, "frequency": 10, "duration": 0.5}]})",
             R"({"id": "follow", "name": "Follow Camera", "components": [{"type": "VirtualCamera", "priority": 10}]})",
             R"({"id": "close", "name": "Close Camera", "components": [{"type": "VirtualCamera", "priority": 0}]})",
             R"({"id": "dir", "name": "Death Cinematic", "components": [{"type": "PlayableDirector",
@@ -345,9 +349,12 @@ TEST(PlayerControllerRevive, FromTheCageTheSpyCannotBeCaughtAgain) {
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();
     EXPECT_EQ(director->state(), engine::PlayState::Playing);
     EXPECT_EQ(director->GetReferenceValue("liveCamera"), s.g->Find("Follow Camera"));
+    // The shipped data has no clips yet: the UI's sound wrapper names what it was asked for.
+    EXPECT_TRUE(s.g.log().Contains("Audios/任务失败-被捕"));
 
     s.spy->Revive();
     EXPECT_EQ(s.State(), "复活");
+    EXPECT_TRUE(s.g.log().Contains("Audios/卡通治疗声音效"));
     EXPECT_EQ(revived, 1);
     EXPECT_FALSE(s.spy->isCatched);
     EXPECT_FALSE(s.spy->CanCatched());
@@ -373,10 +380,19 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     int died = 0, revived = 0;
     s.spy->OnDie.AddListener([&] { ++died; });
     s.spy->OnRevive.AddListener([&] { ++revived; });
+    s.g.Step(2);
+    engine::Transform* camera = s.g->Find("Main Camera")->transform();
+    const engine::Vector3 rest = camera->position();
+    // A hit shakes the screen along the spy's facing (its x and y).
+    s.spy->transform()->SetRotation(engine::math::LookRotation({1, 0, 0}));
+    s.spy->health->TakeDamage(nullptr, 1);
+    s.g.Step(2);
+    EXPECT_GT(std::abs(camera->position().x - rest.x), 0.01f);
     s.spy->health->TakeDamage(nullptr, 1000);
     EXPECT_EQ(s.State(), "死亡");
     EXPECT_EQ(died, 1);
     EXPECT_TRUE(s.spy->isDeaded);
+    EXPECT_TRUE(s.g.log().Contains("Audios/任务失败-死亡"));
     s.spy->health->TakeDamage(nullptr, 5);  // further hits on the body do not die again
     EXPECT_EQ(died, 1);
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();
