@@ -8,6 +8,10 @@
 #include "GameWorld.h"
 #include "Managers/GameManager.h"
 #include "VantorGame.h"
+#include "engine/anim/CameraBrain.h"
+#include "engine/anim/PlayableDirector.h"
+#include "engine/anim/VirtualCamera.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/data/DataFiles.h"
@@ -58,6 +62,40 @@ TEST(LevelOne, HoldingThePadWalksTheSpyToTheFinishAndWins) {
     EXPECT_GE(barrelsDown, 1) << "the spy shoots barrels it passes";
     EXPECT_TRUE(covered) << "and takes cover at a crate";
     EXPECT_TRUE(g.log().Errors().empty()) << g.log().Errors().front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelOne, DeathPlaysTheCinematicFromTheFollowCameraAndARevivalRunsItBack) {
+    engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
+    std::vector<engine::LoadError> errors;
+    engine::LoadLayerTable(kAssets, errors);
+    ASSERT_TRUE(VantorGame::Core::StartAtLevel(g.engine(), 1));
+    for (int i = 0; i < 30 && g->RunningRoutineCount() > 0; ++i) g.Step();
+    auto* spy = g->FindObjectOfType<VantorGame::Control::PlayerController>();
+    ASSERT_NE(spy, nullptr);
+    g.Step();
+    spy->StartMove();
+    g.Step(10);
+
+    spy->health->TakeDamage(nullptr, 1000);
+    EXPECT_EQ(spy->fsm->CurrentState(), "死亡");
+    auto* director = spy->deadPDir.Get();
+    ASSERT_NE(director, nullptr) << "the level hands the spy its death cinematic";
+    EXPECT_EQ(director->GetReferenceValue("liveCamera"), g->Find("Follow Camera"));
+    auto* brain = engine::Camera::main()->GetComponent<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    g.Step(40);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject(), g->Find("Death Camera")) << "the close shot follows";
+
+    spy->Revive();
+    g.Step(60);
+    EXPECT_EQ(director->time(), 0);
+    EXPECT_FALSE(spy->isDeaded);
+    EXPECT_EQ(spy->health->GetHealthPoints(), 3);
+    EXPECT_EQ(brain->ActiveVirtualCamera()->gameObject(), g->Find("Follow Camera"));
 }
 
 }  // namespace
