@@ -3,7 +3,11 @@
 #include "engine/Setup.h"
 
 #include "Attributes/Health.h"
+#include "Combat/EnemyVision.h"
+#include "Combat/VisionCone.h"
+#include "Combat/VisionTarget.h"
 #include "Control/EnemyController.h"
+#include "Control/PatrolPath.h"
 #include "Core/ActionScheduler.h"
 #include "Core/RagdollController.h"
 #include "Core/TweenCtrl.h"
@@ -35,6 +39,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
+    registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
+    registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
+    registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
