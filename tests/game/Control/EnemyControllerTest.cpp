@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Attributes/Health.h"
+#include "Combat/EnemyVision.h"
+#include "Combat/VisionTarget.h"
+#include "Control/EnemyController.h"
+#include "Control/PatrolPath.h"
+#include "Core/ActionScheduler.h"
+#include "Core/RagdollController.h"
+#include "Managers/GameManager.h"
+#include "Movement/Mover.h"
+#include "World.h"
+#include "engine/core/StateMachine.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace VantorGame;
+using engine::Vector3;
+
+namespace {
+
+engine::StateMachine* Machine(engine::GameObject* go, std::string entry, std::vector<engine::StateTransition> t) {
+    auto* fsm = go->AddComponent<engine::StateMachine>();
+    fsm->entryState = std::move(entry);
+    fsm->transitions = std::move(t);
+    return fsm;
+}
+
+// A floor with the game flow, the spy far away, and one soldier on it.
+struct Patrol {
+    engine::testing::World w;
+    Managers::GameManager* gm = nullptr;
+    engine::GameObject* spy = nullptr;
+    engine::GameObject* soldier = nullptr;
+    engine::NavMeshAgent* agent = nullptr;
+    Control::EnemyController* enemy = nullptr;
+    Control::PatrolPath* path = nullptr;
+    Attributes::Health* health = nullptr;
+
+    /// `waypoints` empty: no route. The soldier starts at `start`.
+    explicit Patrol(std::vector<Vector3> waypoints, Vector3 start = {0, 0, 0}, bool loop = false) {
+        w->AddSubsystem<engine::PhysicsWorld>();
+        w->AddSubsystem<engine::NavigationSystem>();
+        auto* floor = w.Create("Floor");
+        floor->transform()->SetPosition({0, -0.1f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({40, 0.2f, 40});
+
+        w->BeginBatch();
+        auto* flow = w.Create("GameManager");
+        Machine(flow, "默认",
+                {{"默认", "StartGame", "游戏开始"},
+                 {"游戏开始", "GameWin", "游戏胜利"},
+                 {"*", "Pause", "游戏暂停"},
+                 {"*", "Unpause", "游戏恢复"}});
+        gm = flow->AddComponent<Managers::GameManager>();
+        spy = w.Create("Player");
+        spy->tag = "Player";
+        spy->transform()->SetPosition({0, 0, -15});
+        spy->AddComponent<Attributes::Health>();
+        spy->AddComponent<Combat::VisionTarget>();
+
+        if (!waypoints.empty()) {
+            auto* route = w.Create("Route");
+            for (const Vector3& p : waypoints) w.Create("WP", route)->transform()->SetPosition(p);
+            path = route->AddComponent<Control::PatrolPath>();
+        }
+        soldier = w.Create("Soldier");
+        soldier->transform()->SetPosition(start);
+        soldier->AddComponent<engine::CapsuleCollider>();
+        soldier->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);  // a mover, not navmesh geometry
+        agent = soldier->AddComponent<engine::NavMeshAgent>();
+        soldier->AddComponent<Core::ActionScheduler>();
+        health = soldier->AddComponent<Attributes::Health>();
+        soldier->AddComponent<Movement::Mover>();
+        soldier->AddComponent<Combat::EnemyVision>();
+        soldier->AddComponent<Core::RagdollController>();
+        Machine(soldier, "侦察", {{"*", "Die", "死亡"}});
+        enemy = soldier->AddComponent<Control::EnemyController>();
+        enemy->patrolPath = engine::Ref<Control::PatrolPath>(path);
+        enemy->loopPath = loop;
+        w->EndBatch();
+        w.Step();
+    }
+    Vector3 At() const { return soldier->transform()->position(); }
+    float FlatDistance(const Vector3& p) const {
+        Vector3 d = At() - p;
+        d.y = 0;
+        return glm::length(d);
+    }
+    /// The first `count` waypoint indices the soldier heads for, each time it changes
+    /// (within `seconds`).
+    std::vector<int> Walk(size_t count, float seconds) {
+        std::vector<int> order;
+        int last = enemy->currentWaypointIndex;
+        for (int i = 0; i < int(seconds / w.dt) && order.size() < count; ++i) {
+            w.Step();
+            if (enemy->currentWaypointIndex != last) order.push_back(last = enemy->currentWaypointIndex);
+        }
+        return order;
+    }
+};
+
+TEST(EnemyController, TheRouteLoopsOrTurnsBackAtEitherEnd) {
+    struct Case {
+        int waypoints;
+        bool loop;
+        std::vector<int> order;  // indices after each step from waypoint 0
+    } cases[] = {
+        {3, false, {1, 2, 1, 0, 1, 2, 1}},
+        {3, true, {1, 2, 0, 1, 2, 0}},
+        {2, false, {1, 0, 1, 0}},
+        {4, true, {1, 2, 3, 0}},
+        {1, false, {0, 0, 0}},
+        {1, true, {0, 0}},
+        {0, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::World w;
+        auto* route = w.Create("Route");
+        for (int i = 0; i < c.waypoints; ++i) w.Create("WP", route);
+        auto* enemy = w.Create("Soldier")->AddComponent<Control::EnemyController>();
+        enemy->patrolPath = engine::Ref<Control::PatrolPath>(route->AddComponent<Control::PatrolPath>());
+        enemy->loopPath = c.loop;
+        std::vector<int> order;
+        for (size_t k = 0; k < c.order.size(); ++k) {
+            enemy->CycleWaypoint();
+            order.push_back(enemy->currentWaypointIndex);
+        }
+        EXPECT_EQ(order, c.order) << c.waypoints << " waypoints, loop " << c.loop;
+    }
+}
+
+TEST(EnemyController, WalksTheRouteBackAndForthOrInALoop) {
+    const std::vector<Vector3> line = {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}};
+    Patrol back(line);
+    back.enemy->waypointDwellTime = 0.2f;
+    back.enemy->patrolSpeedFraction = 0.5f;
+    back.gm->StartGame();
+    EXPECT_EQ(back.Walk(7, 30), (std::vector<int>{1, 2, 1, 0, 1, 2, 1}));
+
+    Patrol loop(line, {0, 0, 0}, true);
+    loop.enemy->waypointDwellTime = 0.2f;
+    loop.enemy->patrolSpeedFraction = 0.5f;
+    loop.gm->StartGame();
+    EXPECT_EQ(loop.Walk(6, 30), (std::vector<int>{1, 2, 0, 1, 2, 0}));
+}
+
+TEST(EnemyController, StandsTheDwellTimeAtItsFirstWaypointBeforeWalkingOn) {
+    Patrol p({{0, 0, 0}, {6, 0, 0}});
+    p.gm->StartGame();
+    p.w.Step();
+    EXPECT_EQ(p.enemy->currentWaypointIndex, 1) << "arrived on its first frame";
+    p.w.StepSeconds(2.9f);
+    EXPECT_LT(p.FlatDistance({0, 0, 0}), 0.01f);
+    EXPECT_FALSE(p.agent->hasPath());
+    p.w.StepSeconds(0.2f);
+    EXPECT_TRUE(p.agent->hasPath()) << "3 s passed";
+    EXPECT_NEAR(glm::distance(p.agent->destination(), Vector3(6, 0, 0)), 0, 0.3f);
+    EXPECT_FLOAT_EQ(p.agent->speed(), 6 * 0.2f);
+    p.w.StepSeconds(1);
+    EXPECT_GT(p.At().x, 0.5f);
+}
+
+TEST(EnemyController, WithoutARouteItWalksBackToWhereItStoodAtCreation) {
+    Patrol p({}, {2, 0, 0});
+    EXPECT_EQ(p.enemy->guardPosition.value(), Vector3(2, 0, 0));
+    p.gm->StartGame();
+    p.agent->Warp({7, 0, 0});
+    p.w.StepSeconds(6);
+    EXPECT_LT(p.FlatDistance({2, 0, 0}), 0.5f);
+}
+
+TEST(EnemyController, StandsStillUnlessTheLevelIsRunningAndBothAreAlive) {
+    struct Case {
+        const char* what;
+        void (*set)(Patrol&);
+    } cases[] = {
+        {"not started", [](Patrol&) {}},
+        {"paused", [](Patrol& p) { p.gm->StartGame(), p.gm->GamePause(); }},
+        {"won", [](Patrol& p) { p.gm->StartGame(), p.gm->GameWin(); }},
+        {"spy dead", [](Patrol& p) { p.gm->StartGame(), p.spy->GetComponent<Attributes::Health>()->TakeDamage(nullptr, 9); }},
+        {"soldier dead", [](Patrol& p) { p.gm->StartGame(), p.health->TakeDamage(nullptr, 9); }},
+    };
+    for (const Case& c : cases) {
+        Patrol p({{5, 0, 0}, {5, 0, 5}});
+        c.set(p);
+        p.w.StepSeconds(1);
+        EXPECT_LT(p.FlatDistance({0, 0, 0}), 0.01f) << c.what;
+        EXPECT_EQ(p.enemy->currentWaypointIndex, 0) << c.what;
+        EXPECT_EQ(p.enemy->timeSinceArrivedAtWaypoint, std::numeric_limits<float>::infinity()) << c.what;
+    }
+}
+
+TEST(EnemyController, RemembersTheTargetItsVisionReportsUntilThatOneIsLost) {
+    Patrol p({});
+    auto* spy = p.spy->GetComponent<Combat::VisionTarget>();
+    auto* other = p.w.Create("Other")->AddComponent<Combat::VisionTarget>();
+    other->transform()->SetPosition({30, 0, 30});
+    auto* vision = p.soldier->GetComponent<Combat::EnemyVision>();
+    EXPECT_FALSE(p.enemy->IsAggrevated());
+    vision->onSeeTarget.Invoke(spy, 2);
+    EXPECT_TRUE(p.enemy->IsAggrevated());
+    EXPECT_EQ(p.enemy->seen_character.Get(), spy);
+    vision->onLostTarget.Invoke(other);
+    EXPECT_EQ(p.enemy->seen_character.Get(), spy) << "another target lost";
+    vision->onLostTarget.Invoke(spy);
+    EXPECT_FALSE(p.enemy->IsAggrevated());
+
+    // Through the vision itself: the spy walks up behind the soldier.
+    p.gm->StartGame();
+    p.spy->transform()->SetPosition({0, 0, -0.5f});
+    p.w.Step();
+    EXPECT_EQ(p.enemy->seen_character.Get(), spy);
+}
+
+TEST(EnemyController, DyingTurnsItIntoARagdollWithoutVisionOrCollider) {
+    Patrol p({});
+    auto* bone = p.w.Create("Hips", p.soldier);
+    bone->AddComponent<engine::BoxCollider>();
+    auto* body = bone->AddComponent<engine::Rigidbody>();
+    p.soldier->GetComponent<Core::RagdollController>()->InitRagdoll();
+    p.gm->StartGame();
+    p.w.log().Clear();
+    p.health->TakeDamage(nullptr, 100);
+    auto* fsm = p.soldier->GetComponent<engine::StateMachine>();
+    EXPECT_EQ(fsm->CurrentState(), "死亡");
+    EXPECT_TRUE(p.w.log().Contains("Soldier进入状态：死亡"));
+    EXPECT_FALSE(p.soldier->GetComponent<Combat::EnemyVision>()->activeVision);
+    EXPECT_FALSE(p.soldier->GetComponent<engine::CapsuleCollider>()->enabled());
+    EXPECT_FALSE(body->isKinematic());
+}
+
+}  // namespace
