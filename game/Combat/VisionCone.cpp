@@ -81,8 +81,13 @@ void VisionCone::LateUpdate() {
         gameObject()->GetEngine()->Destroy(gameObject());
         return;
     }
-    transform()->SetPosition(vision->GetEye());
-    transform()->SetRotation(vision->transform()->rotation());
+    // A cone parented at the eye is already in place: moving it anyway would make the
+    // physics world re-check every collider before this cone's first ray.
+    const engine::Vector3 eyeAt = vision->GetEye();
+    const engine::Quaternion facing = vision->transform()->rotation();
+    engine::Transform* tf = transform();
+    if (glm::distance(tf->position(), eyeAt) > 1e-5f) tf->SetPosition(eyeAt);
+    if (1 - std::fabs(glm::dot(tf->rotation(), facing)) > 1e-9f) tf->SetRotation(facing);
     if (timer > refresh_rate) {
         timer = 0;
         if (mesh) UpdateMainLevel(*mesh, show_two_levels ? vision_near_range : vision_range);
