@@ -15,6 +15,12 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/services/Services.h"
+#include "Core/GameStart.h"
 
 namespace vantor {
 namespace {
@@ -28,16 +34,34 @@ int ValidateData(engine::AssetDatabase& assets) {
     return report.Clean() ? 0 : 1;
 }
 
-/// The scene asked for on the command line, else the first of the build list.
-bool LoadStartScene(engine::Engine& eng, const std::string& scene) {
+/// The level or scene asked for on the command line, else the first of the build list.
+bool LoadStartScene(engine::Engine& eng, const Options& options) {
     auto* scenes = eng.GetSubsystem<engine::SceneManager>();
     scenes->ReadBuildList();
+    if (options.level > 0) return VantorGame::Core::StartAtLevel(eng, options.level);
+    const std::string& scene = options.scene;
     if (!scene.empty()) return scenes->LoadScene(scene);
     if (scenes->sceneCountInBuildSettings() == 0) {
         engine::Log::Error("the build list names no scene to start with");
         return false;
     }
     return scenes->LoadScene(0);
+}
+
+/// Data folder, clock and language from the command line.
+bool ApplyPlatformOptions(const Options& options) {
+    if (!options.dataDir.empty()) engine::DataDir::SetExplicit(options.dataDir);
+    if (!options.now.empty()) {
+        std::string error;
+        auto start = engine::Clock::Parse(options.now, &error);
+        if (!start) {
+            engine::Log::Error("--now " + options.now + ": " + error);
+            return false;
+        }
+        engine::Clock::Set(std::make_unique<engine::StartedClock>(*start));
+    }
+    if (!options.lang.empty()) engine::Language::SetOverride(options.lang);
+    return true;
 }
 
 }  // namespace
@@ -55,9 +79,13 @@ int RunApp(const Options& options) {
     engine::LoadLayerTable(assets.Root(), layerErrors);
     for (auto& e : layerErrors) engine::Log::Error(e.ToString());
 
+    if (!ApplyPlatformOptions(options)) return 1;
+
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
+    engine::Prefs::SaveOnPauseAndQuit(eng);
+    engine::Services::UseLocalProviders();
     const float fixedDt = 1.0f / 60.0f;
 
     if (options.headless) {
@@ -66,9 +94,10 @@ int RunApp(const Options& options) {
             return 1;
         }
         engine::AddStandardSubsystems(eng, {nullptr, &assets});
-        if (!LoadStartScene(eng, options.scene)) return 1;
+        if (!LoadStartScene(eng, options)) return 1;
         int frames = options.frames < 0 ? 1 : options.frames;
         for (int i = 0; i < frames; ++i) eng.Tick(fixedDt);
+        eng.SendApplicationQuit();
         return 0;
     }
 
@@ -89,7 +118,7 @@ int RunApp(const Options& options) {
         engine::Log::Error(error);
         return 1;
     }
-    if (!LoadStartScene(eng, options.scene)) return 1;
+    if (!LoadStartScene(eng, options)) return 1;
 
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = 1;

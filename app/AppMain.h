@@ -17,6 +17,12 @@ struct Options {
     std::string screenshot;
     /// Scene to start in (instead of the home scene); "Demo" is the built-in showcase.
     std::string scene;
+    /// Level to start at (0: not asked); loads through the level progression.
+    int level = 0;
+    /// Start instant of the game clock (Unix seconds or ISO 8601); empty: the real clock.
+    std::string now;
+    /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
+    std::string lang;
 };
 
 /// Runs the game; returns the process exit code.

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", o.assetsDir, "Assets folder (default: $VANTOR_ASSETS, else the built-in one)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file and exit");
     cli.add_option("--scene", o.scene, "Start in this scene of the build list (Demo: the rendering showcase)");
+    cli.add_option("--level", o.level, "Start at this level number")->check(CLI::PositiveNumber);
+    cli.add_option("--now", o.now, "Start the game clock at this instant (Unix seconds or ISO 8601)");
+    cli.add_option("--lang", o.lang, "Language of the texts (zh_CN, en, ...)");
     CLI11_PARSE(cli, argc, argv);
     return vantor::RunApp(o);
 }

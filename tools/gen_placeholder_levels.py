@@ -60,9 +60,10 @@ def level(n):
             "components": [{"type": "Light"}],
         },
         {"name": "Render Settings", "components": [{"type": "RenderSettings"}]},
-        box("Floor", [0, -0.1, length / 2 - 4], [10, 0.2, length], floor, layer="Ground"),
-        box("Wall Left", [-5.2, 0.6, length / 2 - 4], [0.4, 1.2, length], walls),
-        box("Wall Right", [5.2, 0.6, length / 2 - 4], [0.4, 1.2, length], walls),
+        # The floor reaches back under the camera so the view's lower edge shows ground.
+        box("Floor", [0, -0.1, length / 2 - 9], [10, 0.2, length + 10], floor, layer="Ground"),
+        box("Wall Left", [-5.2, 0.6, length / 2 - 9], [0.4, 1.2, length + 10], walls),
+        box("Wall Right", [5.2, 0.6, length / 2 - 9], [0.4, 1.2, length + 10], walls),
     ]
     for i in range(3 + n % 3):
         side = -1 if i % 2 == 0 else 1

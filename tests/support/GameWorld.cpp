@@ -9,15 +9,25 @@
 namespace engine::testing {
 
 GameWorld::GameWorld(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), float dt) {
+    Build(registerTypes, folder.path.string(), dt, true);
+}
+
+GameWorld::GameWorld(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), const std::string& assetsRoot,
+                     float dt) {
+    Build(registerTypes, assetsRoot, dt, false);
+}
+
+void GameWorld::Build(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), const std::string& rootDir, float dt,
+                      bool writeBuildList) {
     registerTypes(components, assetTypes);
-    database = std::make_unique<AssetDatabase>(folder.path.string(), &components, &assetTypes);
-    UseAssetsRoot(*database, folder.path.string());
+    database = std::make_unique<AssetDatabase>(rootDir, &components, &assetTypes);
+    UseAssetsRoot(*database, rootDir);
     database->MakeCurrent();
     auto rec = std::make_unique<RecordingAnalyticsProvider>();
     recorder = rec.get();
     Services::Reset();
     Services::SetAnalytics(std::move(rec));
-    WriteBuildList({});
+    if (writeBuildList) WriteBuildList({});
     w = std::make_unique<World>(dt);
     SubsystemOptions options;
     options.assets = database.get();
@@ -32,7 +42,7 @@ GameWorld::~GameWorld() {
 }
 
 void GameWorld::WriteAsset(const std::string& relativePath, const std::string& text) {
-    std::filesystem::path p = folder.path / relativePath;
+    std::filesystem::path p = std::filesystem::path(database->Root()) / relativePath;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
 }

@@ -20,6 +20,9 @@ class GameWorld {
 public:
     /// `registerTypes` fills the registries (the game passes VantorGame::RegisterAll).
     explicit GameWorld(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), float dt = 0.02f);
+    /// Over an existing assets folder (the shipped one, for scenario tests); nothing is written.
+    GameWorld(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), const std::string& assetsRoot,
+              float dt = 0.02f);
     ~GameWorld();
 
     /// Writes a file below the assets folder (folders are created).
@@ -33,11 +36,14 @@ public:
     LogCapture& log() { return w->log(); }
     void Step(int n = 1) { w->Step(n); }
     AssetDatabase& assets() { return *database; }
-    const std::filesystem::path& root() const { return folder.path; }
+    const std::string& root() const { return database->Root(); }
     /// Analytics calls made through the services layer during the test.
     RecordingAnalyticsProvider& analytics() { return *recorder; }
 
 private:
+    void Build(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), const std::string& root, float dt,
+               bool writeBuildList);
+
     TempFolder folder;
     ComponentRegistry components;
     AssetRegistry assetTypes;

@@ -50,7 +50,7 @@ TEST(UiDataTest, EveryWidgetIsRegisteredWithTheFieldsPagesAreAuthoredWith) {
         {"Canvas", {"renderMode", "sortingLayer", "sortingOrder", "referenceResolution", "matchWidthOrHeight"}},
         {"RectTransform", {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"}},
         {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}},
-        {"Image", {"color", "raycastTarget", "sprite", "type", "fillMethod", "fillOrigin", "fillAmount",
+        {"Image", {"color", "raycastTarget", "sprite", "imageType", "fillMethod", "fillOrigin", "fillAmount",
                    "fillClockwise", "preserveAspect"}},
         {"RawImage", {"color", "texture", "renderTexture", "uvRect"}},
         {"Text", {"text", "fontSize", "color", "alignment", "horizontalOverflow", "verticalOverflow",

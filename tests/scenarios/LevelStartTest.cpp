@@ -1,0 +1,84 @@
+// Starting play at a level with the shipped data: the persistent objects come from
+// their template, the level number goes through the shipped tables, and the level's
+// scene loads with its game flow.
+#include <gtest/gtest.h>
+
+#include "Core/GameStart.h"
+#include "GameWorld.h"
+#include "Levels/LevelsManager.h"
+#include "Managers/GameManager.h"
+#include "VantorGame.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/SceneManager.h"
+
+namespace {
+
+const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
+
+struct Shipped {
+    engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
+    Shipped() {
+        std::vector<engine::LoadError> errors;
+        engine::LoadLayerTable(kAssets, errors);
+        EXPECT_TRUE(errors.empty());
+    }
+    std::string RunLoad(int level) {
+        EXPECT_TRUE(VantorGame::Core::StartAtLevel(g.engine(), level));
+        for (int i = 0; i < 30 && g->RunningRoutineCount() > 0; ++i) g.Step();
+        return engine::SceneManager::Of(&g.engine())->GetActiveScene().name;
+    }
+};
+
+TEST(LevelStart, EveryBaseLevelLoadsWithItsGameFlow) {
+    for (int level = 1; level <= 15; ++level) {
+        Shipped s;
+        EXPECT_EQ(s.RunLoad(level), "Vantor-Game-Level " + std::to_string(level));
+        EXPECT_TRUE(s.g.log().Errors().empty()) << "level " << level << ": " << s.g.log().Errors().front();
+        auto* gm = VantorGame::Managers::GameManager::Instance();
+        ASSERT_NE(gm, nullptr) << "level " << level;
+        s.g.Step();
+        EXPECT_EQ(gm->fsm->CurrentState(), "默认");
+        gm->StartGame();
+        EXPECT_TRUE(gm->IsGameStart());
+    }
+}
+
+TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) {
+    Shipped s;
+    EXPECT_EQ(s.RunLoad(16), "Vantor-Game-Level 6");
+    std::vector<std::string> lines;
+    for (auto& t : s.g.log().Texts())
+        if (t != "正在加载...") lines.push_back(t);
+    EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:5", "循环关卡映射2:6",
+                                               "创建：Level 16 关"}));
+    auto* lm = VantorGame::Levels::LevelsManager::Instance();
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ(lm->CurrentLevelIndex(), 16);
+    EXPECT_FALSE(lm->loading->gameObject()->activeSelf()) << "the loading screen is hidden once loaded";
+    // A later level replaces the scene; the persistent objects stay.
+    lm->StartCoroutine(lm->LoadLevelAsync(17));
+    for (int i = 0; i < 30 && s.g->RunningRoutineCount() > 0; ++i) s.g.Step();
+    EXPECT_EQ(engine::SceneManager::Of(&s.g.engine())->GetActiveScene().name, "Vantor-Game-Level 8");
+    EXPECT_EQ(VantorGame::Levels::LevelsManager::Instance(), lm);
+}
+
+}  // namespace
+
+#include "Stats/BaseStats.h"
+#include "engine/data/Resources.h"
+
+namespace {
+
+TEST(ShippedStats, EveryCharacterClassHasHitPoints) {
+    Shipped s;
+    auto table = engine::Resources::Load<VantorGame::Stats::Progression>("Stats/Progression");
+    ASSERT_NE(table, nullptr);
+    using VantorGame::Stats::CharacterClass;
+    using VantorGame::Stats::Stat;
+    for (auto c : {CharacterClass::Player, CharacterClass::Bandit, CharacterClass::BarrelIED}) {
+        for (int level : {1, 5, 50}) EXPECT_GT(table->GetStat(Stat::Health, c, level), 0) << int(c) << " " << level;
+    }
+    EXPECT_TRUE(s.g.log().Errors().empty());
+}
+
+}  // namespace
