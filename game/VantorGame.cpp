@@ -6,6 +6,7 @@
 #include "Combat/EnemyVision.h"
 #include "Combat/VisionCone.h"
 #include "Combat/VisionTarget.h"
+#include "Control/Autopilot.h"
 #include "Control/EnemyController.h"
 #include "Control/PatrolPath.h"
 #include "Core/ActionScheduler.h"
@@ -38,6 +39,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Attributes::Health>("VantorGame.Attributes.Health");
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
+    registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
