@@ -109,12 +109,14 @@ void Autopilot::AnswerBranch(PlayerController& player) {
         auto action = ui->branchAction;
         ui->branchAction = nullptr;
         action(0);
-    } else if (!ui) {
-        // Without a UI nobody offers the page: answer the path directly.
-        if (Levels::LevelPath* path = PathOf(player)) {
-            branchAnswered = true;
-            path->BranchHandler(0);
-        }
+        return;
+    }
+    Levels::LevelPath* path = PathOf(player);
+    // Without a UI, or without the path's marker canvas, nobody offers the page: answer
+    // the path directly. Otherwise the page comes a moment later.
+    if (path && (!ui || !path->uiBranch)) {
+        branchAnswered = true;
+        path->BranchHandler(0);
     }
 }
 
