@@ -3,11 +3,16 @@
 #include "engine/Setup.h"
 
 #include "Attributes/Health.h"
+#include "Attributes/HealthBar.h"
 #include "Combat/EnemyVision.h"
+#include "Combat/Fighter.h"
+#include "Combat/Projectile.h"
 #include "Combat/VisionCone.h"
 #include "Combat/VisionTarget.h"
+#include "Combat/Weapon.h"
 #include "Control/EnemyController.h"
 #include "Control/PatrolPath.h"
+#include "Control/SkinSuiteController.h"
 #include "Core/ActionScheduler.h"
 #include "Core/RagdollController.h"
 #include "Core/TweenCtrl.h"
@@ -19,6 +24,8 @@
 #include "Inventories/EquipableItem.h"
 #include "Inventories/Inventory.h"
 #include "Inventories/InventoryItem.h"
+#include "Inventories/KeyPack.h"
+#include "Inventories/Purse.h"
 #include "Inventories/SkinSuite.h"
 #include "Inventories/SkinSuiteConfig.h"
 #include "Inventories/WeaponConfig.h"
@@ -28,6 +35,12 @@
 #include "Movement/Mover.h"
 #include "Services/TdScenes.h"
 #include "Stats/BaseStats.h"
+#include "UI/AimIcon.h"
+#include "UI/BalanceTextUI.h"
+#include "UI/BloodIcon.h"
+#include "UI/KeyUI.h"
+#include "UI/LevelStatusIcon.h"
+#include "UI/PadUI.h"
 
 namespace VantorGame {
 
@@ -54,6 +67,19 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Inventories::Inventory>("VantorGame.Inventories.Inventory");
     registry.Register<Inventories::Equipment>("VantorGame.Inventories.Equipment");
     registry.Register<Inventories::SkinSuite>("VantorGame.Inventories.SkinSuite");
+    registry.Register<Inventories::Purse>("VantorGame.Inventories.Purse");
+    registry.Register<Inventories::KeyPack>("VantorGame.Inventories.KeyPack");
+    registry.Register<Attributes::HealthBar>("VantorGame.Attributes.HealthBar");
+    registry.Register<UI::LevelStatusIcon>("VantorGame.UI.LevelStatusIcon");
+    registry.Register<UI::AimIcon>("VantorGame.UI.AimIcon");
+    registry.Register<UI::BloodIcon>("VantorGame.UI.BloodIcon");
+    registry.Register<UI::KeyUI>("VantorGame.UI.KeyUI");
+    registry.Register<UI::BalanceTextUI>("VantorGame.UI.BalanceTextUI");
+    registry.Register<UI::PadUI>("VantorGame.UI.PadUI");
+    registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
+    registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
+    registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
+    registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {

@@ -9,6 +9,20 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/data/Prefab.h"
 
+namespace engine {
+class Animator;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace VantorGame::Attributes {
+class Health;
+}
+
+namespace VantorGame::Combat {
+class Weapon;
+}
+
 namespace VantorGame::Inventories {
 
 class WeaponConfig : public EquipableItem, public Stats::IModifierProvider {
@@ -34,6 +48,20 @@ public:
     float GetRange() const { return weaponRange; }
     const std::shared_ptr<engine::Prefab>& GetModelUI() const { return modelUI; }
     bool HasProjectile() const { return projectile != nullptr; }
+
+    /// Replaces the weapon model in the hands: the old "Weapon" goes, the new model is
+    /// created in the chosen hand and named "Weapon", the other hand is set to hold its
+    /// grip, and the animator takes this weapon's animation set (or goes back to the base
+    /// set). Returns the new model's Weapon, or null when there is no model.
+    Combat::Weapon* Spawn(engine::Transform* rightHand, engine::Transform* leftHand, engine::Animator* animator) const;
+    /// Renames the first direct child "Weapon" (right hand first) to "DESTROYING" and
+    /// destroys it, so a lookup made before the end of the frame no longer finds it.
+    static void DestroyOldWeapon(engine::Transform* rightHand, engine::Transform* leftHand);
+    /// The hand the model goes into.
+    engine::Transform* GetTransform(engine::Transform* rightHand, engine::Transform* leftHand) const;
+    /// Creates the projectile at the chosen hand and sends it at `target`.
+    void LaunchProjectile(engine::Transform* rightHand, engine::Transform* leftHand, Attributes::Health* target,
+                          engine::GameObject* instigator, float calculatedDamage) const;
 
     /// The weapon's damage for Stat::Damage, nothing for other stats.
     std::vector<float> GetAdditiveModifiers(Stats::Stat stat) override;

@@ -3,6 +3,8 @@
 // game flow fires; the pages and their entry points build on it.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +12,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
+
+namespace engine {
+class AudioSource;
+class Prefab;
+class Transform;
+}  // namespace engine
 
 namespace VantorGame::Managers {
 
@@ -34,11 +42,27 @@ public:
     /// called with the index of the chosen one. Fires "BranchPage".
     void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses);
 
+    /// Plays the interface sound "Audios/" + sName once (a missing clip is logged).
+    void PlaySound(const std::string& sName);
+    /// Replaces the aim marker: a new one from aimIconPrefab under gamePage, one world unit
+    /// above `target` on screen, following it.
+    void ShowAimIconAt(engine::Transform* target);
+
+    /// In-level page root (the HUD); parent of the aim marker.
+    engine::Ref<engine::Transform> gamePage;
+    std::shared_ptr<engine::Prefab> aimIconPrefab;
+    /// The one live aim marker, or none.
+    engine::Ref<engine::GameObject> aimIconObj;
+
     /// The open branch choice: whom to tell and where its buttons go.
     std::function<void(int32_t)> branchAction;
     std::vector<engine::Vector3> branchPoses;
 
     engine::Ref<engine::StateMachine> fsm;
+
+private:
+    /// Plain stereo source for interface sounds, added on first use.
+    engine::Ref<engine::AudioSource> soundSource;
 };
 
 }  // namespace VantorGame::Managers

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimRegistration.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ArmIK.h"
 #include "engine/anim/CameraBrain.h"
 #include "engine/anim/ImpulseListener.h"
 #include "engine/anim/ImpulseSource.h"
@@ -28,6 +29,7 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
     registry.Register<CameraBrain>("CameraBrain");
     registry.Register<ImpulseSource>("ImpulseSource");
     registry.Register<ImpulseListener>("ImpulseListener");
+    registry.Register<ArmIK>("ArmIK");
 }
 
 }  // namespace engine

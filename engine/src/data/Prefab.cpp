@@ -44,6 +44,12 @@ GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const
         if (rotation) root->transform()->SetRotation(*rotation);
     }
     engine.EndBatch();
+    // Components that place their own transform on waking (UI rects from their anchors)
+    // must not undo the pose the caller asked for: apply it again once awake.
+    if (root && !root->IsDestroying()) {
+        if (position) root->transform()->SetPosition(*position);
+        if (rotation) root->transform()->SetRotation(*rotation);
+    }
     errors = std::move(plan.errors);
     return root;
 }

@@ -8,7 +8,7 @@ class ComponentRegistry;
 /// "AnimationClip", "AnimatorController", "AnimatorOverrideController", "TimelineAsset".
 void RegisterAnimAssets(AssetRegistry& registry);
 /// "Animator", "LegacyAnimation", "PlayableDirector", "VirtualCamera", "CameraBrain",
-/// "ImpulseSource", "ImpulseListener".
+/// "ImpulseSource", "ImpulseListener", "ArmIK".
 void RegisterAnimComponents(ComponentRegistry& registry);
 
 }  // namespace engine

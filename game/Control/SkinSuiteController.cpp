@@ -1,0 +1,98 @@
+#include "Control/SkinSuiteController.h"
+
+#include "Combat/Fighter.h"
+#include "Core/RagdollController.h"
+#include "Inventories/Equipment.h"
+#include "Inventories/SkinSuite.h"
+#include "Inventories/SkinSuiteConfig.h"
+#include "Inventories/WeaponConfig.h"
+#include "Utils/GameUtils.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+
+namespace VantorGame::Control {
+
+using Inventories::EquipLocation;
+using Inventories::SkinSuiteConfig;
+
+void SkinSuiteController::Reflect(engine::Reflector& r) {
+    r.Field("defaultSkinSuite", defaultSkinSuite);
+    r.Field("modelRoot", modelRoot);
+    r.Field("defaultWeapon", defaultWeapon);
+    r.Method("InitSkinSuiteController", &SkinSuiteController::InitSkinSuiteController);
+    r.Method("StartSkinSuiteController", &SkinSuiteController::StartSkinSuiteController);
+    r.Method("UpdateAvatarSuite", &SkinSuiteController::UpdateAvatarSuite);
+}
+
+void SkinSuiteController::Awake() {
+    fighter.Reset(GetComponent<Combat::Fighter>());
+    rc.Reset(GetComponent<Core::RagdollController>());
+}
+
+void SkinSuiteController::InitSkinSuiteController() {
+    currentSkinSuiteConfig = defaultSkinSuite;
+    equipment.Reset(GetComponent<Inventories::Equipment>());
+}
+
+void SkinSuiteController::StartSkinSuiteController() {
+    // The skin shop, once it exists in the scene, also puts the default skin into the
+    // inventory and equips it here (it knows its stock by asset name).
+    Inventories::Equipment* e = equipment.Get();
+    if (e && !e->GetItemInSlot(EquipLocation::SkinSuit)) e->AddItem(EquipLocation::SkinSuit, defaultSkinSuite);
+    if (e && !e->GetItemInSlot(EquipLocation::Weapon)) e->AddItem(EquipLocation::Weapon, defaultWeapon);
+    if (!e) {
+        EquipSkinSuite(defaultSkinSuite);
+        return;
+    }
+    UpdateAvatarSuite();
+    // A second start must not dress the character twice per change.
+    e->equipmentUpdated.RemoveListener(this, &SkinSuiteController::UpdateAvatarSuite);
+    e->equipmentUpdated.AddListener(this, &SkinSuiteController::UpdateAvatarSuite);
+}
+
+void SkinSuiteController::UpdateAvatarSuite() {
+    std::shared_ptr<SkinSuiteConfig> skin = defaultSkinSuite;
+    if (Inventories::Equipment* e = equipment.Get()) {
+        if (auto item = e->GetItemInSlot(EquipLocation::SkinSuit)) {
+            skin = std::dynamic_pointer_cast<SkinSuiteConfig>(item);
+            if (!skin) {
+                // Showing no body at all would leave the character invisible and unhittable.
+                engine::Log::Error("SkinSuiteController on '" + name() + "': the skin slot holds '" + item->name +
+                                   "', which is no skin; showing the default skin");
+                skin = defaultSkinSuite;
+            }
+        }
+    }
+    EquipSkinSuite(skin);
+}
+
+void SkinSuiteController::EquipSkinSuite(const std::shared_ptr<SkinSuiteConfig>& skinSuite) {
+    currentSkinSuiteConfig = skinSuite;
+    currentSkinSuite.Reset(AttachSkinSuite(skinSuite));
+    if (Combat::Fighter* f = fighter.Get()) f->UpdateWeapon(currentSkinSuite.Get());
+    Utils::GameUtils::UpdateChildsLayer(transform(), gameObject()->layer());
+    StartCoroutine(DelayInitRagdoll());
+}
+
+Inventories::SkinSuite* SkinSuiteController::AttachSkinSuite(const std::shared_ptr<SkinSuiteConfig>& skinSuite) {
+    if (!skinSuite) {
+        engine::Log::Error("SkinSuiteController on '" + name() + "': no skin to show");
+        SkinSuiteConfig::DestroyOldSkinSuite(modelRoot ? modelRoot.Get() : transform());
+        return nullptr;
+    }
+    engine::Transform* root = modelRoot.Get();
+    if (!root) {
+        // A skin spawned at the scene root would not follow the character.
+        engine::Log::Error("SkinSuiteController on '" + name() + "': no model root; the skin goes under the character");
+        root = transform();
+    }
+    return skinSuite->Spawn(root);
+}
+
+engine::Routine SkinSuiteController::DelayInitRagdoll() {
+    co_await engine::EndOfFrame{};
+    if (Core::RagdollController* ragdoll = rc.Get()) ragdoll->InitRagdoll();
+}
+
+}  // namespace VantorGame::Control

@@ -1,0 +1,15 @@
+#include "Inventories/KeyPack.h"
+
+#include "Inventories/InventoryItem.h"
+#include "Managers/UIManager.h"
+
+namespace VantorGame::Inventories {
+
+int32_t KeyPack::AddItems(const std::shared_ptr<InventoryItem>& item, int32_t number) {
+    if (!std::dynamic_pointer_cast<KeyItem>(item)) return 0;
+    if (auto* ui = Managers::UIManager::Instance()) ui->PlaySound("获得钥匙");
+    UpdateCount(float(number));
+    return number;
+}
+
+}  // namespace VantorGame::Inventories

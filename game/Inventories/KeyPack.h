@@ -1,0 +1,15 @@
+#pragma once
+// The keys collected by the player. It takes every key item offered to the inventory.
+#include "Inventories/IItemStore.h"
+#include "Inventories/PackBase.h"
+
+namespace VantorGame::Inventories {
+
+class KeyPack : public PackBase, public IItemStore {
+public:
+    /// Counts the keys of a key item (with the pick-up sound) and takes all of them; 0 for
+    /// anything else.
+    int32_t AddItems(const std::shared_ptr<InventoryItem>& item, int32_t number) override;
+};
+
+}  // namespace VantorGame::Inventories

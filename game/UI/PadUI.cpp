@@ -1,0 +1,41 @@
+#include "UI/PadUI.h"
+
+#include "Control/PlayerController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Input.h"
+
+namespace VantorGame::UI {
+
+void PadUI::Reflect(engine::Reflector& r) {
+    r.Method("OnPointerDown", &PadUI::OnPointerDown);
+    r.Method("OnPointerUp", &PadUI::OnPointerUp);
+}
+
+void PadUI::Awake() {
+    player = engine::Ref<Control::PlayerController>(
+        engine::Engine::Current()->FindObjectOfType<Control::PlayerController>());
+}
+
+Control::PlayerController* PadUI::Player() {
+    // A spy added after the HUD woke (or replaced since) is picked up on the next press.
+    if (!player)
+        player = engine::Ref<Control::PlayerController>(
+            engine::Engine::Current()->FindObjectOfType<Control::PlayerController>());
+    return player.Get();
+}
+
+void PadUI::OnPointerDown() {
+    if (auto* p = Player()) p->StartMove();
+}
+
+void PadUI::OnPointerUp() {
+    if (auto* p = Player()) p->StopMove();
+}
+
+void PadUI::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) OnPointerDown();
+    if (engine::Input::GetKeyUp(engine::KeyCode::Space)) OnPointerUp();
+}
+
+}  // namespace VantorGame::UI

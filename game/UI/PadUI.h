@@ -1,0 +1,31 @@
+#pragma once
+// The touch pad over the lower screen: holding it walks the spy, letting go stops him.
+// The spy decides whether he may move; the pad only passes the press on. The space bar
+// is the same press and release, for playing with a keyboard.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace VantorGame::Control {
+class PlayerController;
+}
+
+namespace VantorGame::UI {
+
+class PadUI : public engine::Component {
+public:
+    /// The scene's spy, found at creation.
+    engine::Ref<Control::PlayerController> player;
+
+    void Reflect(engine::Reflector& r) override;
+    void Awake() override;
+    /// Space going down presses the pad, space coming up releases it.
+    void Update() override;
+
+    void OnPointerDown();
+    void OnPointerUp();
+
+private:
+    Control::PlayerController* Player();
+};
+
+}  // namespace VantorGame::UI

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "World.h"
+#include "engine/anim/AnimRegistration.h"
+#include "engine/anim/ArmIK.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+namespace {
+
+// Body > Shoulder > Elbow > Hand, an arm 0.3 + 0.3 long hanging down from (0, 1.5, 0),
+// and a grip somewhere in the world.
+struct Arm {
+    testing::World w;
+    Transform* body = nullptr;
+    Transform* shoulder = nullptr;
+    Transform* elbow = nullptr;
+    Transform* hand = nullptr;
+    Transform* grip = nullptr;
+    ArmIK* ik = nullptr;
+
+    Arm() {
+        body = w.Create("Body")->transform();
+        shoulder = w.Create("Shoulder", body->gameObject())->transform();
+        shoulder->SetLocalPosition({0, 1.5f, 0});
+        elbow = w.Create("Elbow", shoulder->gameObject())->transform();
+        elbow->SetLocalPosition({0, -0.3f, 0});
+        hand = w.Create("Hand", elbow->gameObject())->transform();
+        hand->SetLocalPosition({0, -0.3f, 0});
+        grip = w.Create("Grip")->transform();
+        ik = hand->gameObject()->AddComponent<ArmIK>();
+        ik->target.Reset(grip);
+    }
+};
+
+TEST(ArmIKTest, TheHandReachesAGripWithinReachAndTakesItsRotation) {
+    struct Case {
+        Vector3 grip;
+    };
+    for (Case c : {Case{{0.3f, 1.3f, 0.2f}}, Case{{-0.2f, 1.1f, 0.3f}}, Case{{0, 1.5f, 0.5f}}}) {
+        Arm a;
+        a.grip->SetPosition(c.grip);
+        a.grip->SetRotation(math::Euler(10, 70, -20));
+        a.w.Step();
+        EXPECT_LT(math::Distance(a.hand->position(), c.grip), 0.005f) << c.grip.x << "," << c.grip.y << "," << c.grip.z;
+        EXPECT_LT(math::Angle(a.hand->rotation(), a.grip->rotation()), 0.1f);
+        // Bones keep their lengths: only joints turn.
+        EXPECT_NEAR(math::Distance(a.shoulder->position(), a.elbow->position()), 0.3f, 1e-4f);
+        EXPECT_NEAR(math::Distance(a.elbow->position(), a.hand->position()), 0.3f, 1e-4f);
+        EXPECT_EQ(a.shoulder->position(), Vector3(0, 1.5f, 0));
+    }
+}
+
+TEST(ArmIKTest, AGripOutOfReachStretchesTheArmTowardsIt) {
+    Arm a;
+    a.grip->SetPosition({2, 1.5f, 0});
+    a.w.Step(3);
+    Vector3 towards = math::Normalized(a.grip->position() - a.shoulder->position());
+    EXPECT_LT(math::Distance(a.hand->position(), a.shoulder->position() + towards * 0.6f), 0.01f);
+}
+
+TEST(ArmIKTest, NothingMovesWithoutAUsableTarget) {
+    Arm a;
+    const Vector3 rest = a.hand->position();
+    a.grip->SetPosition({0.3f, 1.3f, 0.2f});
+    a.ik->target.Reset();
+    a.w.Step();
+    EXPECT_EQ(a.hand->position(), rest) << "no target";
+
+    a.ik->target.Reset(a.grip);
+    a.w->Destroy(a.grip->gameObject());
+    a.w.Step();  // still there this frame
+    const Vector3 reached = a.hand->position();
+    a.grip = nullptr;
+    a.w.Step();
+    EXPECT_EQ(a.hand->position(), reached) << "target gone";
+
+    auto* own = a.w.Create("OwnChild", a.hand->gameObject())->transform();
+    own->SetLocalPosition({0.5f, 0, 0});
+    a.ik->target.Reset(own);
+    EXPECT_EQ(a.ik->Solve(), 0) << "a grip under the hand itself would chase itself";
+    EXPECT_EQ(a.hand->position(), reached);
+}
+
+TEST(ArmIKTest, TheChainLengthLimitsWhichJointsTurn) {
+    Arm a;
+    a.ik->chainLength = 1;
+    a.ik->matchRotation = false;
+    a.grip->SetPosition({0.3f, 1.2f, 0});  // exactly reachable by the elbow alone
+    Quaternion shoulderBefore = a.shoulder->rotation();
+    Quaternion handLocalBefore = a.hand->localRotation();
+    a.w.Step();
+    EXPECT_EQ(a.shoulder->rotation(), shoulderBefore);
+    EXPECT_EQ(a.hand->localRotation(), handLocalBefore) << "matchRotation off";
+    EXPECT_LT(math::Distance(a.hand->position(), a.grip->position()), 0.005f);
+}
+
+TEST(ArmIKTest, LoadsFromDataUnderItsName) {
+    ComponentRegistry components;
+    RegisterAnimComponents(components);
+    testing::World w;
+    auto* go = w.Create("Hand");
+    auto made = components.Create("ArmIK");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<ArmIK*>(go->AddComponent(std::move(made))), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
