@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "Attributes/Health.h"
 #include "Combat/EnemyVision.h"
+#include "Combat/Fighter.h"
 #include "Combat/VisionTarget.h"
 #include "Control/EnemyController.h"
 #include "Control/PatrolPath.h"
 #include "Core/ActionScheduler.h"
 #include "Core/RagdollController.h"
+#include "Inventories/WeaponConfig.h"
 #include "Managers/GameManager.h"
 #include "Movement/Mover.h"
 #include "World.h"
+#include "engine/anim/ArmIK.h"
 #include "engine/core/StateMachine.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -44,9 +49,12 @@ struct Patrol {
     Control::EnemyController* enemy = nullptr;
     Control::PatrolPath* path = nullptr;
     Attributes::Health* health = nullptr;
+    Combat::Fighter* fighter = nullptr;
 
-    /// `waypoints` empty: no route. The soldier starts at `start`.
-    explicit Patrol(std::vector<Vector3> waypoints, Vector3 start = {0, 0, 0}, bool loop = false) {
+    /// `waypoints` empty: no route. The soldier starts at `start`, facing +z, with a pistol
+    /// of `weaponRange`.
+    explicit Patrol(std::vector<Vector3> waypoints, Vector3 start = {0, 0, 0}, bool loop = false,
+                    float weaponRange = 2) {
         w->AddSubsystem<engine::PhysicsWorld>();
         w->AddSubsystem<engine::NavigationSystem>();
         auto* floor = w.Create("Floor");
@@ -78,6 +86,9 @@ struct Patrol {
         soldier->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);  // a mover, not navmesh geometry
         agent = soldier->AddComponent<engine::NavMeshAgent>();
         soldier->AddComponent<Core::ActionScheduler>();
+        fighter = soldier->AddComponent<Combat::Fighter>();
+        fighter->defaultWeapon = std::make_shared<Inventories::WeaponConfig>();
+        fighter->defaultWeapon->weaponRange = weaponRange;
         health = soldier->AddComponent<Attributes::Health>();
         soldier->AddComponent<Movement::Mover>();
         soldier->AddComponent<Combat::EnemyVision>();
@@ -221,8 +232,56 @@ TEST(EnemyController, RemembersTheTargetItsVisionReportsUntilThatOneIsLost) {
     EXPECT_EQ(p.enemy->seen_character.Get(), spy);
 }
 
+TEST(EnemyController, ShootsTheSpyItHasSeenOnlyWhileHeIsInWeaponRange) {
+    Patrol p({{0, 0, 0}, {6, 0, 0}}, {0, 0, 0}, false, 6);
+    p.enemy->waypointDwellTime = 0.5f;
+    p.spy->transform()->SetPosition({0, 0, 4});
+    p.gm->StartGame();
+    p.w.Step(2);
+    EXPECT_TRUE(p.enemy->IsAggrevated());
+    EXPECT_EQ(p.fighter->target.Get(), p.spy->GetComponent<Attributes::Health>());
+    EXPECT_EQ(p.soldier->GetComponent<Core::ActionScheduler>()->CurrentAction(), static_cast<Core::IAction*>(p.fighter));
+    p.w.StepSeconds(2);
+    EXPECT_LT(p.FlatDistance({0, 0, 0}), 0.01f) << "it stands and shoots";
+
+    // Out of weapon range but still in sight: back on its round, never towards him.
+    p.w.log().Clear();
+    p.spy->transform()->SetPosition({0, 0, 8});
+    float closest = 100;
+    bool patrolledWhileAggravated = false;
+    for (int i = 0; i < 200; ++i) {
+        p.w.Step();
+        closest = std::min(closest, glm::distance(p.At(), Vector3(0, 0, 8)));
+        patrolledWhileAggravated |= p.enemy->IsAggrevated() && p.agent->hasPath() && !p.agent->isStopped();
+    }
+    EXPECT_TRUE(patrolledWhileAggravated);
+    EXPECT_TRUE(p.w.log().Contains("目标不在武器范围内！"));
+    EXPECT_FALSE(p.fighter->target);
+    EXPECT_GE(closest, 7.9f) << "no chase";
+    EXPECT_GT(p.At().x, 3) << "walking its route";
+}
+
+TEST(EnemyController, KeepsShootingAfterLosingSightUntilItsDwellTimeIsOver) {
+    Patrol p({{0, 0, 0}, {0, 0, -8}}, {0, 0, 0}, false, 6);
+    p.spy->transform()->SetPosition({0, 0, 4});
+    p.gm->StartGame();
+    p.w.StepSeconds(1);
+    ASSERT_TRUE(p.fighter->target);
+    p.spy->GetComponent<Combat::VisionTarget>()->visible = false;
+    p.w.Step(2);
+    EXPECT_FALSE(p.enemy->IsAggrevated());
+    EXPECT_EQ(p.enemy->currentWaypointIndex, 1) << "standing at its waypoint";
+    p.w.StepSeconds(2.8f);
+    EXPECT_TRUE(p.fighter->target) << "still within the 3 s at the waypoint";
+    p.w.StepSeconds(0.4f);
+    EXPECT_FALSE(p.fighter->target) << "the next move cancelled the attack";
+    EXPECT_TRUE(p.agent->hasPath());
+}
+
 TEST(EnemyController, DyingTurnsItIntoARagdollWithoutVisionOrCollider) {
     Patrol p({});
+    auto* hand = p.w.Create("LeftHand", p.soldier);
+    auto* ik = hand->AddComponent<engine::ArmIK>();
     auto* bone = p.w.Create("Hips", p.soldier);
     bone->AddComponent<engine::BoxCollider>();
     auto* body = bone->AddComponent<engine::Rigidbody>();
@@ -236,6 +295,7 @@ TEST(EnemyController, DyingTurnsItIntoARagdollWithoutVisionOrCollider) {
     EXPECT_FALSE(p.soldier->GetComponent<Combat::EnemyVision>()->activeVision);
     EXPECT_FALSE(p.soldier->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_FALSE(body->isKinematic());
+    EXPECT_FALSE(ik->enabled());
 }
 
 }  // namespace
