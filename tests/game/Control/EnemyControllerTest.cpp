@@ -16,8 +16,18 @@
 #include "Inventories/WeaponConfig.h"
 #include "Managers/GameManager.h"
 #include "Movement/Mover.h"
+#include "Combat/VisionCone.h"
+#include "Inventories/InventoryItem.h"
+#include "VantorGame.h"
 #include "World.h"
+#include "engine/Setup.h"
 #include "engine/anim/ArmIK.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/Prefab.h"
 #include "engine/core/StateMachine.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -296,6 +306,86 @@ TEST(EnemyController, DyingTurnsItIntoARagdollWithoutVisionOrCollider) {
     EXPECT_FALSE(p.soldier->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_FALSE(body->isKinematic());
     EXPECT_FALSE(ik->enabled());
+}
+
+// The shipped soldier prefab on an engine with the standard subsystems, over the
+// source tree's assets: floor, game flow and a spy.
+class ShippedSoldier : public ::testing::Test {
+protected:
+    ShippedSoldier() {
+        RegisterAll(components, assetTypes);
+        db.MakeCurrent();
+        Inventories::InventoryItem::ResetCatalogue();
+        std::vector<engine::LoadError> errors;
+        EXPECT_TRUE(engine::LoadLayerTable(std::string(VANTOR_SOURCE_DIR) + "/assets", errors));
+        engine::SubsystemOptions options;
+        options.assets = &db;
+        engine::AddStandardSubsystems(w.engine(), std::move(options));
+
+        auto* floor = w.Create("Floor");
+        floor->SetLayer(engine::Layers::NameToLayer("Ground"));
+        floor->transform()->SetPosition({0, -0.1f, 0});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({40, 0.2f, 40});
+        w->BeginBatch();
+        auto* flow = w.Create("GameManager");
+        Machine(flow, "默认", {{"默认", "StartGame", "游戏开始"}});
+        gm = flow->AddComponent<Managers::GameManager>();
+        spy = w.Create("Spy");
+        spy->tag = "Player";
+        spy->SetLayer(engine::Layers::NameToLayer("Player"));
+        spy->transform()->SetPosition({0, 0, -6});
+        spy->AddComponent<engine::CapsuleCollider>()->SetCenter({0, 1, 0});
+        spy->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        spyHealth = spy->AddComponent<Attributes::Health>();
+        spy->AddComponent<Combat::VisionTarget>();
+        w->EndBatch();
+    }
+    ~ShippedSoldier() override {
+        Inventories::InventoryItem::ResetCatalogue();
+        engine::Layers::ResetToDefaults();
+        engine::AssetDatabase::Global().MakeCurrent();
+    }
+
+    engine::ComponentRegistry components;
+    engine::AssetRegistry assetTypes;
+    engine::AssetDatabase db{std::string(VANTOR_SOURCE_DIR) + "/assets", &components, &assetTypes};
+    engine::testing::World w;
+    Managers::GameManager* gm = nullptr;
+    engine::GameObject* spy = nullptr;
+    Attributes::Health* spyHealth = nullptr;
+};
+
+TEST_F(ShippedSoldier, PatrolsSeesShootsAndDiesAsAuthored) {
+    auto prefab = db.LoadPrefab("prefabs/Soldier");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* soldier = prefab->Instantiate(w.engine(), Vector3(0), engine::Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(soldier);
+    auto* fsm = soldier->GetComponent<engine::StateMachine>();
+    auto* enemy = soldier->GetComponent<Control::EnemyController>();
+    gm->StartGame();
+    w.Step(3);
+    EXPECT_EQ(fsm->CurrentState(), "侦察");
+    EXPECT_EQ(enemy->player.Get(), spy);
+    auto* cone = soldier->GetComponent<Combat::EnemyVision>()->vision.Get();
+    ASSERT_TRUE(cone);
+    EXPECT_TRUE(cone->render_far) << "two bands";
+    EXPECT_NE(soldier->transform()->Find("Model/SkinSuite"), nullptr) << "dressed in its skin";
+    EXPECT_GT(soldier->GetComponent<Core::RagdollController>()->ragdollRigidbodys.size(), 5u);
+    EXPECT_LT(cone->transform()->position().y, 0.5f) << "drawn near the floor";
+
+    spy->transform()->SetPosition({0, 0, 6});
+    w.Step(2);
+    EXPECT_EQ(fsm->CurrentState(), "攻击");
+    for (int i = 0; i < 300 && !spyHealth->IsDead(); ++i) w.Step();
+    EXPECT_TRUE(spyHealth->IsDead()) << "shot with its pistol";
+
+    auto* health = soldier->GetComponent<Attributes::Health>();
+    health->TakeDamage(spy, 1000);
+    w.Step(2);
+    EXPECT_EQ(fsm->CurrentState(), "死亡");
+    EXPECT_FALSE(soldier->GetComponent<engine::CapsuleCollider>()->enabled());
+    EXPECT_FALSE(cone->gameObject()->activeSelf());
+    EXPECT_TRUE(w.log().Errors().empty()) << w.log().Errors()[0];
 }
 
 }  // namespace
