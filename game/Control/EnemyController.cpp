@@ -2,11 +2,14 @@
 
 #include "Attributes/Health.h"
 #include "Combat/EnemyVision.h"
+#include "Combat/Fighter.h"
 #include "Combat/VisionTarget.h"
 #include "Control/PatrolPath.h"
+#include "Control/SkinSuiteController.h"
 #include "Core/RagdollController.h"
 #include "Managers/GameManager.h"
 #include "Movement/Mover.h"
+#include "engine/anim/ArmIK.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,14 +40,17 @@ void EnemyController::Reflect(engine::Reflector& r) {
 }
 
 void EnemyController::Awake() {
+    fighter = engine::Ref<Combat::Fighter>(GetComponent<Combat::Fighter>());
     health = engine::Ref<Attributes::Health>(GetComponent<Attributes::Health>());
     mover = engine::Ref<Movement::Mover>(GetComponent<Movement::Mover>());
     vision = engine::Ref<Combat::EnemyVision>(GetComponent<Combat::EnemyVision>());
     rc = engine::Ref<Core::RagdollController>(GetComponent<Core::RagdollController>());
+    skinSuiteCtrl = engine::Ref<SkinSuiteController>(GetComponent<SkinSuiteController>());
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
     FindPlayer();
     if (auto* machine = fsm.Get()) machine->onEnter.AddListener(this, &EnemyController::OnEnterState);
     guardPosition.ForceInit();
+    if (auto* skin = skinSuiteCtrl.Get()) skin->InitSkinSuiteController();
 }
 
 void EnemyController::FindPlayer() {
@@ -61,13 +67,19 @@ void EnemyController::Start() {
         v->onLostTarget.AddListener(this, &EnemyController::OnLostTarget);
     }
     if (auto* h = health.Get()) h->onDie.AddListener(this, &EnemyController::OnDie);
+    if (auto* skin = skinSuiteCtrl.Get()) skin->StartSkinSuiteController();
 }
 
 void EnemyController::Update() {
     if (!CanRunning()) return;
     if (health && health->IsDead()) return;
     if (playerHealth && playerHealth->IsDead()) return;
-    PatrolBehaviour();
+    // Chosen each frame: a spy seen but out of range leaves the soldier on its round.
+    if (IsAggrevated() && fighter && fighter->CanAttack(player.Get())) {
+        AttackBehaviour();
+    } else {
+        PatrolBehaviour();
+    }
     UpdateTimers();
 }
 
@@ -92,7 +104,9 @@ void EnemyController::PatrolBehaviour() {
     }
 }
 
-void EnemyController::AttackBehaviour() {}
+void EnemyController::AttackBehaviour() {
+    if (auto* f = fighter.Get()) f->Attack(player.Get());
+}
 
 bool EnemyController::AtWaypoint() {
     return engine::math::Distance(transform()->position(), GetCurrentWaypoint()) < waypointTolerance;
@@ -141,6 +155,8 @@ void EnemyController::OnEnterState(const engine::State& state) {
     if (auto* v = vision.Get()) v->activeVision = false;
     if (auto* ragdoll = rc.Get()) ragdoll->EnableRagdoll();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    // A limp body no longer holds the gun with both hands.
+    for (auto* ik : gameObject()->GetComponentsInChildren<engine::ArmIK>(true)) ik->SetEnabled(false);
 }
 
 }  // namespace VantorGame::Control

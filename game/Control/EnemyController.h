@@ -22,6 +22,7 @@ class Health;
 }
 namespace VantorGame::Combat {
 class EnemyVision;
+class Fighter;
 class VisionTarget;
 }  // namespace VantorGame::Combat
 namespace VantorGame::Core {
@@ -34,6 +35,7 @@ class Mover;
 namespace VantorGame::Control {
 
 class PatrolPath;
+class SkinSuiteController;
 
 class EnemyController : public engine::Component {
 public:
@@ -55,12 +57,14 @@ public:
     bool loopPath = false;
 
     // Found at creation.
+    engine::Ref<Combat::Fighter> fighter;
     engine::Ref<Attributes::Health> health;
     engine::Ref<Movement::Mover> mover;
     engine::Ref<Combat::EnemyVision> vision;
     engine::Ref<engine::GameObject> player;
     engine::Ref<Attributes::Health> playerHealth;
     engine::Ref<Core::RagdollController> rc;
+    engine::Ref<SkinSuiteController> skinSuiteCtrl;
     engine::Ref<engine::StateMachine> fsm;
 
     /// The target the soldier has noticed.
@@ -93,6 +97,7 @@ public:
     /// The level has started and is neither over nor paused.
     bool CanRunning() const;
     void PatrolBehaviour();
+    /// Aims the fighter at the spy again (the fighter paces the shots).
     void AttackBehaviour();
     bool AtWaypoint();
     /// Moves on to the next waypoint by the route's rule.
