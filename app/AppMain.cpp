@@ -11,6 +11,7 @@
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
@@ -20,6 +21,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/services/Services.h"
+#include "Control/Autopilot.h"
+#include "Control/PlayerController.h"
 #include "Core/GameStart.h"
 
 namespace vantor {
@@ -64,6 +67,36 @@ bool ApplyPlatformOptions(const Options& options) {
     return true;
 }
 
+// --autoplay: every spy that turns up gets an autopilot; the first outcome ends a run
+// of a fixed number of frames.
+class Autoplay {
+public:
+    using Result = VantorGame::Control::Autopilot::Result;
+    explicit Autoplay(bool on) : on(on) {}
+    /// After each frame: a spy that has just loaded is handed to an autopilot.
+    void AfterFrame(engine::Engine& eng) {
+        if (!on || result != Result::None) return;
+        engine::GameObject* spy = eng.FindWithTag("Player");
+        if (!spy || !spy->GetComponent<VantorGame::Control::PlayerController>() ||
+            spy->GetComponent<VantorGame::Control::Autopilot>())
+            return;
+        auto* pilot = spy->AddComponent<VantorGame::Control::Autopilot>();
+        pilot->onFinished.AddListener([this](int32_t r) { result = static_cast<Result>(r); });
+    }
+    /// Whether a run of a fixed number of frames should end now.
+    bool Done() const { return on && result != Result::None; }
+    /// The exit code of a run of a fixed number of frames: 0 won, 2 anything else.
+    int ExitCode() const {
+        if (!on) return 0;
+        if (result == Result::None) engine::Log::Info("autoplay: not finished");
+        return result == Result::Won ? 0 : 2;
+    }
+
+private:
+    bool on;
+    Result result = Result::None;
+};
+
 }  // namespace
 
 int RunApp(const Options& options) {
@@ -81,6 +114,8 @@ int RunApp(const Options& options) {
 
     if (!ApplyPlatformOptions(options)) return 1;
 
+    // Declared before the engine: the autopilots' listeners point at it until they go.
+    Autoplay autoplay(options.autoplay);
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
@@ -96,9 +131,12 @@ int RunApp(const Options& options) {
         engine::AddStandardSubsystems(eng, {nullptr, &assets});
         if (!LoadStartScene(eng, options)) return 1;
         int frames = options.frames < 0 ? 1 : options.frames;
-        for (int i = 0; i < frames; ++i) eng.Tick(fixedDt);
+        for (int i = 0; i < frames && !autoplay.Done(); ++i) {
+            eng.Tick(fixedDt);
+            autoplay.AfterFrame(eng);
+        }
         eng.SendApplicationQuit();
-        return 0;
+        return autoplay.ExitCode();
     }
 
     // Sound first, so the audio system is built around the device.
@@ -131,8 +169,10 @@ int RunApp(const Options& options) {
             last = now;
         }
         if (!app.Frame(dt)) break;
+        autoplay.AfterFrame(eng);
+        if (frames >= 0 && autoplay.Done()) break;
     }
-    int code = 0;
+    int code = frames >= 0 ? autoplay.ExitCode() : 0;
     if (!options.screenshot.empty()) {
         engine::Picture shot = app.Capture();
         if (shot.empty() || !shot.SavePng(options.screenshot)) {

@@ -21,6 +21,8 @@ struct Options {
     int level = 0;
     /// Start instant of the game clock (Unix seconds or ISO 8601); empty: the real clock.
     std::string now;
+    /// The autopilot plays the level the run starts in.
+    bool autoplay = false;
     /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
     std::string lang;
 };

@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
     vantor::Options o;
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Let the autopilot play the level; with --frames, exit 0 on a win and 2 otherwise");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     cli.add_option("--seed", o.seed, "Seed of the random source");
     cli.add_option("--log-file", o.logFile, "Also write the log to this file");

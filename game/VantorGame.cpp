@@ -4,10 +4,15 @@
 
 #include "Attributes/Health.h"
 #include "Attributes/HealthBar.h"
+#include "Combat/EnemyVision.h"
 #include "Combat/Fighter.h"
 #include "Combat/Projectile.h"
+#include "Combat/VisionCone.h"
+#include "Combat/VisionTarget.h"
 #include "Combat/Weapon.h"
+#include "Control/Autopilot.h"
 #include "Control/EnemyController.h"
+#include "Control/PatrolPath.h"
 #include "Control/SkinSuiteController.h"
 #include "Core/ActionScheduler.h"
 #include "Core/RagdollController.h"
@@ -47,7 +52,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Attributes::Health>("VantorGame.Attributes.Health");
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
+    registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
+    registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
+    registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
+    registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");

@@ -148,8 +148,8 @@ Mesh BuildPrimitive(PrimitiveType type) {
 
 }  // namespace
 
-Bounds Bounds::Transformed(const Matrix4& m) const {
-    Bounds out{Vector3(INFINITY), Vector3(-INFINITY)};
+MeshBounds MeshBounds::Transformed(const Matrix4& m) const {
+    MeshBounds out{Vector3(INFINITY), Vector3(-INFINITY)};
     for (int i = 0; i < 8; ++i) {
         Vector3 corner{(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
         Vector3 p = Vector3(m * Vector4(corner, 1.0f));
@@ -184,9 +184,9 @@ void Mesh::Clear() {
     MarkChanged();
 }
 
-Bounds Mesh::bounds() const {
+MeshBounds Mesh::bounds() const {
     if (vertices.empty()) return {};
-    Bounds b{vertices[0], vertices[0]};
+    MeshBounds b{vertices[0], vertices[0]};
     for (const Vector3& v : vertices) {
         b.min = glm::min(b.min, v);
         b.max = glm::max(b.max, v);

@@ -24,7 +24,7 @@ Mesh& MeshRenderer::EditableMesh() {
     return *mesh;
 }
 
-Bounds MeshRenderer::worldBounds() const {
+MeshBounds MeshRenderer::worldBounds() const {
     return DrawnMesh().bounds().Transformed(transform()->localToWorldMatrix());
 }
 

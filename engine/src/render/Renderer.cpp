@@ -19,7 +19,7 @@ namespace {
 struct Placed {
     const MeshRenderer* renderer;
     Matrix4 model;
-    Bounds bounds;
+    MeshBounds bounds;
     bool billboard;
     bool upright;
 };
@@ -64,7 +64,7 @@ std::vector<ShadowBlob> GatherShadows(const std::vector<Placed>& placed, float s
         float best = -INFINITY;
         for (const Placed* r : receivers) {
             if (r == &c) continue;
-            const Bounds& b = r->bounds;
+            const MeshBounds& b = r->bounds;
             if (centre.x < b.min.x || centre.x > b.max.x || centre.z < b.min.z || centre.z > b.max.z) continue;
             if (b.max.y > bottom + 0.05f) continue;
             best = std::max(best, b.max.y);

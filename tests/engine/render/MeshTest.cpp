@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Game code draws and collides in one file: both boxes must be usable side by side.
+#include "engine/physics/Bounds.h"
+
 namespace engine {
 namespace {
 
@@ -19,7 +22,7 @@ TEST_P(PrimitiveMeshTest, HasTheUnitSizeAndOutwardFacingTriangles) {
     ASSERT_TRUE(m.IsValid());
     ASSERT_EQ(m.normals.size(), m.vertices.size());
     ASSERT_FALSE(m.indices.empty());
-    Bounds b = m.bounds();
+    MeshBounds b = m.bounds();
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(b.min[i], c.min[i], 1e-4f) << "axis " << i;
         EXPECT_NEAR(b.max[i], c.max[i], 1e-4f) << "axis " << i;
@@ -96,10 +99,10 @@ TEST(MeshTest, ValidityCatchesMismatchedArrays) {
 }
 
 TEST(MeshTest, BoundsFollowATransform) {
-    Bounds b{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    MeshBounds b{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     Matrix4 m = glm::translate(Matrix4(1), Vector3(2, 0, 0)) * glm::mat4_cast(math::Euler(0, 45, 0)) *
                 glm::scale(Matrix4(1), Vector3(2, 1, 2));
-    Bounds t = b.Transformed(m);
+    MeshBounds t = b.Transformed(m);
     EXPECT_NEAR(t.max.x, 2 + std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(t.min.y, -0.5f, 1e-4f);
 }

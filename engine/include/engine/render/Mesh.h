@@ -22,14 +22,14 @@ struct EnumNames<PrimitiveType> {
     }
 };
 
-/// Axis-aligned box.
-struct Bounds {
+/// Axis-aligned box of a mesh, by its corners (physics has its own centre-and-extents Bounds).
+struct MeshBounds {
     Vector3 min{0};
     Vector3 max{0};
     Vector3 center() const { return (min + max) * 0.5f; }
     Vector3 size() const { return max - min; }
     /// Bounds of this box after a transform (the box of the eight moved corners).
-    Bounds Transformed(const Matrix4& m) const;
+    MeshBounds Transformed(const Matrix4& m) const;
 };
 
 class Mesh {
@@ -52,7 +52,7 @@ public:
 
     void Clear();
     /// Bounds of the vertices (zero box when empty).
-    Bounds bounds() const;
+    MeshBounds bounds() const;
     /// Fills `normals` with per-vertex normals averaged from the triangles.
     void RecalculateNormals();
     /// Whether the arrays fit together (normals/colours empty or one per vertex,

@@ -32,7 +32,7 @@ public:
     /// The procedural mesh, created empty on first use.
     Mesh& EditableMesh();
     /// World-space bounds of the drawn mesh.
-    Bounds worldBounds() const;
+    MeshBounds worldBounds() const;
 };
 
 /// Marks an object whose mesh turns to face the camera when drawn (sprites, icons).

@@ -1,0 +1,86 @@
+#pragma once
+// Draws what a vision covers as a flat, translucent fan at the eye, one ray per angle
+// step, each cut short by the first obstacle it meets. With two bands it draws an
+// inner cone up to the near range and an outer band beyond it in a second material.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class Mesh;
+class MeshRenderer;
+}  // namespace engine
+
+namespace VantorGame::Combat {
+
+class EnemyVision;
+
+class VisionCone : public engine::Component {
+public:
+    /// Name of the child object that draws the outer band.
+    static constexpr const char* farConeName = "FarCone";
+
+    /// The vision this cone shows.
+    engine::Ref<EnemyVision> target;
+    float vision_angle = 30;
+    float vision_range = 5;
+    /// Length of the inner band when two bands are shown.
+    float vision_near_range = 3;
+    /// Layers that cut the cone.
+    engine::LayerMask obstacle_mask = engine::LayerMask(-1);
+    bool show_two_levels = false;
+    engine::Material cone_material;
+    engine::Material cone_far_material;
+    /// Draw order among the translucent objects.
+    int32_t sort_order = 1;
+    /// Angle steps across the cone.
+    int32_t precision = 60;
+    /// Seconds between mesh refreshes (0: every frame).
+    float refresh_rate = 0;
+
+    engine::Ref<engine::MeshRenderer> render;
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Ref<engine::MeshRenderer> render_far;
+    std::shared_ptr<engine::Mesh> mesh_far;
+    /// Seconds since the last refresh.
+    float timer = 0;
+
+    VisionCone() = default;
+    // A copy has the designer's set-up only; it builds its own drawing when awoken.
+    VisionCone(const VisionCone& other);
+
+    void Reflect(engine::Reflector& r) override;
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+
+    /// Builds the fan's vertices (all rays at full range) and triangles; `far` builds
+    /// the outer band, two vertices per ray.
+    void InitMesh(engine::Mesh& target_mesh, bool far);
+    /// Inner cone: the origin, then each ray cut at its first obstacle within `range`.
+    void UpdateMainLevel(engine::Mesh& target_mesh, float range);
+    /// Outer band: for each ray an inner vertex at `offset` and an outer one at the first
+    /// obstacle within offset + range (never inside the inner cone).
+    void UpdateFarLevel(engine::Mesh& target_mesh, float offset, float range);
+
+    /// The ray angles across a cone, degrees from its forward axis, negative first.
+    static std::vector<float> RayAngles(float angle, int32_t precision);
+    /// Local direction of the ray at `angleDeg` from the forward axis, in the floor plane.
+    static engine::Vector3 RayDirection(float angleDeg);
+    /// The local ray directions of the current mesh (set by InitMesh).
+    const std::vector<engine::Vector3>& Rays() const { return rays; }
+
+private:
+    engine::MeshRenderer* SetUpRenderer(engine::GameObject* go, const engine::Material& material);
+    float CastRay(const engine::Vector3& origin, const engine::Quaternion& rotation, const engine::Vector3& ray,
+                  float length) const;
+
+    std::vector<engine::Vector3> rays;
+};
+
+}  // namespace VantorGame::Combat

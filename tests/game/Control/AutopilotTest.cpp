@@ -1,0 +1,262 @@
+// The autopilot on small levels written here over the shipped spy and game-flow
+// templates: waiting out a sweeping cone, the way it predicts, branch choice, outcomes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Attributes/Health.h"
+#include "Combat/EnemyVision.h"
+#include "Combat/VisionTarget.h"
+#include "Control/Autopilot.h"
+#include "Control/PlayerController.h"
+#include "GameWorld.h"
+#include "Levels/LevelPath.h"
+#include "Managers/GameManager.h"
+#include "VantorGame.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+
+using VantorGame::Combat::EnemyVision;
+using VantorGame::Combat::VisionTarget;
+using VantorGame::Control::Autopilot;
+using VantorGame::Control::PlayerController;
+using VantorGame::Managers::GameManager;
+using engine::Vector3;
+
+namespace {
+
+const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
+constexpr float kPi = 3.14159265f;
+
+std::string Pos(float x, float z) { return "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]"; }
+
+// A path object with waypoints (x, z) as children; `fields` go into its LevelPath.
+std::string Path(const std::string& id, const std::vector<std::pair<float, float>>& points,
+                 const std::string& fields = "") {
+    std::string children;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i) children += ", ";
+        children += R"({"id": ")" + id + "_" + std::to_string(i) + R"(", "name": "WP)" + std::to_string(i) +
+                    R"(", "transform": {"position": )" + Pos(points[i].first, points[i].second) + "}}";
+    }
+    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [{"type": "VantorGame.Levels.LevelPath")" +
+           (fields.empty() ? "" : ", " + fields) + "}], \"children\": [" + children + "]}";
+}
+
+std::string Finish(float x, float z) {
+    return R"({"prefab": "prefabs/props/FinishVolume", "transform": {"position": )" + Pos(x, z) + "}}";
+}
+
+// How a soldier turns to and fro about the vertical: yaw = mid - swing * cos(2 pi (t - peak) / period),
+// so at time `peak` it looks furthest towards mid - swing.
+struct Sweep {
+    float mid = -45, swing = 45, period = 8, peak = 1.8f;
+};
+
+class Sweeper : public engine::Component {
+public:
+    float mid = 0, swing = 0, period = 1, peak = 0;
+    float t = 0;
+    void Update() override {
+        t += engine::Time::deltaTime();
+        Apply();
+    }
+    void Apply() {
+        const float yaw = mid - swing * std::cos(2 * kPi * (t - peak) / period);
+        transform()->SetRotation(engine::math::AngleAxis(yaw, {0, 1, 0}));
+    }
+};
+
+struct AutoLevel {
+    engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
+    PlayerController* spy = nullptr;
+    GameManager* flow = nullptr;
+    EnemyVision* soldier = nullptr;
+    int sightings = 0;
+
+    AutoLevel() {
+        std::vector<engine::LoadError> errors;
+        engine::LoadLayerTable(kAssets, errors);
+        EXPECT_TRUE(errors.empty());
+    }
+    // The game flow, a floor, the spy on path "main" and `extra` objects; the spy can
+    // be seen. Runs the first frame.
+    void Load(const std::string& mainPath, const std::vector<std::string>& extra) {
+        std::string objects = R"({"prefab": "prefabs/GameFlow"},
+          {"name": "Floor", "layer": "Ground", "transform": {"position": [0, -0.1, 20], "scale": [80, 0.2, 80]},
+           "components": [{"type": "BoxCollider"}]},
+          {"prefab": "prefabs/Player", "id": "player", "overrides": [{"type": "VantorGame.Control.PlayerController",
+           "fields": {"path": {"ref": "main"}}}]}, )" +
+                              mainPath;
+        for (auto& e : extra) objects += ", " + e;
+        auto* scenes = engine::SceneManager::Of(&g.engine());
+        ASSERT_TRUE(scenes->LoadSceneFromString("{\"objects\": [" + objects + "]}", "scenes/Auto.json"))
+            << (scenes->LastErrors().empty() ? "" : scenes->LastErrors().front().ToString());
+        spy = g->FindObjectOfType<PlayerController>();
+        flow = GameManager::Instance();
+        ASSERT_NE(spy, nullptr);
+        ASSERT_NE(flow, nullptr);
+        spy->gameObject()->AddComponent<VisionTarget>();
+        g.Step();
+    }
+    // A soldier at (x, z) with its eye 1.5 up, its cone sweeping as `sweep` says.
+    void AddSoldier(float x, float z, Sweep sweep) {
+        auto* go = g.world().Create("Soldier");
+        go->transform()->SetPosition({x, 0, z});
+        auto* eye = g.world().Create("Eye", go);
+        eye->transform()->SetLocalPosition({0, 1.5f, 0});
+        auto* s = go->AddComponent<Sweeper>();
+        s->mid = sweep.mid, s->swing = sweep.swing, s->period = sweep.period, s->peak = sweep.peak;
+        s->Apply();
+        soldier = go->AddComponent<EnemyVision>();
+        soldier->eye = engine::Ref<engine::Transform>(eye->transform());
+        soldier->onSeeTarget.AddListener([this](VisionTarget*, int32_t) { ++sightings; });
+    }
+    Autopilot* Pilot() { return spy->gameObject()->AddComponent<Autopilot>(); }
+    bool Won() const { return flow->IsGameOver() == 1; }
+};
+
+// A straight path north past a soldier 8 to the east whose cone swings from the path
+// to along it and back every 8 s, with a finish line near the end.
+const std::string kStraight = Path("main", {{0, 0}, {0, 40}});
+void CrossingLevel(AutoLevel& l) {
+    l.Load(kStraight, {Finish(0, 36)});
+    l.AddSoldier(8, 18, Sweep{});
+}
+
+TEST(Autopilot, WaitsForTheSweepingConeThenPassesUnseenWhereAWalkerIsSeen) {
+    AutoLevel careful;
+    CrossingLevel(careful);
+    Autopilot* pilot = careful.Pilot();
+    std::vector<int32_t> reports;
+    pilot->onFinished.AddListener([&](int32_t r) { reports.push_back(r); });
+    bool stoodStill = false;
+    for (int i = 0; i < 1500 && pilot->result() == Autopilot::Result::None; ++i) {
+        careful.g.Step();
+        stoodStill = stoodStill || (careful.flow->IsGameStart() && !careful.spy->isMoving && !careful.Won());
+    }
+    EXPECT_EQ(pilot->result(), Autopilot::Result::Won);
+    EXPECT_TRUE(careful.Won());
+    EXPECT_EQ(careful.sightings, 0) << "the careful spy is never seen";
+    EXPECT_TRUE(stoodStill);
+    EXPECT_GE(pilot->waits(), 1);
+    EXPECT_EQ(reports, std::vector<int32_t>{int32_t(Autopilot::Result::Won)}) << "reported once";
+    EXPECT_TRUE(careful.g.log().Contains("autoplay: won"));
+    careful.g.Step(10);
+    EXPECT_EQ(reports.size(), 1u);
+
+    AutoLevel walker;
+    CrossingLevel(walker);
+    for (int i = 0; i < 1500 && !walker.Won(); ++i) {
+        walker.spy->StartMove();  // the pad is held throughout
+        walker.g.Step();
+    }
+    EXPECT_GT(walker.sightings, 0) << "walking straight on crosses the cone";
+}
+
+TEST(Autopilot, StaysPutWhileAConeCoversTheWayAheadAndIgnoresConesBehindWalls) {
+    // The cone stares at the path 6 ahead of the spy's start.
+    const Sweep staring{-90, 0, 8, 0};
+    AutoLevel open;
+    open.Load(kStraight, {Finish(0, 36)});
+    open.AddSoldier(5, 6, staring);
+    Autopilot* pilot = open.Pilot();
+    open.g.Step(100);
+    EXPECT_EQ(open.spy->transform()->position().z, 0.0f) << "6 ahead is within a second's walk";
+    EXPECT_EQ(open.sightings, 0);
+    EXPECT_TRUE(pilot->WayAheadSeen());
+    open.soldier->activeVision = false;
+    for (int i = 0; i < 500 && pilot->result() == Autopilot::Result::None; ++i) open.g.Step();
+    EXPECT_EQ(pilot->result(), Autopilot::Result::Won) << "a soldier whose vision is off sees nothing";
+
+    AutoLevel walled;
+    walled.Load(kStraight, {Finish(0, 36), R"({"name": "Wall", "transform": {"position": [2.5, 1, 6], "scale": [0.4, 3, 8]},
+        "components": [{"type": "BoxCollider"}]})"});
+    walled.AddSoldier(5, 6, staring);
+    Autopilot* behindWall = walled.Pilot();
+    for (int i = 0; i < 500 && behindWall->result() == Autopilot::Result::None; ++i) walled.g.Step();
+    EXPECT_EQ(behindWall->result(), Autopilot::Result::Won);
+    EXPECT_EQ(walled.sightings, 0);
+    EXPECT_EQ(behindWall->waits(), 0);
+}
+
+TEST(Autopilot, PredictsTheWayAlongThePathUpToACrossPointOrTheEnd) {
+    struct Case {
+        const char* what;
+        std::string paths;
+        Vector3 last;
+        size_t points;
+    } cases[] = {
+        {"round a corner to the path's end", Path("main", {{0, 0}, {0, 4}, {3, 4}}), {3, 0, 4}, 28},
+        {"a full second down a long path", Path("main", {{0, 0}, {0, 30}}), {0, 0, 10}, 40},
+        {"up to the cross point", Path("main", {{0, 0}, {0, 4}, {3, 4}}, R"("crossPoint": {"ref": "main_1"})"),
+         {0, 0, 4}, 16},
+        {"on to the next path's start",
+         Path("main", {{0, 0}, {0, 2}}, R"("nextPath": {"ref": "next"})") + ", " + Path("next", {{5, 0}, {5, 20}}),
+         {5, 0, 8}, 8 + 1 + 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoLevel l;
+        l.Load(c.paths, {});
+        Autopilot* pilot = l.Pilot();
+        std::vector<Vector3> way = pilot->PredictWay(1);
+        ASSERT_EQ(way.size(), c.points);
+        EXPECT_NEAR(way.back().x, c.last.x, 1e-4f);
+        EXPECT_NEAR(way.back().z, c.last.z, 1e-4f);
+        EXPECT_NEAR(way.front().z, 0.25f, 1e-4f) << "the current position is not part of the way";
+    }
+}
+
+TEST(Autopilot, PicksTheFirstBranch) {
+    AutoLevel l;
+    l.Load(Path("main", {{0, 0}, {0, 5}}, R"("crossPoint": {"ref": "main_1"}, "branchPaths": [{"ref": "left"}, {"ref": "right"}])"),
+           {Path("left", {{0, 5}, {-20, 5}}), Path("right", {{0, 5}, {20, 5}}), Finish(-15, 5)});
+    Autopilot* pilot = l.Pilot();
+    for (int i = 0; i < 500 && pilot->result() == Autopilot::Result::None; ++i) l.g.Step();
+    EXPECT_EQ(pilot->result(), Autopilot::Result::Won);
+    EXPECT_TRUE(l.g.log().Contains("选择分支：0"));
+    EXPECT_LT(l.spy->transform()->position().x, -10);
+}
+
+TEST(Autopilot, ReportsDeathFailureAndCaptureOnce) {
+    struct Case {
+        const char* what;
+        void (*act)(AutoLevel&);
+        Autopilot::Result result;
+        const char* line;
+    } cases[] = {
+        {"shot dead",
+         [](AutoLevel& l) { l.spy->health->TakeDamage(nullptr, l.spy->health->GetHealthPoints() + 1); },
+         Autopilot::Result::Dead, "autoplay: dead"},
+        {"the level failed", [](AutoLevel& l) { l.flow->OnGameFailHandler(); }, Autopilot::Result::Dead,
+         "autoplay: dead"},
+        {"caught in a cage", [](AutoLevel& l) { l.spy->Catched(); }, Autopilot::Result::Caught, "autoplay: caught"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoLevel l;
+        l.Load(kStraight, {});
+        Autopilot* pilot = l.Pilot();
+        int reports = 0;
+        pilot->onFinished.AddListener([&](int32_t r) {
+            ++reports;
+            EXPECT_EQ(r, int32_t(c.result));
+        });
+        l.g.Step(10);
+        ASSERT_TRUE(l.spy->isMoving) << "walking an empty level";
+        c.act(l);
+        l.g.Step(5);
+        EXPECT_EQ(pilot->result(), c.result);
+        EXPECT_EQ(reports, 1);
+        EXPECT_TRUE(l.g.log().Contains(c.line));
+    }
+}
+
+}  // namespace
