@@ -37,18 +37,13 @@ int ValidateData(engine::AssetDatabase& assets) {
     return report.Clean() ? 0 : 1;
 }
 
-/// The level or scene asked for on the command line, else the first of the build list.
+/// The scene or level asked for on the command line; otherwise play starts at level 1
+/// (the home scene with its new-game / continue choice comes with the scene flow).
 bool LoadStartScene(engine::Engine& eng, const Options& options) {
     auto* scenes = eng.GetSubsystem<engine::SceneManager>();
     scenes->ReadBuildList();
-    if (options.level > 0) return VantorGame::Core::StartAtLevel(eng, options.level);
-    const std::string& scene = options.scene;
-    if (!scene.empty()) return scenes->LoadScene(scene);
-    if (scenes->sceneCountInBuildSettings() == 0) {
-        engine::Log::Error("the build list names no scene to start with");
-        return false;
-    }
-    return scenes->LoadScene(0);
+    if (!options.scene.empty()) return scenes->LoadScene(options.scene);
+    return VantorGame::Core::StartAtLevel(eng, options.level > 0 ? options.level : 1);
 }
 
 /// Data folder, clock and language from the command line.
