@@ -5,6 +5,8 @@
 // plain walk of the same transforms. Ratios are printed after the table.
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -117,27 +119,12 @@ void BM_ArmIKSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmIKSolve);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) nanos[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Ratio(const std::string& what, const std::string& base) const {
-        auto a = nanos.find(what), b = nanos.find(base);
-        if (a == nanos.end() || b == nanos.end() || b->second <= 0) return;
-        std::printf("%-20s %10.0f ns  = %6.2f x %s\n", what.c_str(), a->second, a->second / b->second, base.c_str());
-    }
-
-private:
-    std::map<std::string, double> nanos;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vantor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nAgainst the baselines of this run:\n");
     reporter.Ratio("BM_Frame/20", "BM_Frame/0");

@@ -4,6 +4,8 @@
 // printed after the table.
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -107,28 +109,12 @@ void BM_CalculatePath(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculatePath);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-    void Ratio(const std::string& what, const std::string& base) const {
-        auto a = seconds.find(what), b = seconds.find(base);
-        if (a == seconds.end() || b == seconds.end() || b->second <= 0) return;
-        std::printf("%-22s %12.1f us = %8.2f x %s  (%.0f per second)\n", what.c_str(), a->second * 1e6,
-                    a->second / b->second, base.c_str(), 1.0 / a->second);
-    }
-
-private:
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vantor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nAgainst the baselines of this run:\n");
     reporter.Ratio("BM_CalculatePath", "BM_BaselineTwoSamples");

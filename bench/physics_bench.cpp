@@ -4,6 +4,8 @@
 // after the table.
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -169,29 +171,12 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere);
 
-// Prints the table as usual and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) nanos[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Ratio(const std::string& what, const std::string& base) const {
-        auto a = nanos.find(what), b = nanos.find(base);
-        if (a == nanos.end() || b == nanos.end() || b->second <= 0) return;
-        std::printf("%-24s %10.0f ns  = %6.2f x %s  (%.0f per second)\n", what.c_str(), a->second,
-                    a->second / b->second, base.c_str(), 1e9 / a->second);
-    }
-
-private:
-    std::map<std::string, double> nanos;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    vantor::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nAgainst the brute-force baseline of this run:\n");
     reporter.Ratio("BM_Raycast/10", "BM_BaselineBruteRay/10");

@@ -6,6 +6,8 @@
 // the share of a 60 fps frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -129,30 +131,22 @@ BENCHMARK(BM_BaselineEmptyLevel)->Unit(benchmark::kMicrosecond);
 void BM_Soldiers(benchmark::State& state) { RunLevel(state, int(state.range(0))); }
 BENCHMARK(BM_Soldiers)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public vantor::bench::RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
     void Report(int soldiers) const {
-        auto base = seconds.find("BM_BaselineEmptyLevel");
-        auto it = seconds.find("BM_Soldiers/" + std::to_string(soldiers));
-        if (base == seconds.end() || it == seconds.end() || base->second <= 0) return;
-        double ms = it->second * 1e3;
-        double perSoldierUs = (it->second - base->second) * 1e6 / soldiers;
+        double base = Seconds("BM_BaselineEmptyLevel");
+        double frame = Seconds("BM_Soldiers/" + std::to_string(soldiers));
+        if (base <= 0 || frame < 0) return;
+        double ms = frame * 1e3;
+        double perSoldierUs = (frame - base) * 1e6 / soldiers;
         std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %6.2f x the empty level, %6.1f us per soldier\n",
-                    soldiers, ms, 100.0 * ms / kBudgetMs, it->second / base->second, perSoldierUs);
+                    soldiers, ms, 100.0 * ms / kBudgetMs, frame / base, perSoldierUs);
     }
 
     double BaseMs() const {
-        auto base = seconds.find("BM_BaselineEmptyLevel");
-        return base == seconds.end() ? 0 : base->second * 1e3;
+        double base = Seconds("BM_BaselineEmptyLevel");
+        return base < 0 ? 0 : base * 1e3;
     }
-
-private:
-    std::map<std::string, double> seconds;
 };
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Console reporter that also keeps each benchmark's time per iteration, so a program can
+// print its results as ratios against a baseline measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantor::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    }
+    /// Seconds per iteration of a benchmark of this run, or a negative value when absent.
+    double Seconds(const std::string& name) const {
+        auto it = seconds.find(name);
+        return it == seconds.end() ? -1.0 : it->second;
+    }
+    /// Prints `what` against `base`: time per iteration, the ratio and the rate per second.
+    void Ratio(const std::string& what, const std::string& base) const {
+        double a = Seconds(what), b = Seconds(base);
+        if (a < 0 || b <= 0) return;
+        std::printf("%-26s %12.3f us = %8.2f x %s  (%.0f per second)\n", what.c_str(), a * 1e6, a / b, base.c_str(),
+                    1.0 / a);
+    }
+
+private:
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace vantor::bench
