@@ -36,6 +36,7 @@
 #include "Movement/Mover.h"
 #include "Services/TdScenes.h"
 #include "Stats/BaseStats.h"
+#include "Traps/ExplosiveBarrel.h"
 #include "UI/AimIcon.h"
 #include "UI/BalanceTextUI.h"
 #include "UI/BloodIcon.h"
@@ -59,6 +60,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
+    registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");

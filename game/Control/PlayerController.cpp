@@ -1,5 +1,7 @@
 #include "Control/PlayerController.h"
 
+#include "Traps/ExplosiveBarrel.h"
+
 #include <cmath>
 #include <string>
 
@@ -287,9 +289,7 @@ std::vector<Attributes::Health*> PlayerController::FindAllTargetsInRange() const
 }
 
 bool PlayerController::IsBarrel(engine::GameObject* obj) const {
-    // Barrels are the hit points whose stats row is the explosive barrel's.
-    auto* stats = obj->GetComponent<Stats::BaseStats>();
-    return stats && stats->characterClass == Stats::CharacterClass::BarrelIED;
+    return obj && obj->GetComponent<Traps::ExplosiveBarrel>() != nullptr;
 }
 
 Attributes::Health* PlayerController::FindNewTargetInRange() const {

@@ -37,6 +37,14 @@ TEST(LevelOne, HoldingThePadWalksTheSpyToTheFinishAndWins) {
     ASSERT_NE(flow, nullptr);
     g.Step();
 
+    auto aliveBarrels = [&] {
+        int n = 0;
+        for (auto* h : g->FindObjectsOfType<VantorGame::Attributes::Health>())
+            if (h->gameObject()->name.rfind("Barrel", 0) == 0 && !h->IsDead()) ++n;
+        return n;
+    };
+    const int barrelsAtStart = aliveBarrels();
+
     // A finger goes down on the pad (the lower screen) and stays there.
     auto* events = g->GetSubsystem<engine::EventSystem>();
     ASSERT_NE(events, nullptr);
@@ -56,10 +64,8 @@ TEST(LevelOne, HoldingThePadWalksTheSpyToTheFinishAndWins) {
     EXPECT_GT(spy->transform()->position().z, 17.0f) << "at the finish line";
     EXPECT_FALSE(spy->health->IsDead());
     EXPECT_TRUE(g.log().Contains("发现目标！"));
-    int barrelsDown = 0;
-    for (auto* h : g->FindObjectsOfType<VantorGame::Attributes::Health>())
-        if (h->gameObject()->name.rfind("Barrel", 0) == 0 && h->IsDead()) ++barrelsDown;
-    EXPECT_GE(barrelsDown, 1) << "the spy shoots barrels it passes";
+    // A barrel shot down blows up and is gone.
+    EXPECT_GE(barrelsAtStart - aliveBarrels(), 1) << "the spy shoots barrels it passes";
     EXPECT_TRUE(covered) << "and takes cover at a crate";
     EXPECT_TRUE(g.log().Errors().empty()) << g.log().Errors().front();
 }
