@@ -54,13 +54,20 @@ struct Level {
     }
 };
 
-class AutopilotLevel : public ::testing::TestWithParam<int> {};
+struct Shipped {
+    int level;
+    int soldiers;
+    int barrelsShot;  // at least this many barrels go down on the way
+};
+
+class AutopilotLevel : public ::testing::TestWithParam<Shipped> {};
 
 TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
-    Level l(GetParam());
+    const Shipped want = GetParam();
+    Level l(want.level);
     ASSERT_NE(l.spy, nullptr);
     ASSERT_NE(l.flow, nullptr);
-    EXPECT_EQ(l.Soldiers(), GetParam() - 1) << "level n has n - 1 soldiers";
+    EXPECT_EQ(l.Soldiers(), want.soldiers);
     auto* pilot = l.spy->gameObject()->AddComponent<Autopilot>();
     int frames = 0;
     for (; frames < kFrameBudget && pilot->result() == Autopilot::Result::None; ++frames) l.g.Step();
@@ -69,14 +76,16 @@ TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
         << l.spy->transform()->position().z;
     EXPECT_EQ(l.flow->fsm->CurrentState(), "游戏胜利");
     EXPECT_EQ(l.spy->health->GetHealthPoints(), l.spy->health->GetMaxHealthPoints()) << "never seen, never hit";
-    if (GetParam() > 1) {
+    if (want.soldiers > 0) {
         EXPECT_GT(pilot->waits(), 0) << "a soldier's cone has to be waited out";
     }
+    EXPECT_GE(l.DeadNamed("Barrel"), want.barrelsShot) << "the spy shoots the barrels it passes";
     EXPECT_TRUE(l.g.log().Errors().empty()) << l.g.log().Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel,
+                         ::testing::Values(Shipped{1, 0, 1}, Shipped{2, 1, 1}, Shipped{3, 2, 1}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(LevelTwo, AWalkerThatNeverStopsIsShot) {
     Level l(2);
