@@ -60,6 +60,8 @@ struct Shipped {
     int barrelsShot;  // at least this many barrels go down on the way
 };
 
+void PrintTo(const Shipped& s, std::ostream* os) { *os << "level " << s.level; }
+
 class AutopilotLevel : public ::testing::TestWithParam<Shipped> {};
 
 TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
