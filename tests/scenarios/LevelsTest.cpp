@@ -1,6 +1,6 @@
 // The first levels played headless with the shipped data: a careful player (the
-// autopilot) wins each of them, and on the level with the patrolling soldier a player
-// who never lets go of the pad walks into his sight and is shot.
+// autopilot) wins each of them unhurt, and on the level with the patrolling soldier a
+// player who never lets go of the pad walks into his sight and is shot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,7 +103,7 @@ TEST(LevelTwo, AWalkerThatNeverStopsIsShot) {
     }
     EXPECT_TRUE(hit) << "walked " << frames << " frames to z " << l.spy->transform()->position().z
                      << "; game over " << l.flow->IsGameOver();
-    EXPECT_TRUE(l.g.log().Contains("攻击！"));
+    EXPECT_TRUE(l.g.log().Contains("Soldier进入状态：攻击")) << "the soldier saw him";
 }
 
 }  // namespace
