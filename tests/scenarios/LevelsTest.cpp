@@ -1,0 +1,109 @@
+// The first levels played headless with the shipped data: a careful player (the
+// autopilot) wins each of them unhurt, and on the level with the patrolling soldier a
+// player who never lets go of the pad walks into his sight and is shot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Attributes/Health.h"
+#include "Control/Autopilot.h"
+#include "Control/EnemyController.h"
+#include "Control/PlayerController.h"
+#include "Core/GameStart.h"
+#include "GameWorld.h"
+#include "Managers/GameManager.h"
+#include "VantorGame.h"
+#include "engine/core/GameObject.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/SceneManager.h"
+
+namespace {
+
+using VantorGame::Attributes::Health;
+using VantorGame::Control::Autopilot;
+using VantorGame::Control::EnemyController;
+using VantorGame::Control::PlayerController;
+
+const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
+// 60 s of play at the test world's 0.02 s frames: every level is a short walk.
+constexpr int kFrameBudget = 3000;
+
+struct Level {
+    engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
+    PlayerController* spy = nullptr;
+    VantorGame::Managers::GameManager* flow = nullptr;
+
+    explicit Level(int n) {
+        std::vector<engine::LoadError> errors;
+        engine::LoadLayerTable(kAssets, errors);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(VantorGame::Core::StartAtLevel(g.engine(), n));
+        for (int i = 0; i < 30 && g->RunningRoutineCount() > 0; ++i) g.Step();
+        EXPECT_EQ(engine::SceneManager::Of(&g.engine())->GetActiveScene().name,
+                  "Vantor-Game-Level " + std::to_string(n));
+        spy = g->FindObjectOfType<PlayerController>();
+        flow = VantorGame::Managers::GameManager::Instance();
+    }
+    bool Over() const { return flow->IsGameOver() != 0 || spy->health->IsDead(); }
+    int Soldiers() { return int(g->FindObjectsOfType<EnemyController>().size()); }
+    int DeadNamed(const std::string& prefix) {
+        int n = 0;
+        for (auto* h : g->FindObjectsOfType<Health>())
+            if (h->gameObject()->name.rfind(prefix, 0) == 0 && h->IsDead()) ++n;
+        return n;
+    }
+};
+
+struct Shipped {
+    int level;
+    int soldiers;
+    int barrelsShot;  // at least this many barrels go down on the way
+};
+
+void PrintTo(const Shipped& s, std::ostream* os) { *os << "level " << s.level; }
+
+class AutopilotLevel : public ::testing::TestWithParam<Shipped> {};
+
+TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
+    const Shipped want = GetParam();
+    Level l(want.level);
+    ASSERT_NE(l.spy, nullptr);
+    ASSERT_NE(l.flow, nullptr);
+    EXPECT_EQ(l.Soldiers(), want.soldiers);
+    auto* pilot = l.spy->gameObject()->AddComponent<Autopilot>();
+    int frames = 0;
+    for (; frames < kFrameBudget && pilot->result() == Autopilot::Result::None; ++frames) l.g.Step();
+    EXPECT_EQ(pilot->result(), Autopilot::Result::Won)
+        << Autopilot::ResultName(pilot->result()) << " after " << frames << " frames at z "
+        << l.spy->transform()->position().z;
+    EXPECT_EQ(l.flow->fsm->CurrentState(), "游戏胜利");
+    EXPECT_EQ(l.spy->health->GetHealthPoints(), l.spy->health->GetMaxHealthPoints()) << "never seen, never hit";
+    if (want.soldiers > 0) {
+        EXPECT_GT(pilot->waits(), 0) << "a soldier's cone has to be waited out";
+    }
+    EXPECT_GE(l.DeadNamed("Barrel"), want.barrelsShot) << "the spy shoots the barrels it passes";
+    EXPECT_TRUE(l.g.log().Errors().empty()) << l.g.log().Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel,
+                         ::testing::Values(Shipped{1, 0, 1}, Shipped{2, 1, 1}, Shipped{3, 2, 1}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelTwo, AWalkerThatNeverStopsIsShot) {
+    Level l(2);
+    ASSERT_NE(l.spy, nullptr);
+    ASSERT_NE(l.flow, nullptr);
+    const float full = l.spy->health->GetMaxHealthPoints();
+    bool hit = false;
+    int frames = 0;
+    for (; frames < kFrameBudget && !l.Over() && !hit; ++frames) {
+        l.spy->StartMove();  // the pad is held
+        l.g.Step();
+        hit = l.spy->health->GetHealthPoints() < full;
+    }
+    EXPECT_TRUE(hit) << "walked " << frames << " frames to z " << l.spy->transform()->position().z
+                     << "; game over " << l.flow->IsGameOver();
+    EXPECT_TRUE(l.g.log().Contains("Soldier进入状态：攻击")) << "the soldier saw him";
+}
+
+}  // namespace
