@@ -43,21 +43,32 @@ struct Level {
                   "Vantor-Game-Level " + std::to_string(n));
         spy = g->FindObjectOfType<PlayerController>();
         flow = VantorGame::Managers::GameManager::Instance();
+        barrelsAtStart = AliveNamed("Barrel");
     }
     bool Over() const { return flow->IsGameOver() != 0 || spy->health->IsDead(); }
     int Soldiers() { return int(g->FindObjectsOfType<EnemyController>().size()); }
-    int DeadNamed(const std::string& prefix) {
+    int AliveNamed(const std::string& prefix) {
         int n = 0;
         for (auto* h : g->FindObjectsOfType<Health>())
-            if (h->gameObject()->name.rfind(prefix, 0) == 0 && h->IsDead()) ++n;
+            if (h->gameObject()->name.rfind(prefix, 0) == 0 && !h->IsDead()) ++n;
         return n;
     }
+    /// Barrels shot down: a barrel that dies blows up and is gone.
+    int BarrelsDown() { return barrelsAtStart - AliveNamed("Barrel"); }
+    int SoldiersDown() {
+        int n = 0;
+        for (auto* s : g->FindObjectsOfType<EnemyController>())
+            if (auto* h = s->GetComponent<Health>(); h && h->IsDead()) ++n;
+        return n;
+    }
+    int barrelsAtStart = 0;
 };
 
 struct Shipped {
     int level;
     int soldiers;
-    int barrelsShot;  // at least this many barrels go down on the way
+    int barrelsShot;   // at least this many barrels go down on the way
+    int soldiersDown;  // soldiers the level's barrels are placed to take out
 };
 
 void PrintTo(const Shipped& s, std::ostream* os) { *os << "level " << s.level; }
@@ -81,12 +92,13 @@ TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
     if (want.soldiers > 0) {
         EXPECT_GT(pilot->waits(), 0) << "a soldier's cone has to be waited out";
     }
-    EXPECT_GE(l.DeadNamed("Barrel"), want.barrelsShot) << "the spy shoots the barrels it passes";
+    EXPECT_GE(l.BarrelsDown(), want.barrelsShot) << "the spy shoots the barrels it passes";
+    EXPECT_GE(l.SoldiersDown(), want.soldiersDown) << "a barrel's blast takes a soldier out";
     EXPECT_TRUE(l.g.log().Errors().empty()) << l.g.log().Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel,
-                         ::testing::Values(Shipped{1, 0, 1}, Shipped{2, 1, 1}, Shipped{3, 2, 1}),
+                         ::testing::Values(Shipped{1, 0, 1, 0}, Shipped{2, 1, 1, 0}, Shipped{3, 2, 1, 1}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(LevelTwo, AWalkerThatNeverStopsIsShot) {
