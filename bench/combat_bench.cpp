@@ -119,16 +119,12 @@ void BM_ArmIKSolve(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmIKSolve);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vantor::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nAgainst the baselines of this run:\n");
-    reporter.Ratio("BM_Frame/20", "BM_Frame/0");
-    reporter.Ratio("BM_Frame/100", "BM_Frame/0");
-    reporter.Ratio("BM_ArmIKSolve", "BM_BaselineJointWalk");
-    return 0;
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_Frame/20", "BM_Frame/0"},
+        {"BM_Frame/100", "BM_Frame/0"},
+        {"BM_ArmIKSolve", "BM_BaselineJointWalk"},
+    });
 }

@@ -109,16 +109,11 @@ void BM_CalculatePath(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculatePath);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vantor::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nAgainst the baselines of this run:\n");
-    reporter.Ratio("BM_CalculatePath", "BM_BaselineTwoSamples");
-    reporter.Ratio("BM_NavMeshBuild100m", "BM_BaselineCollectGeometry");
-    benchmark::Shutdown();
-    return 0;
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_CalculatePath", "BM_BaselineTwoSamples"},
+        {"BM_NavMeshBuild100m", "BM_BaselineCollectGeometry"},
+    });
 }

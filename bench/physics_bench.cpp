@@ -171,19 +171,14 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    vantor::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nAgainst the brute-force baseline of this run:\n");
-    reporter.Ratio("BM_Raycast/10", "BM_BaselineBruteRay/10");
-    reporter.Ratio("BM_Raycast/30", "BM_BaselineBruteRay/30");
-    reporter.Ratio("BM_RaycastAll/30", "BM_BaselineBruteRay/30");
-    reporter.Ratio("BM_RaycastAfterMove", "BM_BaselineBruteRay/30");
-    reporter.Ratio("BM_OverlapSphere", "BM_BaselineBruteSphere");
-    benchmark::Shutdown();
-    return 0;
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_Raycast/10", "BM_BaselineBruteRay/10"},
+        {"BM_Raycast/30", "BM_BaselineBruteRay/30"},
+        {"BM_RaycastAll/30", "BM_BaselineBruteRay/30"},
+        {"BM_RaycastAfterMove", "BM_BaselineBruteRay/30"},
+        {"BM_OverlapSphere", "BM_BaselineBruteSphere"},
+    });
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor::bench {
@@ -33,5 +34,17 @@ public:
 private:
     std::map<std::string, double> seconds;
 };
+
+/// Runs the benchmarks the command line selects, then prints each (benchmark, baseline)
+/// pair as a ratio; the body of a benchmark program's main.
+inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nAgainst the baselines of this run:\n");
+    for (auto& [what, base] : ratios) reporter.Ratio(what, base);
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace vantor::bench
