@@ -1,15 +1,15 @@
-#include "App.h"
+#include "app/App.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "DebugOverlay.h"
-#include "GameDebugPanels.h"
-#include "GlRenderer.h"
-#include "SdlInput.h"
-#include "SdlMixerBackend.h"
-#include "UiRenderer.h"
-#include "Window.h"
+#include "app/DebugOverlay.h"
+#include "app/GameDebugPanels.h"
+#include "app/GlRenderer.h"
+#include "app/SdlInput.h"
+#include "app/SdlMixerBackend.h"
+#include "app/UiRenderer.h"
+#include "app/Window.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

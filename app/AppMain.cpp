@@ -1,12 +1,12 @@
-#include "AppMain.h"
+#include "app/AppMain.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "App.h"
-#include "SdlMixerBackend.h"
-#include "VantorGame.h"
+#include "app/App.h"
+#include "app/SdlMixerBackend.h"
+#include "game/VantorGame.h"
 #include "engine/Setup.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
@@ -21,9 +21,9 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/services/Services.h"
-#include "Control/Autopilot.h"
-#include "Control/PlayerController.h"
-#include "Core/GameStart.h"
+#include "game/Control/Autopilot.h"
+#include "game/Control/PlayerController.h"
+#include "game/Core/GameStart.h"
 
 namespace vantor {
 namespace {

@@ -1,4 +1,4 @@
-#include "DebugOverlay.h"
+#include "app/DebugOverlay.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>

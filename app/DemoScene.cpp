@@ -1,6 +1,6 @@
-#include "DemoScene.h"
+#include "app/DemoScene.h"
 
-#include "VantorGame.h"
+#include "game/VantorGame.h"
 #include "engine/Setup.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"

@@ -1,13 +1,13 @@
-#include "GameDebugPanels.h"
+#include "app/GameDebugPanels.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "DebugOverlay.h"
-#include "Levels/LevelPath.h"
-#include "Managers/GameManager.h"
+#include "app/DebugOverlay.h"
+#include "game/Levels/LevelPath.h"
+#include "game/Managers/GameManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"

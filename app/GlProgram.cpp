@@ -1,4 +1,4 @@
-#include "GlProgram.h"
+#include "app/GlProgram.h"
 
 #include <epoxy/gl.h>
 

@@ -1,10 +1,10 @@
-#include "GlRenderer.h"
+#include "app/GlRenderer.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
 
-#include "GlShaders.h"
+#include "app/GlShaders.h"
 #include "engine/core/Log.h"
 
 namespace vantor {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "GlProgram.h"
+#include "app/GlProgram.h"
 #include "engine/render/Renderer.h"
 
 namespace vantor {

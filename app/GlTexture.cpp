@@ -1,4 +1,4 @@
-#include "GlTexture.h"
+#include "app/GlTexture.h"
 
 #include <epoxy/gl.h>
 

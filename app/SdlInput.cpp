@@ -1,8 +1,8 @@
-#include "SdlInput.h"
+#include "app/SdlInput.h"
 
 #include <SDL.h>
 
-#include "Window.h"
+#include "app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Input.h"

@@ -1,4 +1,4 @@
-#include "SdlMixerBackend.h"
+#include "app/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "GlTexture.h"
+#include "app/GlTexture.h"
 
 typedef struct _TTF_Font TTF_Font;
 

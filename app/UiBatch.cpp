@@ -1,8 +1,8 @@
-#include "UiBatch.h"
+#include "app/UiBatch.h"
 
 #include <epoxy/gl.h>
 
-#include "GlShaders.h"
+#include "app/GlShaders.h"
 
 namespace vantor {
 

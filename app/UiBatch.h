@@ -4,7 +4,7 @@
 // texture go in one draw call.
 #include <vector>
 
-#include "GlProgram.h"
+#include "app/GlProgram.h"
 #include "engine/core/Math.h"
 
 namespace vantor {

@@ -1,8 +1,8 @@
-#include "UiRenderer.h"
+#include "app/UiRenderer.h"
 
 #include <cmath>
 
-#include "GlRenderer.h"
+#include "app/GlRenderer.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "GlTexture.h"
-#include "TextRenderer.h"
-#include "UiBatch.h"
+#include "app/GlTexture.h"
+#include "app/TextRenderer.h"
+#include "app/UiBatch.h"
 #include "engine/core/Math.h"
 
 namespace engine {

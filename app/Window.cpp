@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "app/Window.h"
 
 #include <SDL.h>
 

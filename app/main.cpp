@@ -1,7 +1,7 @@
 // vantor: the game's executable. Parses the command line and hands over to RunApp.
 #include <CLI/CLI.hpp>
 
-#include "AppMain.h"
+#include "app/AppMain.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Vantor - a stealth-action game"};

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Combat/Projectile.h"
+#include "game/Combat/Projectile.h"
 #include "engine/anim/ArmIK.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "App.h"
-#include "DemoScene.h"
+#include "app/App.h"
+#include "app/DemoScene.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

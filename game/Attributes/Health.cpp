@@ -1,9 +1,9 @@
-#include "Attributes/Health.h"
+#include "game/Attributes/Health.h"
 
 #include <algorithm>
 
-#include "Core/ActionScheduler.h"
-#include "Stats/BaseStats.h"
+#include "game/Core/ActionScheduler.h"
+#include "game/Stats/BaseStats.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Hit points of anything that can be hurt. Raises takeDamage for a hit that leaves
 // the object alive and onDie for every hit that leaves it at zero.
-#include "Shared/LazyValue.h"
+#include "game/Shared/LazyValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

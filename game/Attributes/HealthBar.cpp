@@ -1,11 +1,11 @@
-#include "Attributes/HealthBar.h"
+#include "game/Attributes/HealthBar.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "Attributes/Health.h"
-#include "UI/BloodIcon.h"
+#include "game/Attributes/Health.h"
+#include "game/UI/BloodIcon.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

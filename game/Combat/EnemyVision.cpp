@@ -1,7 +1,7 @@
-#include "Combat/EnemyVision.h"
+#include "game/Combat/EnemyVision.h"
 
-#include "Combat/VisionCone.h"
-#include "Combat/VisionTarget.h"
+#include "game/Combat/VisionCone.h"
+#include "game/Combat/VisionTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

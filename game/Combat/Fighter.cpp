@@ -1,13 +1,13 @@
-#include "Combat/Fighter.h"
+#include "game/Combat/Fighter.h"
 
 #include <cmath>
 
-#include "Attributes/Health.h"
-#include "Combat/Weapon.h"
-#include "Core/ActionScheduler.h"
-#include "Inventories/Equipment.h"
-#include "Inventories/SkinSuite.h"
-#include "Inventories/WeaponConfig.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/Weapon.h"
+#include "game/Core/ActionScheduler.h"
+#include "game/Inventories/Equipment.h"
+#include "game/Inventories/SkinSuite.h"
+#include "game/Inventories/WeaponConfig.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

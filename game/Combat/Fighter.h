@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 
-#include "Core/IAction.h"
-#include "Shared/LazyValue.h"
+#include "game/Core/IAction.h"
+#include "game/Shared/LazyValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

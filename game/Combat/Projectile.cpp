@@ -1,6 +1,6 @@
-#include "Combat/Projectile.h"
+#include "game/Combat/Projectile.h"
 
-#include "Attributes/Health.h"
+#include "game/Attributes/Health.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

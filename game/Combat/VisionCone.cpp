@@ -1,9 +1,9 @@
-#include "Combat/VisionCone.h"
+#include "game/Combat/VisionCone.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Combat/EnemyVision.h"
+#include "game/Combat/EnemyVision.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "Combat/VisionTarget.h"
+#include "game/Combat/VisionTarget.h"
 
 #include <algorithm>
 

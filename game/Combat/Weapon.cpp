@@ -1,4 +1,4 @@
-#include "Combat/Weapon.h"
+#include "game/Combat/Weapon.h"
 
 #include "engine/core/Reflect.h"
 

@@ -1,15 +1,15 @@
-#include "Control/Autopilot.h"
+#include "game/Control/Autopilot.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Attributes/Health.h"
-#include "Combat/EnemyVision.h"
-#include "Combat/VisionTarget.h"
-#include "Control/PlayerController.h"
-#include "Levels/LevelPath.h"
-#include "Managers/GameManager.h"
-#include "Managers/UIManager.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/EnemyVision.h"
+#include "game/Combat/VisionTarget.h"
+#include "game/Control/PlayerController.h"
+#include "game/Levels/LevelPath.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

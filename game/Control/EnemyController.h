@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "Shared/LazyValue.h"
+#include "game/Shared/LazyValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

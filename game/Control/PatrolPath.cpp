@@ -1,4 +1,4 @@
-#include "Control/PatrolPath.h"
+#include "game/Control/PatrolPath.h"
 
 #include "engine/core/Transform.h"
 

@@ -1,19 +1,19 @@
-#include "Control/PlayerController.h"
+#include "game/Control/PlayerController.h"
 
-#include "Traps/ExplosiveBarrel.h"
+#include "game/Traps/ExplosiveBarrel.h"
 
 #include <cmath>
 #include <string>
 
-#include "Attributes/Health.h"
-#include "Combat/Fighter.h"
-#include "Control/SkinSuiteController.h"
-#include "Core/RagdollController.h"
-#include "Levels/LevelPath.h"
-#include "Managers/GameManager.h"
-#include "Managers/UIManager.h"
-#include "Stats/BaseStats.h"
-#include "Utils/GameUtils.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/Fighter.h"
+#include "game/Control/SkinSuiteController.h"
+#include "game/Core/RagdollController.h"
+#include "game/Levels/LevelPath.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/Stats/BaseStats.h"
+#include "game/Utils/GameUtils.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraBrain.h"
 #include "engine/anim/PlayableDirector.h"

@@ -1,4 +1,4 @@
-#include "Core/ActionScheduler.h"
+#include "game/Core/ActionScheduler.h"
 
 namespace VantorGame::Core {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a character's current action exclusive: starting one cancels the one before.
-#include "Core/IAction.h"
+#include "game/Core/IAction.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -1,6 +1,6 @@
-#include "Core/GameStart.h"
+#include "game/Core/GameStart.h"
 
-#include "Levels/LevelsManager.h"
+#include "game/Levels/LevelsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"

@@ -1,4 +1,4 @@
-#include "Core/RagdollController.h"
+#include "game/Core/RagdollController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
-#include "Core/TweenCtrl.h"
+#include "game/Core/TweenCtrl.h"
 
-#include "Managers/GameManager.h"
+#include "game/Managers/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 

@@ -1,6 +1,6 @@
-#include "Inventories/EquipableItem.h"
+#include "game/Inventories/EquipableItem.h"
 
-#include "Inventories/Equipment.h"
+#include "game/Inventories/Equipment.h"
 #include "engine/core/GameObject.h"
 
 namespace VantorGame::Inventories {

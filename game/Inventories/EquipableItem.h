@@ -1,8 +1,8 @@
 #pragma once
 // An item that can be put into an equipment location, optionally behind a condition.
-#include "Inventories/EquipLocation.h"
-#include "Inventories/InventoryItem.h"
-#include "Levels/Condition.h"
+#include "game/Inventories/EquipLocation.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Levels/Condition.h"
 
 namespace VantorGame::Inventories {
 

@@ -1,7 +1,7 @@
-#include "Inventories/Equipment.h"
+#include "game/Inventories/Equipment.h"
 
-#include "Inventories/EquipableItem.h"
-#include "Inventories/Inventory.h"
+#include "game/Inventories/EquipableItem.h"
+#include "game/Inventories/Inventory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "Inventories/EquipLocation.h"
-#include "Saving/ISaveable.h"
+#include "game/Inventories/EquipLocation.h"
+#include "game/Saving/ISaveable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"

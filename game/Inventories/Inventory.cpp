@@ -1,7 +1,7 @@
-#include "Inventories/Inventory.h"
+#include "game/Inventories/Inventory.h"
 
-#include "Inventories/IItemStore.h"
-#include "Inventories/InventoryItem.h"
+#include "game/Inventories/IItemStore.h"
+#include "game/Inventories/InventoryItem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

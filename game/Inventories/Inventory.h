@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Inventories/InventorySlotRecord.h"
-#include "Levels/IPredicateEvaluator.h"
-#include "Saving/ISaveable.h"
+#include "game/Inventories/InventorySlotRecord.h"
+#include "game/Levels/IPredicateEvaluator.h"
+#include "game/Saving/ISaveable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"

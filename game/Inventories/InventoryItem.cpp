@@ -1,4 +1,4 @@
-#include "Inventories/InventoryItem.h"
+#include "game/Inventories/InventoryItem.h"
 
 #include <map>
 #include <optional>

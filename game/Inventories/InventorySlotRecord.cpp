@@ -1,4 +1,4 @@
-#include "Inventories/InventorySlotRecord.h"
+#include "game/Inventories/InventorySlotRecord.h"
 
 namespace VantorGame::Inventories {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Saving/SaveValue.h"
+#include "game/Saving/SaveValue.h"
 
 namespace VantorGame::Inventories {
 

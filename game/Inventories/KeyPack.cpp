@@ -1,7 +1,7 @@
-#include "Inventories/KeyPack.h"
+#include "game/Inventories/KeyPack.h"
 
-#include "Inventories/InventoryItem.h"
-#include "Managers/UIManager.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Managers/UIManager.h"
 
 namespace VantorGame::Inventories {
 

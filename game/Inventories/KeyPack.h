@@ -1,7 +1,7 @@
 #pragma once
 // The keys collected by the player. It takes every key item offered to the inventory.
-#include "Inventories/IItemStore.h"
-#include "Inventories/PackBase.h"
+#include "game/Inventories/IItemStore.h"
+#include "game/Inventories/PackBase.h"
 
 namespace VantorGame::Inventories {
 

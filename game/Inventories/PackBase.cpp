@@ -1,4 +1,4 @@
-#include "Inventories/PackBase.h"
+#include "game/Inventories/PackBase.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -2,8 +2,8 @@
 // A saved counter beside the inventory (money, keys). The count starts at `startCount`
 // unless a restore got there first, and every change raises OnChange once the new value
 // is in place, so displays can follow it.
-#include "Saving/ISaveable.h"
-#include "Shared/LazyValue.h"
+#include "game/Saving/ISaveable.h"
+#include "game/Shared/LazyValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 

@@ -1,6 +1,6 @@
-#include "Inventories/Purse.h"
+#include "game/Inventories/Purse.h"
 
-#include "Inventories/InventoryItem.h"
+#include "game/Inventories/InventoryItem.h"
 
 namespace VantorGame::Inventories {
 

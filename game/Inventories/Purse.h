@@ -1,8 +1,8 @@
 #pragma once
 // The player's money balance. It takes every currency item offered to the inventory and
 // turns it into money at the item's price.
-#include "Inventories/IItemStore.h"
-#include "Inventories/PackBase.h"
+#include "game/Inventories/IItemStore.h"
+#include "game/Inventories/PackBase.h"
 
 namespace VantorGame::Inventories {
 

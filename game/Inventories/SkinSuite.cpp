@@ -1,4 +1,4 @@
-#include "Inventories/SkinSuite.h"
+#include "game/Inventories/SkinSuite.h"
 
 namespace VantorGame::Inventories {
 

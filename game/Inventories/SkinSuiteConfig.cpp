@@ -1,6 +1,6 @@
-#include "Inventories/SkinSuiteConfig.h"
+#include "game/Inventories/SkinSuiteConfig.h"
 
-#include "Inventories/SkinSuite.h"
+#include "game/Inventories/SkinSuite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

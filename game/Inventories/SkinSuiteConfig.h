@@ -2,7 +2,7 @@
 // A character skin item: spawns the visible model ("SkinSuite") under a character's model root.
 #include <memory>
 
-#include "Inventories/EquipableItem.h"
+#include "game/Inventories/EquipableItem.h"
 #include "engine/core/Math.h"
 #include "engine/data/Prefab.h"
 

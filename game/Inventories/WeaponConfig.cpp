@@ -1,8 +1,8 @@
-#include "Inventories/WeaponConfig.h"
+#include "game/Inventories/WeaponConfig.h"
 
-#include "Attributes/Health.h"
-#include "Combat/Projectile.h"
-#include "Combat/Weapon.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/Projectile.h"
+#include "game/Combat/Weapon.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ArmIK.h"
 #include "engine/core/Engine.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Inventories/EquipableItem.h"
-#include "Stats/IModifierProvider.h"
+#include "game/Inventories/EquipableItem.h"
+#include "game/Stats/IModifierProvider.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/data/Prefab.h"
 

@@ -1,4 +1,4 @@
-#include "Levels/CinematicTrigger.h"
+#include "game/Levels/CinematicTrigger.h"
 
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/GameObject.h"

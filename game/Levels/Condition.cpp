@@ -1,4 +1,4 @@
-#include "Levels/Condition.h"
+#include "game/Levels/Condition.h"
 
 namespace VantorGame::Levels {
 

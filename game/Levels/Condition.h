@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Levels/IPredicateEvaluator.h"
+#include "game/Levels/IPredicateEvaluator.h"
 #include "engine/core/Reflect.h"
 
 namespace VantorGame::Levels {

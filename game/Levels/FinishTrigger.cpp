@@ -1,6 +1,6 @@
-#include "Levels/FinishTrigger.h"
+#include "game/Levels/FinishTrigger.h"
 
-#include "Managers/GameManager.h"
+#include "game/Managers/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 

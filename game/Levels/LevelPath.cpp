@@ -1,9 +1,9 @@
-#include "Levels/LevelPath.h"
+#include "game/Levels/LevelPath.h"
 
 #include <cmath>
 #include <string>
 
-#include "Managers/UIManager.h"
+#include "game/Managers/UIManager.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,8 +1,8 @@
-#include "Levels/LevelsManager.h"
+#include "game/Levels/LevelsManager.h"
 
 #include <cmath>
 
-#include "Services/TdScenes.h"
+#include "game/Services/TdScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"

@@ -1,6 +1,6 @@
-#include "Managers/UIManager.h"
+#include "game/Managers/UIManager.h"
 
-#include "UI/AimIcon.h"
+#include "game/UI/AimIcon.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"

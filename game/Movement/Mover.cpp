@@ -1,7 +1,7 @@
-#include "Movement/Mover.h"
+#include "game/Movement/Mover.h"
 
-#include "Attributes/Health.h"
-#include "Core/ActionScheduler.h"
+#include "game/Attributes/Health.h"
+#include "game/Core/ActionScheduler.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Moves a soldier or robot over the navmesh with its NavMeshAgent and feeds the
 // agent's forward speed to the animator as "forwardSpeed".
-#include "Core/IAction.h"
+#include "game/Core/IAction.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A component whose state goes into the save file.
-#include "Saving/SaveValue.h"
+#include "game/Saving/SaveValue.h"
 
 namespace VantorGame::Saving {
 

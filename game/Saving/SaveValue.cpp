@@ -1,4 +1,4 @@
-#include "Saving/SaveValue.h"
+#include "game/Saving/SaveValue.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Services/TdScenes.h"
+#include "game/Services/TdScenes.h"
 
 #include "engine/core/Engine.h"
 #include "engine/services/Services.h"

@@ -1,6 +1,6 @@
-#include "Stats/BaseStats.h"
+#include "game/Stats/BaseStats.h"
 
-#include "Stats/IModifierProvider.h"
+#include "game/Stats/IModifierProvider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 

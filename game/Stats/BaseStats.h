@@ -3,8 +3,8 @@
 // plus the modifiers of its IModifierProvider components.
 #include <memory>
 
-#include "Shared/LazyValue.h"
-#include "Stats/Progression.h"
+#include "game/Shared/LazyValue.h"
+#include "game/Stats/Progression.h"
 #include "engine/core/Component.h"
 
 namespace VantorGame::Stats {

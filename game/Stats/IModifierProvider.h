@@ -2,7 +2,7 @@
 // Components that add to a character's stats (the equipped weapon, for one).
 #include <vector>
 
-#include "Stats/CharacterClass.h"
+#include "game/Stats/CharacterClass.h"
 
 namespace VantorGame::Stats {
 

@@ -1,4 +1,4 @@
-#include "Stats/Progression.h"
+#include "game/Stats/Progression.h"
 
 #include <string>
 

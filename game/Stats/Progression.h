@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "Stats/CharacterClass.h"
+#include "game/Stats/CharacterClass.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Reflect.h"
 

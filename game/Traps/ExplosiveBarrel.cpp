@@ -1,10 +1,10 @@
-#include "Traps/ExplosiveBarrel.h"
+#include "game/Traps/ExplosiveBarrel.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Attributes/Health.h"
-#include "Control/PlayerController.h"
+#include "game/Attributes/Health.h"
+#include "game/Control/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "UI/AimIcon.h"
+#include "game/UI/AimIcon.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

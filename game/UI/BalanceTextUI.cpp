@@ -1,8 +1,8 @@
-#include "UI/BalanceTextUI.h"
+#include "game/UI/BalanceTextUI.h"
 
 #include <charconv>
 
-#include "Inventories/Purse.h"
+#include "game/Inventories/Purse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 

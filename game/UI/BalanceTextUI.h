@@ -2,7 +2,7 @@
 // The money balance as text, following the purse.
 #include <string>
 
-#include "Shared/ComponentGet.h"
+#include "game/Shared/ComponentGet.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 

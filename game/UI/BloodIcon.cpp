@@ -1,4 +1,4 @@
-#include "UI/BloodIcon.h"
+#include "game/UI/BloodIcon.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "UI/KeyUI.h"
+#include "game/UI/KeyUI.h"
 
-#include "Inventories/KeyPack.h"
+#include "game/Inventories/KeyPack.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"

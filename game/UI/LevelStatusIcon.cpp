@@ -1,8 +1,8 @@
-#include "UI/LevelStatusIcon.h"
+#include "game/UI/LevelStatusIcon.h"
 
 #include <string>
 
-#include "Levels/LevelsManager.h"
+#include "game/Levels/LevelsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,6 @@
-#include "UI/PadUI.h"
+#include "game/UI/PadUI.h"
 
-#include "Control/PlayerController.h"
+#include "game/Control/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Input.h"

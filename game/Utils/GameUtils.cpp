@@ -1,7 +1,7 @@
-#include "Utils/GameUtils.h"
+#include "game/Utils/GameUtils.h"
 
-#include "Core/Const.h"
-#include "Utils/TarnixUtils.h"
+#include "game/Core/Const.h"
+#include "game/Utils/TarnixUtils.h"
 #include "engine/anim/ImpulseSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

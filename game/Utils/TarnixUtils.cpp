@@ -1,4 +1,4 @@
-#include "Utils/TarnixUtils.h"
+#include "game/Utils/TarnixUtils.h"
 
 #include <algorithm>
 #include <cmath>

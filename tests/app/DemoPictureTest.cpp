@@ -2,7 +2,7 @@
 // VANTOR_UPDATE_REFERENCE=1 (tools/update_reference_pictures) rewrites the reference.
 #include <filesystem>
 
-#include "DemoScene.h"
+#include "app/DemoScene.h"
 #include "OffscreenApp.h"
 #include "engine/render/Picture.h"
 

@@ -1,9 +1,9 @@
 #include <SDL.h>
 
-#include "DebugOverlay.h"
-#include "DemoScene.h"
+#include "app/DebugOverlay.h"
+#include "app/DemoScene.h"
 #include "OffscreenApp.h"
-#include "SdlInput.h"
+#include "app/SdlInput.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Input.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "App.h"
+#include "app/App.h"
 #include "World.h"
 
 namespace vantor::testing {

@@ -1,4 +1,4 @@
-#include "GlRenderer.h"
+#include "app/GlRenderer.h"
 #include "OffscreenApp.h"
 #include "engine/core/Camera.h"
 #include "engine/render/Light.h"

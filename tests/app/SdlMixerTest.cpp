@@ -1,4 +1,4 @@
-#include "SdlMixerBackend.h"
+#include "app/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include <SDL.h>
 
-#include "DemoScene.h"
+#include "app/DemoScene.h"
 #include "OffscreenApp.h"
-#include "SdlInput.h"
+#include "app/SdlInput.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Light.h"

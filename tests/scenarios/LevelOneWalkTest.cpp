@@ -2,12 +2,12 @@
 // walks the spy past the crates and barrels to the finish line, which wins the level.
 #include <gtest/gtest.h>
 
-#include "Attributes/Health.h"
-#include "Control/PlayerController.h"
-#include "Core/GameStart.h"
+#include "game/Attributes/Health.h"
+#include "game/Control/PlayerController.h"
+#include "game/Core/GameStart.h"
 #include "GameWorld.h"
-#include "Managers/GameManager.h"
-#include "VantorGame.h"
+#include "game/Managers/GameManager.h"
+#include "game/VantorGame.h"
 #include "engine/anim/CameraBrain.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/VirtualCamera.h"

@@ -3,11 +3,11 @@
 // scene loads with its game flow.
 #include <gtest/gtest.h>
 
-#include "Core/GameStart.h"
+#include "game/Core/GameStart.h"
 #include "GameWorld.h"
-#include "Levels/LevelsManager.h"
-#include "Managers/GameManager.h"
-#include "VantorGame.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/VantorGame.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
 
@@ -64,7 +64,7 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
 
 }  // namespace
 
-#include "Stats/BaseStats.h"
+#include "game/Stats/BaseStats.h"
 #include "engine/data/Resources.h"
 
 namespace {

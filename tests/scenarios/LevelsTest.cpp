@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "Attributes/Health.h"
-#include "Control/Autopilot.h"
-#include "Control/EnemyController.h"
-#include "Control/PlayerController.h"
-#include "Core/GameStart.h"
+#include "game/Attributes/Health.h"
+#include "game/Control/Autopilot.h"
+#include "game/Control/EnemyController.h"
+#include "game/Control/PlayerController.h"
+#include "game/Core/GameStart.h"
 #include "GameWorld.h"
-#include "Managers/GameManager.h"
-#include "VantorGame.h"
+#include "game/Managers/GameManager.h"
+#include "game/VantorGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "../UI/ShippedHud.h"
-#include "Attributes/Health.h"
-#include "Attributes/HealthBar.h"
-#include "Stats/BaseStats.h"
-#include "Stats/Progression.h"
-#include "UI/BloodIcon.h"
+#include "game/Attributes/Health.h"
+#include "game/Attributes/HealthBar.h"
+#include "game/Stats/BaseStats.h"
+#include "game/Stats/Progression.h"
+#include "game/UI/BloodIcon.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

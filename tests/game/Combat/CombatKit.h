@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "Attributes/Health.h"
-#include "Combat/Fighter.h"
-#include "Core/ActionScheduler.h"
-#include "Inventories/SkinSuite.h"
-#include "Inventories/WeaponConfig.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/Fighter.h"
+#include "game/Core/ActionScheduler.h"
+#include "game/Inventories/SkinSuite.h"
+#include "game/Inventories/WeaponConfig.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "Combat/EnemyVision.h"
-#include "Combat/VisionCone.h"
-#include "Combat/VisionTarget.h"
+#include "game/Combat/EnemyVision.h"
+#include "game/Combat/VisionCone.h"
+#include "game/Combat/VisionTarget.h"
 #include "GameWorld.h"
-#include "VantorGame.h"
+#include "game/VantorGame.h"
 #include "World.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"

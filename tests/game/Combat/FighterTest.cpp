@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "CombatKit.h"
-#include "Combat/Projectile.h"
-#include "Combat/Weapon.h"
-#include "Core/IAction.h"
+#include "game/Combat/Projectile.h"
+#include "game/Combat/Weapon.h"
+#include "game/Core/IAction.h"
 #include "GameWorld.h"
-#include "Inventories/Equipment.h"
-#include "Inventories/SkinSuiteConfig.h"
-#include "VantorGame.h"
+#include "game/Inventories/Equipment.h"
+#include "game/Inventories/SkinSuiteConfig.h"
+#include "game/VantorGame.h"
 #include "engine/core/Time.h"
 
 using namespace VantorGame;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CombatKit.h"
-#include "Combat/Projectile.h"
+#include "game/Combat/Projectile.h"
 #include "GameWorld.h"
-#include "VantorGame.h"
+#include "game/VantorGame.h"
 #include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Combat/EnemyVision.h"
-#include "Combat/VisionCone.h"
+#include "game/Combat/EnemyVision.h"
+#include "game/Combat/VisionCone.h"
 #include "World.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"

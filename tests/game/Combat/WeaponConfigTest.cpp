@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CombatKit.h"
-#include "Combat/Projectile.h"
-#include "Combat/Weapon.h"
+#include "game/Combat/Projectile.h"
+#include "game/Combat/Weapon.h"
 #include "GameWorld.h"
-#include "VantorGame.h"
+#include "game/VantorGame.h"
 #include "engine/anim/ArmIK.h"
 
 using namespace VantorGame;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "Attributes/Health.h"
-#include "Combat/EnemyVision.h"
-#include "Combat/VisionTarget.h"
-#include "Control/Autopilot.h"
-#include "Control/PlayerController.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/EnemyVision.h"
+#include "game/Combat/VisionTarget.h"
+#include "game/Control/Autopilot.h"
+#include "game/Control/PlayerController.h"
 #include "GameWorld.h"
-#include "Levels/LevelPath.h"
-#include "Managers/GameManager.h"
-#include "VantorGame.h"
+#include "game/Levels/LevelPath.h"
+#include "game/Managers/GameManager.h"
+#include "game/VantorGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Control/PatrolPath.h"
+#include "game/Control/PatrolPath.h"
 #include "World.h"
 #include "engine/core/Transform.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Attributes/Health.h"
-#include "Combat/Fighter.h"
-#include "Control/PlayerController.h"
+#include "game/Attributes/Health.h"
+#include "game/Combat/Fighter.h"
+#include "game/Control/PlayerController.h"
 #include "GameWorld.h"
-#include "Levels/LevelPath.h"
-#include "Managers/GameManager.h"
-#include "VantorGame.h"
+#include "game/Levels/LevelPath.h"
+#include "game/Managers/GameManager.h"
+#include "game/VantorGame.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/VirtualCamera.h"

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "Combat/Fighter.h"
-#include "Combat/Weapon.h"
-#include "Control/SkinSuiteController.h"
-#include "Core/RagdollController.h"
+#include "game/Combat/Fighter.h"
+#include "game/Combat/Weapon.h"
+#include "game/Control/SkinSuiteController.h"
+#include "game/Core/RagdollController.h"
 #include "GameWorld.h"
-#include "Inventories/Equipment.h"
-#include "Inventories/SkinSuite.h"
-#include "Inventories/SkinSuiteConfig.h"
-#include "Inventories/WeaponConfig.h"
-#include "VantorGame.h"
+#include "game/Inventories/Equipment.h"
+#include "game/Inventories/SkinSuite.h"
+#include "game/Inventories/SkinSuiteConfig.h"
+#include "game/Inventories/WeaponConfig.h"
+#include "game/VantorGame.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace VantorGame;

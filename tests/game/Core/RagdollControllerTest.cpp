@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Core/RagdollController.h"
+#include "game/Core/RagdollController.h"
 #include "World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Core/TweenCtrl.h"
-#include "Managers/GameManager.h"
+#include "game/Core/TweenCtrl.h"
+#include "game/Managers/GameManager.h"
 #include "World.h"
 
 using namespace VantorGame;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Inventories/EquipableItem.h"
-#include "Inventories/SkinSuiteConfig.h"
-#include "Inventories/WeaponConfig.h"
+#include "game/Inventories/EquipableItem.h"
+#include "game/Inventories/SkinSuiteConfig.h"
+#include "game/Inventories/WeaponConfig.h"
 #include "ItemTestKit.h"
 
 using namespace VantorGame::Inventories;

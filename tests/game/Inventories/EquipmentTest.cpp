@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Inventories/EquipableItem.h"
-#include "Inventories/Equipment.h"
-#include "Inventories/Inventory.h"
-#include "Inventories/SkinSuiteConfig.h"
-#include "Inventories/WeaponConfig.h"
+#include "game/Inventories/EquipableItem.h"
+#include "game/Inventories/Equipment.h"
+#include "game/Inventories/Inventory.h"
+#include "game/Inventories/SkinSuiteConfig.h"
+#include "game/Inventories/WeaponConfig.h"
 #include "ItemTestKit.h"
 #include "World.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Inventories/IItemStore.h"
-#include "Inventories/Inventory.h"
-#include "Inventories/InventoryItem.h"
+#include "game/Inventories/IItemStore.h"
+#include "game/Inventories/Inventory.h"
+#include "game/Inventories/InventoryItem.h"
 #include "ItemTestKit.h"
 #include "World.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Inventories/InventoryItem.h"
-#include "VantorGame.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/VantorGame.h"
 #include "TempFolder.h"
 #include "World.h"
 #include "engine/core/AssetRegistry.h"

@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "Inventories/Inventory.h"
-#include "Inventories/InventoryItem.h"
-#include "Inventories/KeyPack.h"
-#include "Inventories/Purse.h"
-#include "Managers/UIManager.h"
+#include "game/Inventories/Inventory.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Inventories/KeyPack.h"
+#include "game/Inventories/Purse.h"
+#include "game/Managers/UIManager.h"
 #include "GameWorld.h"
 #include "TempFolder.h"
-#include "VantorGame.h"
+#include "game/VantorGame.h"
 #include "World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"

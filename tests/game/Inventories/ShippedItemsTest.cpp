@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "Inventories/InventoryItem.h"
-#include "Inventories/SkinSuiteConfig.h"
-#include "Inventories/WeaponConfig.h"
-#include "VantorGame.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Inventories/SkinSuiteConfig.h"
+#include "game/Inventories/WeaponConfig.h"
+#include "game/VantorGame.h"
 #include "World.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Inventories/SkinSuite.h"
-#include "Inventories/SkinSuiteConfig.h"
+#include "game/Inventories/SkinSuite.h"
+#include "game/Inventories/SkinSuiteConfig.h"
 #include "ItemTestKit.h"
 #include "World.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Levels/Condition.h"
+#include "game/Levels/Condition.h"
 
 using namespace VantorGame::Levels;
 

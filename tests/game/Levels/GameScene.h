@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Levels/LevelPath.h"
-#include "VantorGame.h"
+#include "game/Levels/LevelPath.h"
+#include "game/VantorGame.h"
 #include "World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/AssetRegistry.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameScene.h"
-#include "Levels/LevelPath.h"
-#include "Managers/UIManager.h"
+#include "game/Levels/LevelPath.h"
+#include "game/Managers/UIManager.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/data/Prefab.h"

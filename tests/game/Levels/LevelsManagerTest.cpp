@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
-#include "Levels/LevelsManager.h"
-#include "VantorGame.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/VantorGame.h"
 #include "engine/data/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Core/ActionScheduler.h"
-#include "Core/RagdollController.h"
-#include "Core/TweenCtrl.h"
+#include "game/Core/ActionScheduler.h"
+#include "game/Core/RagdollController.h"
+#include "game/Core/TweenCtrl.h"
 #include "GameScene.h"
-#include "Levels/CinematicTrigger.h"
-#include "Levels/FinishTrigger.h"
-#include "Movement/Mover.h"
+#include "game/Levels/CinematicTrigger.h"
+#include "game/Levels/FinishTrigger.h"
+#include "game/Movement/Mover.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace VantorGame;

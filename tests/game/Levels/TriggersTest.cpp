@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Levels/CinematicTrigger.h"
-#include "Levels/FinishTrigger.h"
-#include "Managers/GameManager.h"
+#include "game/Levels/CinematicTrigger.h"
+#include "game/Levels/FinishTrigger.h"
+#include "game/Managers/GameManager.h"
 #include "World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/PlayableDirector.h"

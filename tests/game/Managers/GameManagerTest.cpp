@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Attributes/Health.h"
-#include "Control/EnemyController.h"
-#include "Control/PlayerController.h"
-#include "Levels/LevelsManager.h"
-#include "Managers/GameManager.h"
-#include "Managers/UIManager.h"
+#include "game/Attributes/Health.h"
+#include "game/Control/EnemyController.h"
+#include "game/Control/PlayerController.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
 #include "World.h"
 
 using namespace VantorGame;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Attributes/Health.h"
-#include "Core/ActionScheduler.h"
-#include "Movement/Mover.h"
+#include "game/Attributes/Health.h"
+#include "game/Core/ActionScheduler.h"
+#include "game/Movement/Mover.h"
 #include "World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Saving/SaveValue.h"
+#include "game/Saving/SaveValue.h"
 
 using namespace VantorGame::Saving;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Attributes/Health.h"
-#include "Stats/BaseStats.h"
-#include "Stats/IModifierProvider.h"
+#include "game/Attributes/Health.h"
+#include "game/Stats/BaseStats.h"
+#include "game/Stats/IModifierProvider.h"
 #include "World.h"
 
 using namespace VantorGame;
@@ -168,7 +168,7 @@ TEST(Health, DeathSetsTheDieTriggerOnceAndRevivalRebindsTheAnimator) {
 
 }  // namespace
 
-#include "Core/ActionScheduler.h"
+#include "game/Core/ActionScheduler.h"
 
 namespace {
 

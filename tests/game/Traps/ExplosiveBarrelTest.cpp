@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Attributes/Health.h"
+#include "game/Attributes/Health.h"
 #include "GameWorld.h"
-#include "Traps/ExplosiveBarrel.h"
-#include "VantorGame.h"
+#include "game/Traps/ExplosiveBarrel.h"
+#include "game/VantorGame.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Managers/UIManager.h"
+#include "game/Managers/UIManager.h"
 #include "ShippedHud.h"
-#include "UI/AimIcon.h"
+#include "game/UI/AimIcon.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "Inventories/KeyPack.h"
-#include "Inventories/Purse.h"
+#include "game/Inventories/KeyPack.h"
+#include "game/Inventories/Purse.h"
 #include "ShippedHud.h"
-#include "UI/BalanceTextUI.h"
-#include "UI/KeyUI.h"
+#include "game/UI/BalanceTextUI.h"
+#include "game/UI/KeyUI.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Levels/LevelsManager.h"
+#include "game/Levels/LevelsManager.h"
 #include "ShippedHud.h"
-#include "UI/LevelStatusIcon.h"
+#include "game/UI/LevelStatusIcon.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

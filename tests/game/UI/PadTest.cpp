@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Control/PlayerController.h"
-#include "Managers/GameManager.h"
+#include "game/Control/PlayerController.h"
+#include "game/Managers/GameManager.h"
 #include "ShippedHud.h"
-#include "UI/PadUI.h"
+#include "game/UI/PadUI.h"
 #include "engine/core/StateMachine.h"
 
 using VantorGame::Control::PlayerController;

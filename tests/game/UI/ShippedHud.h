@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "VantorGame.h"
+#include "game/VantorGame.h"
 #include "World.h"
 #include "engine/Setup.h"
 #include "engine/core/AssetRegistry.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "Utils/GameUtils.h"
-#include "Utils/TarnixUtils.h"
+#include "game/Utils/GameUtils.h"
+#include "game/Utils/TarnixUtils.h"
 #include "World.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ImpulseListener.h"

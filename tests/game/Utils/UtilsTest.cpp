@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Shared/ComponentGet.h"
-#include "Utils/GameUtils.h"
-#include "Utils/TarnixUtils.h"
+#include "game/Shared/ComponentGet.h"
+#include "game/Utils/GameUtils.h"
+#include "game/Utils/TarnixUtils.h"
 #include "World.h"
 
 using Tarnix::Shared::TarnixUtils;
