@@ -4,7 +4,7 @@
 
 #include "game/Attributes/Health.h"
 #include "game/Inventories/ItemCheck.h"
-#include "game/Stats/StatsCheck.h"
+#include "game/Attributes/HealthStatsCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -102,7 +102,7 @@ void RegisterAssets(engine::AssetRegistry& registry) {
 
 engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
-    checks.objects.push_back(Stats::CheckStatRows);
+    checks.objects.push_back(Attributes::CheckStatRows);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     return checks;
 }

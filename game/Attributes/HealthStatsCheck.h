@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/LoadError.h"
 
-namespace VantorGame::Stats {
+namespace VantorGame::Attributes {
 
 /// Reports every object in the tree whose Health would read its maximum from a missing
 /// place: stats with no table, a class with no row, or a row with no hit points listed.
 void CheckStatRows(engine::GameObject& root, const std::string& file, std::vector<engine::LoadError>& errors);
 
-}  // namespace VantorGame::Stats
+}  // namespace VantorGame::Attributes
