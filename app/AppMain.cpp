@@ -83,7 +83,7 @@ public:
     /// The exit code of a run of a fixed number of frames: 0 won, 2 anything else.
     int ExitCode() const {
         if (!on) return 0;
-        if (result == Result::None) engine::Log::Info("autoplay: not finished");
+        if (result == Result::None) engine::Log::Notice("autoplay: not finished");
         return result == Result::Won ? 0 : 2;
     }
 
@@ -95,6 +95,11 @@ private:
 }  // namespace
 
 int RunApp(const Options& options) {
+    engine::Log::SetConsoleVerbose(options.verbose);
+    // Last to go: the counts of repeated console lines come after everything else.
+    struct FlushLogAtEnd {
+        ~FlushLogAtEnd() { engine::Log::Flush(); }
+    } flushLogAtEnd;
     if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
@@ -174,7 +179,7 @@ int RunApp(const Options& options) {
             engine::Log::Error("no screenshot written to " + options.screenshot);
             code = 1;
         } else {
-            engine::Log::Info("screenshot " + options.screenshot);
+            engine::Log::Notice("screenshot " + options.screenshot);
         }
     }
     eng.SendApplicationQuit();

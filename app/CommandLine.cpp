@@ -116,7 +116,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                  "Let the autopilot play the level; with --frames, exit 0 on a win and 2 otherwise");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     AddWholeNumber<uint64_t>(cli, "--seed", o.seed, "Seed of the random source", 0);
-    cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+    cli.add_option("--log-file", o.logFile,
+                   "Also write every log line to this file, appending to what it holds (the console shows only "
+                   "warnings, errors and the run's own lines unless --verbose)");
+    cli.add_flag("--verbose", o.verbose, "Show the game's information lines on the console too");
     cli.add_flag("--validate", o.validate, "Check every scene, prefab and asset, print each error, then exit");
     cli.add_option("--assets", o.assetsDir, "Assets folder (default: $VANTOR_ASSETS, else the built-in one)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file and exit");
