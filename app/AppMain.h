@@ -25,6 +25,9 @@ struct Options {
     bool autoplay = false;
     /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
     std::string lang;
+    /// "watch", "close" or "none": how local ads end; empty: the player decides in a
+    /// window, headless runs watch them.
+    std::string ads;
 };
 
 /// Runs the game; returns the process exit code.

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Start at this level number")->check(CLI::PositiveNumber);
     cli.add_option("--now", o.now, "Start the game clock at this instant (Unix seconds or ISO 8601)");
     cli.add_option("--lang", o.lang, "Language of the texts (zh_CN, en, ...)");
+    cli.add_option("--ads", o.ads,
+                   "How rewarded videos and interstitials end: watch (to the end), close (at once), none "
+                   "(no ad available); default: the window waits for the player, headless watches")
+        ->check(CLI::IsMember({"watch", "close", "none"}));
     CLI11_PARSE(cli, argc, argv);
     return vantor::RunApp(o);
 }

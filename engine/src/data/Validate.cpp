@@ -9,6 +9,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
+#include "engine/platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ ValidationReport ValidateAssets(AssetDatabase& db) {
         std::string ext = it->path().extension().string();
         bool raw = std::find(rawTypes.begin(), rawTypes.end(), ext) != rawTypes.end();
         if (ext != ".json" && !raw) continue;
-        if (rel == "build.json" || rel == "layers.json") continue;
+        if (rel == "build.json" || rel == "layers.json" || rel == Settings::kFileName) continue;
         if (rel.starts_with("scenes/") && ext == ".json") sceneFiles.push_back(rel);
         else assetFiles.push_back(rel);
     }
