@@ -3,6 +3,8 @@
 #include "engine/Setup.h"
 
 #include "game/Attributes/Health.h"
+#include "game/Inventories/ItemCheck.h"
+#include "game/Attributes/HealthStatsCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -38,6 +40,7 @@
 #include "game/Services/LocalServicePages.h"
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
+#include "game/Props/CameraFacing.h"
 #include "game/Services/TdScenes.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Traps/ExplosiveBarrel.h"
@@ -71,6 +74,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
+    registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
@@ -104,6 +108,13 @@ void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Inventories::SkinSuiteConfig>("VantorGame.Inventories.SkinSuiteConfig");
     registry.Register<Inventories::CurrencyItem>("VantorGame.Inventories.CurrencyItem");
     registry.Register<Inventories::KeyItem>("VantorGame.Inventories.KeyItem");
+}
+
+engine::ValidationChecks DataChecks() {
+    engine::ValidationChecks checks;
+    checks.objects.push_back(Attributes::CheckStatRows);
+    checks.assets.push_back(Inventories::MakeItemIdCheck());
+    return checks;
 }
 
 void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {

@@ -4,6 +4,7 @@
 
 #include "game/Services/IronManager.h"
 #include "game/Services/TdScenes.h"
+#include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -14,7 +15,7 @@
 
 namespace VantorGame::Levels {
 namespace {
-engine::Ref<LevelsManager> instance;
+using Instances = Tarnix::Shared::SingleInstance<LevelsManager>;
 }  // namespace
 
 LevelsManager::LevelsManager(const LevelsManager& o)
@@ -24,7 +25,7 @@ LevelsManager::LevelsManager(const LevelsManager& o)
 
 LevelsManager::~LevelsManager() = default;
 
-LevelsManager* LevelsManager::Instance() { return instance.Get(); }
+LevelsManager* LevelsManager::Instance() { return Instances::Get(); }
 
 void LevelsManager::Reflect(engine::Reflector& r) {
     r.Field("currentLevelIndex", currentLevelIndex);
@@ -38,12 +39,11 @@ void LevelsManager::Reflect(engine::Reflector& r) {
 }
 
 void LevelsManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!Instances::Claim(this)) {
         // A copy arriving with a newly loaded scene leaves the first one in charge.
         gameObject()->GetEngine()->Destroy(gameObject());
         return;
     }
-    instance = engine::Ref<LevelsManager>(this);
     gameObject()->GetEngine()->MarkPersistent(gameObject());
 }
 

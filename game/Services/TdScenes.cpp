@@ -9,20 +9,19 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Clock.h"
 #include "engine/services/Services.h"
+#include "game/Shared/SingleInstance.h"
 
 namespace VantorGame::Services {
-namespace {
-engine::Ref<TdScenes> instance;
-}  // namespace
+using Instances = Tarnix::Shared::SingleInstance<TdScenes>;
 
 TdScenes::~TdScenes() = default;
 
 TdScenes* TdScenes::Instance() {
-    if (TdScenes* t = instance.Get()) return t;
+    if (TdScenes* t = Instances::Get()) return t;
     engine::Engine* eng = engine::Engine::Current();
     if (!eng) return nullptr;
     if (auto* found = eng->FindObjectOfType<TdScenes>()) {
-        instance = engine::Ref<TdScenes>(found);
+        Instances::Claim(found);
         return found;
     }
     auto* go = eng->CreateGameObject("TdScenes");
@@ -31,7 +30,7 @@ TdScenes* TdScenes::Instance() {
 }
 
 void TdScenes::Awake() {
-    if (!instance) instance = engine::Ref<TdScenes>(this);
+    Instances::Claim(this);
 }
 
 void TdScenes::Reflect(engine::Reflector& r) { r.Field("_lastTime", _lastTime); }
