@@ -1,5 +1,6 @@
 #include "game/Services/IronManager.h"
 
+#include "game/Services/ServiceInstance.h"
 #include "game/Services/ConstApp.h"
 #include "game/Services/ShowBannerScript.h"
 #include "game/Services/ShowInterstitialScript.h"
@@ -20,29 +21,15 @@
 #include "engine/ui/Button.h"
 
 namespace VantorGame::Services {
-namespace {
-engine::Ref<IronManager> instance;
-}  // namespace
-
 IronManager::~IronManager() = default;
 
 std::string IronManager::IronGamePHP() { return "IronGame.php?gamename=" + ConstApp::APP_ID; }
 
-IronManager* IronManager::Instance() {
-    if (auto* m = instance.Get()) return m;
-    engine::Engine* eng = engine::Engine::Current();
-    if (!eng) return nullptr;
-    if (auto* found = eng->FindObjectOfType<IronManager>()) {
-        instance = engine::Ref<IronManager>(found);
-        return found;
-    }
-    auto* go = eng->CreateGameObject("IronManager");
-    eng->MarkPersistent(go);
-    return go->AddComponent<IronManager>();
-}
+IronManager* IronManager::Instance() { return FindOrCreatePersistent<IronManager>("IronManager"); }
 
 void IronManager::Awake() {
-    if (!instance) instance = engine::Ref<IronManager>(this);
+    // A second copy (a scene that carries one) leaves the first in charge.
+    if (!Tarnix::Shared::SingleInstance<IronManager>::Claim(this)) gameObject()->GetEngine()->Destroy(gameObject());
 }
 
 void IronManager::Reflect(engine::Reflector& r) {

@@ -1,5 +1,6 @@
 #include "game/Services/ShowInterstitialScript.h"
 
+#include "game/Services/ServiceInstance.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/TdScenes.h"
 #include "engine/core/Engine.h"
@@ -8,30 +9,18 @@
 #include "engine/services/Services.h"
 
 namespace VantorGame::Services {
-namespace {
-engine::Ref<ShowInterstitialScript> instance;
-}  // namespace
-
 std::function<void()> ShowInterstitialScript::IntersShowCallback;
 std::function<void()> ShowInterstitialScript::IntersCloseCallback;
 
 ShowInterstitialScript::~ShowInterstitialScript() = default;
 
 ShowInterstitialScript* ShowInterstitialScript::Instance() {
-    if (auto* s = instance.Get()) return s;
-    engine::Engine* eng = engine::Engine::Current();
-    if (!eng) return nullptr;
-    if (auto* found = eng->FindObjectOfType<ShowInterstitialScript>()) {
-        instance = engine::Ref<ShowInterstitialScript>(found);
-        return found;
-    }
-    auto* go = eng->CreateGameObject("ShowInterstitialScript");
-    eng->MarkPersistent(go);
-    return go->AddComponent<ShowInterstitialScript>();
+    return FindOrCreatePersistent<ShowInterstitialScript>("ShowInterstitialScript");
 }
 
 void ShowInterstitialScript::Awake() {
-    if (!instance) instance = engine::Ref<ShowInterstitialScript>(this);
+    // A second copy (a scene that carries one) leaves the first in charge.
+    if (!Tarnix::Shared::SingleInstance<ShowInterstitialScript>::Claim(this)) gameObject()->GetEngine()->Destroy(gameObject());
 }
 
 void ShowInterstitialScript::Init() { engine::Services::Ads().LoadInterstitial(); }

@@ -1,5 +1,6 @@
 #include "game/Services/ShowRewardedVideoScript.h"
 
+#include "game/Services/ServiceInstance.h"
 #include "game/Services/TdScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,7 +9,6 @@
 
 namespace VantorGame::Services {
 namespace {
-engine::Ref<ShowRewardedVideoScript> instance;
 // The failure action belongs to one request; a later request drops an earlier one's.
 uint64_t requestSerial = 0;
 uint64_t failRequest = 0;
@@ -20,20 +20,12 @@ std::function<void()> ShowRewardedVideoScript::callback;
 ShowRewardedVideoScript::~ShowRewardedVideoScript() = default;
 
 ShowRewardedVideoScript* ShowRewardedVideoScript::Instance() {
-    if (auto* s = instance.Get()) return s;
-    engine::Engine* eng = engine::Engine::Current();
-    if (!eng) return nullptr;
-    if (auto* found = eng->FindObjectOfType<ShowRewardedVideoScript>()) {
-        instance = engine::Ref<ShowRewardedVideoScript>(found);
-        return found;
-    }
-    auto* go = eng->CreateGameObject("ShowRewardedVideoScript");
-    eng->MarkPersistent(go);
-    return go->AddComponent<ShowRewardedVideoScript>();
+    return FindOrCreatePersistent<ShowRewardedVideoScript>("ShowRewardedVideoScript");
 }
 
 void ShowRewardedVideoScript::Awake() {
-    if (!instance) instance = engine::Ref<ShowRewardedVideoScript>(this);
+    // A second copy (a scene that carries one) leaves the first in charge.
+    if (!Tarnix::Shared::SingleInstance<ShowRewardedVideoScript>::Claim(this)) gameObject()->GetEngine()->Destroy(gameObject());
 }
 
 void ShowRewardedVideoScript::ResetPending() {

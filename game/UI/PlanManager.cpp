@@ -1,18 +1,16 @@
 #include "game/UI/PlanManager.h"
 
 #include "game/Services/IronManager.h"
-#include "engine/core/Ref.h"
+#include "game/Shared/SingleInstance.h"
 
 namespace VantorGame::UI {
-namespace {
-engine::Ref<PlanManager> instance;
-}  // namespace
+using Instances = Tarnix::Shared::SingleInstance<PlanManager>;
 
 PlanManager::~PlanManager() = default;
 
-PlanManager* PlanManager::Instance() { return instance.Get(); }
+PlanManager* PlanManager::Instance() { return Instances::Get(); }
 
-void PlanManager::Awake() { instance = engine::Ref<PlanManager>(this); }
+void PlanManager::Awake() { Instances::Publish(this); }
 
 void PlanManager::showVideo(std::function<void()> _callback, std::function<void()> actionFail) {
     if (auto* iron = Services::IronManager::Instance()) iron->showVideo(std::move(_callback), std::move(actionFail));

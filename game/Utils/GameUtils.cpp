@@ -1,7 +1,7 @@
 #include "game/Utils/GameUtils.h"
 
 #include "game/Core/Const.h"
-#include "game/UI/PlanManager.h"
+#include "game/Services/IronManager.h"
 #include "game/Utils/TarnixUtils.h"
 #include "engine/anim/ImpulseSource.h"
 #include "engine/core/Engine.h"
@@ -39,12 +39,13 @@ std::string GameUtils::GetGamePrefixName(const std::string& sName) { return Core
 
 void GameUtils::ADHelper::ShowVideo(std::function<void()> actionA, std::function<void()> actionB) {
     engine::Log::Info("展示视频");
-    UI::PlanManager::showVideo(std::move(actionA), std::move(actionB));
+    // The same request PlanManager::showVideo makes, without reaching up to the UI.
+    if (auto* iron = Services::IronManager::Instance()) iron->showVideo(std::move(actionA), std::move(actionB));
 }
 
 void GameUtils::ADHelper::ShowChaping() {
     engine::Log::Info("展示插屏");
-    UI::PlanManager::ShowChaping();
+    if (auto* iron = Services::IronManager::Instance()) iron->showChaping();
 }
 
 }  // namespace VantorGame::Utils
