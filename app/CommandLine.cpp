@@ -55,7 +55,7 @@ CLI::Option* AddWholeNumber(CLI::App& cli, const std::string& name, Int& target,
 }
 
 /// A text option whose value must be one of `choices`.
-[[maybe_unused]] CLI::Option* AddChoice(CLI::App& cli, const std::string& name, std::string& target, const std::string& help,
+CLI::Option* AddChoice(CLI::App& cli, const std::string& name, std::string& target, const std::string& help,
                        std::vector<std::string> choices) {
     auto read = [&target, name, choices](const std::string& text) {
         for (auto& c : choices)
@@ -128,6 +128,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     AddCheckedText(cli, "--now", o.now, "Start the game clock at this instant (Unix seconds or ISO 8601)",
                    WhyNotAnInstant);
     AddCheckedText(cli, "--lang", o.lang, "Language of the texts (zh_CN, en, ...)", WhyNotALanguage);
+    AddChoice(cli, "--ads", o.ads,
+              "How rewarded videos and interstitials end: watch (to the end), close (at once), none (no ad "
+              "available); default: the window waits for the player, headless runs watch",
+              {"watch", "close", "none"});
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

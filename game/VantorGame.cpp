@@ -36,6 +36,10 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
+#include "game/Services/IronManager.h"
+#include "game/Services/LocalServicePages.h"
+#include "game/Services/ShowInterstitialScript.h"
+#include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
 #include "game/Services/TdScenes.h"
 #include "game/Stats/BaseStats.h"
@@ -46,6 +50,7 @@
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
 #include "game/UI/PadUI.h"
+#include "game/UI/PlanManager.h"
 
 namespace VantorGame {
 
@@ -63,6 +68,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
+    registry.Register<Services::IronManager>("VantorGame.Services.IronManager");
+    registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
+    registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
+    registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
