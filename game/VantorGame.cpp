@@ -14,6 +14,7 @@
 #include "game/Combat/Weapon.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
+#include "game/Control/FollowFraming.h"
 #include "game/Control/PatrolPath.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/ActionScheduler.h"
@@ -63,6 +64,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Control::FollowFraming>("VantorGame.Control.FollowFraming");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");

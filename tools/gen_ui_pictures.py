@@ -255,8 +255,10 @@ def pictures():
     frame = Canvas(64, 64)
     frame.fill(heart(32, 33, 60), rgba("#10131A", 0.85))
     out["blood_frame"] = frame
-    layers = ["#3A3F4B", "#E53935", "#FB8C00", "#FDD835", "#43A047", "#00ACC1", "#1E88E5", "#5E35B1",
-              "#D81B60", "#8D6E63", "#F5F5F5"]
+    # Neighbouring stacks differ in hue and brightness, so 30 points (blue over green) and
+    # 20 (green over red) tell apart at a glance even on a small bar.
+    layers = ["#3A3F4B", "#E53935", "#43A047", "#1E88E5", "#FDD835", "#8E24AA", "#FB8C00", "#00ACC1",
+              "#D81B60", "#7CB342", "#F5F5F5"]
     for index, colour in enumerate(layers):
         h = Canvas(64, 64)
         h.fill(heart(32, 33, 52), rgba(colour))
