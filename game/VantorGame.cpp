@@ -9,6 +9,7 @@
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
 #include "game/Combat/Projectile.h"
+#include "game/Combat/VisionAlert.h"
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Combat/Weapon.h"
@@ -69,6 +70,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
+    registry.Register<Combat::VisionAlert>("VantorGame.Combat.VisionAlert");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
     registry.Register<Services::IronManager>("VantorGame.Services.IronManager");
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");

@@ -280,6 +280,16 @@ def pictures():
     cd.fill(ring(64, 64, 52, 6), rgba("#FFFFFF", 0.9))
     out["aim_ring"] = cd
 
+    # Alert mark over a soldier who has seen the spy: a red badge with a white "!".
+    alert = Canvas(100, 100)
+    badge = polygon([(50, 10), (92, 86), (8, 86)])
+    alert.fill(grow(badge, 6), SHADOW, 3)
+    alert.fill(grow(badge, 6), rgba("#FFFFFF"))
+    alert.fill(badge, rgba("#E53935"))
+    alert.fill(segment(50, 38, 50, 62, 6), rgba("#FFFFFF"))
+    alert.fill(circle(50, 76, 6), rgba("#FFFFFF"))
+    out["alert"] = alert
+
     # Pad: a soft glow along the bottom and an up-chevron with a finger dot as the hint.
     pad = Canvas(256, 128)
     pad.glow(128, 128, 128, 110, rgba("#FFFFFF", 0.28), 1.8)
