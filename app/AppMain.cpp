@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <filesystem>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "app/App.h"
 #include "app/SdlMixerBackend.h"
@@ -24,6 +28,9 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
+#include "game/Levels/SavingWrapper.h"
+#include "game/Saving/SaveCodec.h"
+#include "game/Saving/SavingSystem.h"
 
 namespace vantor {
 namespace {
@@ -37,13 +44,29 @@ int ValidateData(engine::AssetDatabase& assets) {
     return report.Clean() ? 0 : 1;
 }
 
-/// The scene or level asked for on the command line; otherwise play starts at level 1
-/// (the home scene with its new-game / continue choice comes with the scene flow).
+/// The scene or level asked for on the command line; otherwise the home scene (build
+/// index 0), which starts a new game or continues the saved one.
 bool LoadStartScene(engine::Engine& eng, const Options& options) {
     auto* scenes = eng.GetSubsystem<engine::SceneManager>();
     scenes->ReadBuildList();
     if (!options.scene.empty()) return scenes->LoadScene(options.scene);
-    return VantorGame::Core::StartAtLevel(eng, options.level > 0 ? options.level : 1);
+    if (options.level > 0) return VantorGame::Core::StartAtLevel(eng, options.level);
+    return scenes->LoadScene(0);
+}
+
+// SIGINT and SIGTERM end the run like closing the window: the frame loop stops and the
+// quit notification saves the game.
+volatile std::sig_atomic_t quitSignal = 0;
+void OnQuitSignal(int) { quitSignal = 1; }
+void CatchQuitSignals() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+}
+
+void SaveIfAsked(engine::Engine& eng, const Options& options) {
+    if (!options.saveEveryFrame) return;
+    if (auto* wrapper = eng.FindObjectOfType<VantorGame::Levels::SavingWrapper>())
+        if (!wrapper->IsChangingScene()) wrapper->Save();
 }
 
 /// Data folder, clock and language from the command line.
@@ -94,7 +117,38 @@ private:
 
 }  // namespace
 
+int DumpSave(const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), ec.message().c_str());
+        return 2;
+    }
+    using VantorGame::Saving::SaveLimits;
+    if (size > SaveLimits::kMaxFileSize) {
+        std::fprintf(stderr, "%s: the file is %llu bytes, over the 16 MiB limit at byte 0\n", file.c_str(),
+                     (unsigned long long)size);
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    auto result = VantorGame::Saving::DecodeSave(bytes.str());
+    if (!result.ok()) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), result.error->ToString().c_str());
+        return 2;
+    }
+    if (!result.value.Is(VantorGame::Saving::SaveKind::Map)) {
+        std::fprintf(stderr, "%s: the root is a %s, not a map at byte %zu\n", file.c_str(),
+                     VantorGame::Saving::KindName(result.value.kind()), SaveLimits::kHeaderSize);
+        return 2;
+    }
+    std::printf("%s\n", VantorGame::Saving::SaveToJson(result.value).c_str());
+    return 0;
+}
+
 int RunApp(const Options& options) {
+    if (!options.dumpSave.empty()) return DumpSave(options.dumpSave);
     if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
@@ -125,10 +179,12 @@ int RunApp(const Options& options) {
         }
         engine::AddStandardSubsystems(eng, {nullptr, &assets});
         if (!LoadStartScene(eng, options)) return 1;
+        CatchQuitSignals();
         int frames = options.frames < 0 ? 1 : options.frames;
-        for (int i = 0; i < frames && !autoplay.Done(); ++i) {
+        for (int i = 0; i < frames && !autoplay.Done() && !quitSignal; ++i) {
             eng.Tick(fixedDt);
             autoplay.AfterFrame(eng);
+            SaveIfAsked(eng, options);
         }
         eng.SendApplicationQuit();
         return autoplay.ExitCode();
@@ -152,6 +208,7 @@ int RunApp(const Options& options) {
         return 1;
     }
     if (!LoadStartScene(eng, options)) return 1;
+    CatchQuitSignals();
 
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = 1;
@@ -163,8 +220,9 @@ int RunApp(const Options& options) {
             dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
             last = now;
         }
-        if (!app.Frame(dt)) break;
+        if (quitSignal || !app.Frame(dt)) break;
         autoplay.AfterFrame(eng);
+        SaveIfAsked(eng, options);
         if (frames >= 0 && autoplay.Done()) break;
     }
     int code = frames >= 0 ? autoplay.ExitCode() : 0;

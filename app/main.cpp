@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Start at this level number")->check(CLI::PositiveNumber);
     cli.add_option("--now", o.now, "Start the game clock at this instant (Unix seconds or ISO 8601)");
     cli.add_option("--lang", o.lang, "Language of the texts (zh_CN, en, ...)");
+    cli.add_option("--dump-save", o.dumpSave, "Print a save file as JSON (every value with its type), then exit");
+    cli.add_flag("--save-every-frame", o.saveEveryFrame, "Save the game after every frame (durability checks)");
     CLI11_PARSE(cli, argc, argv);
     return vantor::RunApp(o);
 }

@@ -31,6 +31,17 @@
 #include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/Fader.h"
+#include "game/Levels/HomeScene.h"
+#include "game/Levels/SavingWrapper.h"
+#include "game/Core/PeristentObjectSpawner.h"
+#include "game/Inventories/ItemDropper.h"
+#include "game/Pickups/Pickup.h"
+#include "game/Pickups/PresetDropper.h"
+#include "game/Pickups/SimpleDropper.h"
+#include "game/Pickups/TriggerDropper.h"
+#include "game/Saving/SaveableEntity.h"
+#include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
@@ -50,6 +61,17 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
+    registry.Register<Levels::SavingWrapper>("VantorGame.Levels.SavingWrapper");
+    registry.Register<Levels::Fader>("VantorGame.Levels.Fader");
+    registry.Register<Levels::HomeScene>("VantorGame.Levels.HomeScene");
+    registry.Register<Core::PeristentObjectSpawner>("VantorGame.Core.PeristentObjectSpawner");
+    registry.Register<Saving::SaveableEntity>("VantorGame.Saving.SaveableEntity");
+    registry.Register<Saving::SavingSystem>("VantorGame.Saving.SavingSystem");
+    registry.Register<Pickups::Pickup>("VantorGame.Pickups.Pickup");
+    registry.Register<Inventories::ItemDropper>("VantorGame.Inventories.ItemDropper");
+    registry.Register<Pickups::SimpleDropper>("VantorGame.Pickups.SimpleDropper");
+    registry.Register<Pickups::TriggerDropper>("VantorGame.Pickups.TriggerDropper");
+    registry.Register<Pickups::PresetDropper>("VantorGame.Pickups.PresetDropper");
     registry.Register<Attributes::Health>("VantorGame.Attributes.Health");
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");

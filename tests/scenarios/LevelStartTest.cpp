@@ -48,7 +48,7 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
     EXPECT_EQ(s.RunLoad(16), "Vantor-Game-Level 6");
     std::vector<std::string> lines;
     for (auto& t : s.g.log().Texts())
-        if (t != "正在加载...") lines.push_back(t);
+        if (t != "正在加载..." && t.rfind("Loading to ", 0) != 0) lines.push_back(t);
     EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:5", "循环关卡映射2:6",
                                                "创建：Level 16 关"}));
     auto* lm = VantorGame::Levels::LevelsManager::Instance();
