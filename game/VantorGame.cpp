@@ -13,6 +13,7 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/PatrolPath.h"
+#include "game/Control/RobotController.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/ActionScheduler.h"
 #include "game/Core/RagdollController.h"
@@ -57,6 +58,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
+    registry.Register<Control::RobotController>("VantorGame.Control.RobotController");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");

@@ -13,6 +13,7 @@
 // each subtree at the median on its axis, and keeps the insertion order of the list.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -33,7 +34,9 @@ template <class T>
 class KdTree {
 public:
     struct KdNode {
-        engine::Ref<T> component;
+        // What a search reads comes first, in one cache line.
+        /// The component's world position as of insertion or the last rebuild.
+        engine::Vector3 position{0};
         /// Depth in the tree, root 0.
         int32_t level = 0;
         KdNode* left = nullptr;
@@ -42,8 +45,7 @@ public:
         KdNode* next = nullptr;
         /// Scratch link used while rebuilding.
         KdNode* _oldRef = nullptr;
-        /// The component's world position as of insertion or the last rebuild.
-        engine::Vector3 position{0};
+        engine::Ref<T> component;
     };
 
     explicit KdTree(bool just2D = false) : _just2D(just2D) {}
@@ -192,7 +194,9 @@ private:
     bool _just2D = false;
     float _LastUpdate = -1;
     std::vector<KdNode*> _open;
-    std::vector<std::unique_ptr<KdNode>> _nodes;
+    // Nodes live side by side (a deque never moves them), which keeps a search's walk
+    // through memory short.
+    std::deque<KdNode> _nodes;
 
     static engine::Vector3 PositionOf(T* c) {
         if constexpr (std::is_base_of_v<engine::Transform, T>)
@@ -214,8 +218,7 @@ private:
 
     KdNode* NewNode(T* item) { return NewNode(engine::Ref<T>(item), item ? PositionOf(item) : engine::Vector3(0)); }
     KdNode* NewNode(const engine::Ref<T>& item, const engine::Vector3& at) {
-        _nodes.push_back(std::make_unique<KdNode>());
-        KdNode* n = _nodes.back().get();
+        KdNode* n = &_nodes.emplace_back();
         n->component = item;
         n->position = at;
         return n;
@@ -262,19 +265,15 @@ private:
 
     template <class Drop>
     void Rebuild(Drop drop) {
-        std::vector<KdNode*> keep, gone;
-        for (KdNode* n = _first; n; n = n->next) (drop(n) ? gone : keep).push_back(n);
-        std::sort(gone.begin(), gone.end());
-        std::vector<std::unique_ptr<KdNode>> owned;
-        owned.reserve(keep.size());
-        for (auto& p : _nodes)
-            if (!std::binary_search(gone.begin(), gone.end(), p.get())) owned.push_back(std::move(p));
+        std::deque<KdNode> keep;
+        for (KdNode* n = _first; n; n = n->next)
+            if (!drop(n)) keep.push_back(*n);
         Clear();
-        _nodes = std::move(owned);
-        for (KdNode* n : keep) {
-            n->next = nullptr;
-            n->_oldRef = nullptr;
-            _add(n);
+        _nodes = std::move(keep);
+        for (KdNode& n : _nodes) {
+            n.next = nullptr;
+            n._oldRef = nullptr;
+            _add(&n);
         }
     }
 
