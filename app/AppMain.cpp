@@ -24,6 +24,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SystemLanguage.h"
+#include "engine/services/LocalAdsProvider.h"
 #include "engine/services/Services.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
@@ -37,7 +38,8 @@ namespace {
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
-    engine::ValidationReport report = engine::ValidateAssets(assets);
+    engine::ValidationReport report = engine::ValidateAssets(assets, VantorGame::DataChecks());
+    for (auto& e : VantorGame::ValidateGameData(assets.Root())) report.errors.push_back(e);
     for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
     std::printf("%s: %d scenes, %d prefabs, %d assets, %zu errors\n", assets.Root().c_str(), report.scenes,
                 report.prefabs, report.assets, report.errors.size());
@@ -67,6 +69,24 @@ void SaveIfAsked(engine::Engine& eng, const Options& options) {
     if (!options.saveEveryFrame) return;
     if (auto* wrapper = eng.FindObjectOfType<VantorGame::Levels::SavingWrapper>())
         if (!wrapper->IsChangingScene()) wrapper->Save();
+}
+
+/// The shipped providers, with the ads ending as --ads asks.
+void UseServices(const Options& options) {
+    engine::Services::UseLocalProviders(options.seed);
+    auto* ads = dynamic_cast<engine::LocalAdsProvider*>(&engine::Services::Ads());
+    if (!ads) return;
+    std::string text = options.ads.empty() ? (options.headless ? "watch" : "") : options.ads;
+    if (text.empty()) return;
+    engine::LocalAdsProvider::Ending ending{};
+    bool noFill = false;
+    std::string error;
+    if (!engine::LocalAdsProvider::ParseEnding(text, &ending, &noFill, &error)) {
+        engine::Log::Error("--ads: " + error);
+        return;
+    }
+    ads->SetEnding(ending);
+    if (noFill) ads->SetFill(false);
 }
 
 /// Data folder, clock and language from the command line.
@@ -106,7 +126,7 @@ public:
     /// The exit code of a run of a fixed number of frames: 0 won, 2 anything else.
     int ExitCode() const {
         if (!on) return 0;
-        if (result == Result::None) engine::Log::Info("autoplay: not finished");
+        if (result == Result::None) engine::Log::Notice("autoplay: not finished");
         return result == Result::Won ? 0 : 2;
     }
 
@@ -149,6 +169,11 @@ int DumpSave(const std::string& file) {
 
 int RunApp(const Options& options) {
     if (!options.dumpSave.empty()) return DumpSave(options.dumpSave);
+    engine::Log::SetConsoleVerbose(options.verbose);
+    // Last to go: the counts of repeated console lines come after everything else.
+    struct FlushLogAtEnd {
+        ~FlushLogAtEnd() { engine::Log::Flush(); }
+    } flushLogAtEnd;
     if (!options.logFile.empty() && !engine::Log::SetFile(options.logFile)) {
         engine::Log::Error("cannot open log file " + options.logFile);
         return 1;
@@ -169,7 +194,7 @@ int RunApp(const Options& options) {
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
     engine::Prefs::SaveOnPauseAndQuit(eng);
-    engine::Services::UseLocalProviders();
+    UseServices(options);
     const float fixedDt = 1.0f / 60.0f;
 
     if (options.headless) {
@@ -232,7 +257,7 @@ int RunApp(const Options& options) {
             engine::Log::Error("no screenshot written to " + options.screenshot);
             code = 1;
         } else {
-            engine::Log::Info("screenshot " + options.screenshot);
+            engine::Log::Notice("screenshot " + options.screenshot);
         }
     }
     eng.SendApplicationQuit();

@@ -25,6 +25,11 @@ struct Options {
     bool autoplay = false;
     /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
     std::string lang;
+    /// The console also shows the log's information lines (the log file always has them).
+    bool verbose = false;
+    /// "watch", "close" or "none": how local ads end; empty: the player decides in a
+    /// window, headless runs watch them.
+    std::string ads;
     /// Print this save file as JSON and exit (2 when it does not decode).
     std::string dumpSave;
     /// Save the game every frame (for checking that a killed run never leaves a broken save).

@@ -3,6 +3,8 @@
 #include "engine/Setup.h"
 
 #include "game/Attributes/Health.h"
+#include "game/Inventories/ItemCheck.h"
+#include "game/Attributes/HealthStatsCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -13,6 +15,7 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/PatrolPath.h"
+#include "game/Control/RobotController.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/ActionScheduler.h"
 #include "game/Core/RagdollController.h"
@@ -45,6 +48,11 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
+#include "game/Services/IronManager.h"
+#include "game/Services/LocalServicePages.h"
+#include "game/Services/ShowInterstitialScript.h"
+#include "game/Services/ShowRewardedVideoScript.h"
+#include "game/Props/CameraFacing.h"
 #include "game/Services/TdScenes.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Traps/ExplosiveBarrel.h"
@@ -54,6 +62,7 @@
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
 #include "game/UI/PadUI.h"
+#include "game/UI/PlanManager.h"
 
 namespace VantorGame {
 
@@ -78,11 +87,18 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
+    registry.Register<Control::RobotController>("VantorGame.Control.RobotController");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
+    registry.Register<Services::IronManager>("VantorGame.Services.IronManager");
+    registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
+    registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
+    registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
+    registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
@@ -116,6 +132,13 @@ void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Inventories::SkinSuiteConfig>("VantorGame.Inventories.SkinSuiteConfig");
     registry.Register<Inventories::CurrencyItem>("VantorGame.Inventories.CurrencyItem");
     registry.Register<Inventories::KeyItem>("VantorGame.Inventories.KeyItem");
+}
+
+engine::ValidationChecks DataChecks() {
+    engine::ValidationChecks checks;
+    checks.objects.push_back(Attributes::CheckStatRows);
+    checks.assets.push_back(Inventories::MakeItemIdCheck());
+    return checks;
 }
 
 void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {

@@ -8,8 +8,8 @@
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/PlayerController.h"
 #include "game/Levels/LevelPath.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/UIManager.h"
+#include "game/Shared/IPlayState.h"
+#include "game/Shared/IUIPort.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,17 +63,17 @@ const char* Autopilot::ResultName(Result r) {
 }
 
 Autopilot::Result Autopilot::Outcome(const PlayerController& player) const {
-    auto* gm = Managers::GameManager::Instance();
-    if (gm && gm->IsGameOver() == 1) return Result::Won;
+    auto* gm = Shared::IPlayState::Instance();
+    if (gm && gm->IsGameOver() == Shared::GameOver::Won) return Result::Won;
     auto* health = GetComponent<Attributes::Health>();
-    if (player.isDeaded || (health && health->IsDead()) || (gm && gm->IsGameOver() == 2)) return Result::Dead;
+    if (player.isDeaded || (health && health->IsDead()) || (gm && gm->IsGameOver() == Shared::GameOver::Failed)) return Result::Dead;
     if (player.isCatched) return Result::Caught;
     return Result::None;
 }
 
 void Autopilot::Finish(Result r) {
     outcome = r;
-    engine::Log::Info(std::string("autoplay: ") + ResultName(r));
+    engine::Log::Notice(std::string("autoplay: ") + ResultName(r));
     onFinished.Invoke(static_cast<int32_t>(r));
 }
 
@@ -102,12 +102,10 @@ void Autopilot::Update() {
 
 void Autopilot::AnswerBranch(PlayerController& player) {
     if (branchAnswered) return;
-    auto* ui = Managers::UIManager::Instance();
-    if (ui && ui->branchAction) {
+    auto* ui = Shared::IUIPort::Instance();
+    // Taken out first: the answer may open a new choice.
+    if (auto action = ui ? ui->TakeBranchAction() : nullptr) {
         branchAnswered = true;
-        // The action may replace itself (a new choice opened by the answer): call a copy.
-        auto action = ui->branchAction;
-        ui->branchAction = nullptr;
         action(0);
         return;
     }

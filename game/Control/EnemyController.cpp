@@ -7,7 +7,7 @@
 #include "game/Control/PatrolPath.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/RagdollController.h"
-#include "game/Managers/GameManager.h"
+#include "game/Shared/IPlayState.h"
 #include "game/Movement/Mover.h"
 #include "engine/anim/ArmIK.h"
 #include "engine/core/Engine.h"
@@ -84,8 +84,7 @@ void EnemyController::Update() {
 }
 
 bool EnemyController::CanRunning() const {
-    auto* gm = Managers::GameManager::Instance();
-    return gm && gm->IsGameStart() && gm->IsGameOver() == 0 && !gm->IsGamePause();
+    return Shared::LevelPlayable();
 }
 
 bool EnemyController::IsAggrevated() const { return bool(seen_character); }
@@ -115,18 +114,7 @@ bool EnemyController::AtWaypoint() {
 void EnemyController::CycleWaypoint() { currentWaypointIndex = GetNextIndex(currentWaypointIndex); }
 
 int32_t EnemyController::GetNextIndex(int32_t i) {
-    const int32_t n = patrolPath ? patrolPath->WaypointCount() : 0;
-    if (n <= 1) return 0;
-    if (revert) {
-        if (i > 0) return i - 1;
-        if (loopPath) return n - 1;
-        revert = false;
-        return 1;
-    }
-    if (i + 1 < n) return i + 1;
-    if (loopPath) return 0;
-    revert = true;
-    return n - 2;
+    return PatrolPath::NextPatrolIndex(i, patrolPath ? patrolPath->WaypointCount() : 0, loopPath, revert);
 }
 
 engine::Vector3 EnemyController::GetCurrentWaypoint() {

@@ -10,8 +10,8 @@
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/RagdollController.h"
 #include "game/Levels/LevelPath.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/UIManager.h"
+#include "game/Shared/IPlayState.h"
+#include "game/Shared/IUIPort.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Utils/GameUtils.h"
 #include "engine/anim/Animator.h"
@@ -48,7 +48,7 @@ constexpr float kRewindSpeed = 5;
 constexpr const char* kLiveCameraShot = "当前相机";
 
 void PlaySound(const std::string& clip) {
-    if (auto* ui = Managers::UIManager::Instance()) ui->PlaySound(clip);
+    if (auto* ui = Shared::IUIPort::Instance()) ui->PlaySound(clip);
 }
 
 }  // namespace
@@ -127,13 +127,12 @@ void PlayerController::Update() {
 
 bool PlayerController::CanMove() const {
     if (isWin || branchMode || isCatched || isDeaded) return false;
-    auto* gm = Managers::GameManager::Instance();
+    auto* gm = Shared::IPlayState::Instance();
     return !(gm && gm->IsGamePause());
 }
 
 bool PlayerController::CanRunning() const {
-    auto* gm = Managers::GameManager::Instance();
-    return gm && gm->IsGameStart() && gm->IsGameOver() == 0 && !gm->IsGamePause();
+    return Shared::LevelPlayable();
 }
 
 void PlayerController::StartMove() {
@@ -180,7 +179,7 @@ void PlayerController::OnEnterState(const engine::State& state) {
 
 void PlayerController::_StartMove() {
     if (isMoving) return;
-    auto* gm = Managers::GameManager::Instance();
+    auto* gm = Shared::IPlayState::Instance();
     if (gm && !gm->IsGameStart()) gm->StartGame();
     isMoving = true;
     if (!isCovering) SetAnimFloat("forwardSpeed", 1);
@@ -413,20 +412,22 @@ void PlayerController::OnTakeDamage(float) {
 void PlayerController::OnDieHandler() {
     // Every hit on a body at zero reports a death; until the revival completes the spy
     // is still the one that died, and its revival must not be cut short by a new death.
-    if (isDeaded) return;
+    // A caught spy is out of play until the cage opens: the capture came first and decides.
+    if (isDeaded || isCatched) return;
     if (fsm) fsm->Fire("Die");
 }
 
 void PlayerController::OnTriggerAttackHandler() {
     Attributes::Health* t = target.Get();
     if (!t) return;
-    if (auto* ui = Managers::UIManager::Instance()) ui->ShowAimIconAt(t->transform());
+    if (auto* ui = Shared::IUIPort::Instance()) ui->ShowAimIconAt(t->transform());
 }
 
 // ---- sequences ----
 
 void PlayerController::Catch() {
     PlaySound("任务失败-被捕");
+    if (health) healthWhenCaught = health->GetHealthPoints();
     _StopMove();
     if (cagePrefab) {
         engine::GameObject* cage = cagePrefab->Instantiate(*gameObject()->GetEngine(), transform()->position(),
@@ -439,6 +440,9 @@ void PlayerController::Catch() {
 
 void PlayerController::Die() {
     isDeaded = true;
+    // Death closes an open branch choice; the spy is back on the cross point after his
+    // revival and is asked again when he walks on.
+    branchMode = false;
     PlaySound("任务失败-死亡");
     Utils::GameUtils::ShakeScreen(transform()->forward(), kShakeStrength);
     _StopMove();
@@ -497,6 +501,7 @@ void PlayerController::Revived() {
         engine::Tweens::DOMoveY(cage, cage->position().y + kCageRise, kCageRiseTime);
         engine::Destroy(cage->gameObject(), kCageLifetime);
         cageObj.Reset();
+        if (health && health->GetHealthPoints() < healthWhenCaught) health->Heal(healthWhenCaught, true);
         isCatched = false;
         canCatched = false;
         OnRevive.Invoke();

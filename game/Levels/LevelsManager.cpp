@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/Services/IronManager.h"
 #include "game/Services/TdScenes.h"
+#include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -13,7 +15,7 @@
 
 namespace VantorGame::Levels {
 namespace {
-engine::Ref<LevelsManager> instance;
+using Instances = Tarnix::Shared::SingleInstance<LevelsManager>;
 }  // namespace
 
 LevelsManager::LevelsManager(const LevelsManager& o)
@@ -23,7 +25,7 @@ LevelsManager::LevelsManager(const LevelsManager& o)
 
 LevelsManager::~LevelsManager() = default;
 
-LevelsManager* LevelsManager::Instance() { return instance.Get(); }
+LevelsManager* LevelsManager::Instance() { return Instances::Get(); }
 
 void LevelsManager::Reflect(engine::Reflector& r) {
     r.Field("currentLevelIndex", currentLevelIndex);
@@ -37,12 +39,11 @@ void LevelsManager::Reflect(engine::Reflector& r) {
 }
 
 void LevelsManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!Instances::Claim(this)) {
         // A copy arriving with a newly loaded scene leaves the first one in charge.
         gameObject()->GetEngine()->Destroy(gameObject());
         return;
     }
-    instance = engine::Ref<LevelsManager>(this);
     gameObject()->GetEngine()->MarkPersistent(gameObject());
 }
 
@@ -96,9 +97,10 @@ void LevelsManager::Start() {
     auto& settings = gameObject()->GetEngine()->settings;
     settings.targetFrameRate = 60;
     settings.screenNeverSleep = true;
+    Services::IronManager::Instance()->Init();
 }
 
-void LevelsManager::OnApplicationPause(bool /*paused*/) {}
+void LevelsManager::OnApplicationPause(bool paused) { Services::IronManager::Instance()->onApplicationPause(paused); }
 
 void LevelsManager::OnApplicationQuit() {
     // A level left by quitting counts as failed.

@@ -1,5 +1,7 @@
 #include "game/Managers/UIManager.h"
 
+#include "game/Inventories/Purse.h"
+#include "game/Shared/SingleInstance.h"
 #include "game/UI/AimIcon.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -7,35 +9,44 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 
 namespace VantorGame::Managers {
-namespace {
-UIManager* instance = nullptr;
-}
+using Instances = Tarnix::Shared::SingleInstance<UIManager>;
 
 UIManager::UIManager() = default;
-UIManager::~UIManager() {
-    if (instance == this) instance = nullptr;
-}
+UIManager::~UIManager() = default;
 
-UIManager* UIManager::Instance() { return instance; }
+UIManager* UIManager::Instance() { return Instances::Get(); }
+
+}  // namespace VantorGame::Managers
+
+namespace VantorGame::Shared {
+IUIPort* IUIPort::Instance() { return Managers::UIManager::Instance(); }
+}  // namespace VantorGame::Shared
+
+namespace VantorGame::Managers {
 
 void UIManager::Reflect(engine::Reflector& r) {
     r.Field("OnRevive", OnRevive);
     r.Field("OnGiveUp", OnGiveUp);
     r.Field("gamePage", gamePage);
     r.Field("aimIconPrefab", aimIconPrefab);
+    r.Field("mainUI", mainUI);
+    r.Field("bubbleMoneyPrefab", bubbleMoneyPrefab);
+    r.Field("bubbleTipsPrefab", bubbleTipsPrefab);
     r.Method("ShowReviveUI", &UIManager::ShowReviveUI);
     r.Method("ResumeGame", &UIManager::ResumeGame);
     r.Method("PlaySound", &UIManager::PlaySound);
 }
 
 void UIManager::Awake() {
-    instance = this;
+    Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
 }
 
@@ -51,6 +62,12 @@ void UIManager::ShowBranchPageAt(std::function<void(int32_t)> action, std::vecto
     branchAction = std::move(action);
     branchPoses = std::move(poses);
     if (fsm) fsm->Fire("BranchPage");
+}
+
+std::function<void(int32_t)> UIManager::TakeBranchAction() {
+    auto action = std::move(branchAction);
+    branchAction = nullptr;
+    return action;
 }
 
 void UIManager::PlaySound(const std::string& sName) {
@@ -82,6 +99,47 @@ void UIManager::ShowAimIconAt(engine::Transform* target) {
     if (!marker) return;
     aimIconObj = engine::Ref<engine::GameObject>(marker);
     if (auto* aim = marker->GetComponent<UI::AimIcon>()) aim->SetTarget(target);
+}
+
+void UIManager::ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
+    PlaySound("获得钞票");
+    ShowBubbleTextAt(bubbleMoneyPrefab, worldPos, text);
+}
+
+void UIManager::ShowTipsBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
+    ShowBubbleTextAt(bubbleTipsPrefab, worldPos, text);
+}
+
+void UIManager::ShowTipsBubbleTextAtCenter(const std::string& text) { ShowBubbleTextAtCenter(bubbleTipsPrefab, text); }
+
+namespace {
+void PlaceBubble(const std::shared_ptr<engine::Prefab>& bubble, engine::Vector3 screen, engine::Transform* parent,
+                 const std::string& text) {
+    if (!bubble) return;
+    auto* shown = bubble->Instantiate(*engine::Engine::Current(), screen, engine::Quaternion(1, 0, 0, 0), parent);
+    if (!shown) return;
+    if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = text;
+    engine::Destroy(shown, 1.0f);
+}
+}  // namespace
+
+void UIManager::ShowBubbleTextAt(const std::shared_ptr<engine::Prefab>& bubble, engine::Vector3 worldPos,
+                                 const std::string& text) {
+    engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(nullptr, worldPos);
+    PlaceBubble(bubble, engine::Vector3(screen, 0), mainUI.Get(), text);
+}
+
+void UIManager::ShowBubbleTextAtCenter(const std::shared_ptr<engine::Prefab>& bubble, const std::string& text) {
+    // Halved in whole pixels, as the bubble's layout expects.
+    engine::Vector3 centre(float(engine::Screen::width() / 2), float(engine::Screen::height() / 2), 0);
+    PlaceBubble(bubble, centre, mainUI.Get(), text);
+}
+
+void UIManager::ShowAddMoneyEffect(int32_t money) {
+    // The flying-coins burst towards the balance joins here once the collect effect exists.
+    if (auto* purse = gameObject()->GetEngine()->FindObjectOfType<Inventories::Purse>())
+        purse->UpdateCount(float(money));
+    PlaySound("获得钞票");
 }
 
 }  // namespace VantorGame::Managers

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
+#include "game/Shared/IUIPort.h"
 
 namespace engine {
 class AudioSource;
@@ -21,7 +22,7 @@ class Transform;
 
 namespace VantorGame::Managers {
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public Shared::IUIPort {
 public:
     engine::Event<> OnRevive;
     engine::Event<> OnGiveUp;
@@ -40,13 +41,30 @@ public:
     void ResumeGame();
     /// Opens the branch page: one choice per world position in `poses`; `action` is
     /// called with the index of the chosen one. Fires "BranchPage".
-    void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses);
+    void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses) override;
+    std::function<void(int32_t)> TakeBranchAction() override;
 
     /// Plays the interface sound "Audios/" + sName once (a missing clip is logged).
-    void PlaySound(const std::string& sName);
+    void PlaySound(const std::string& sName) override;
     /// Replaces the aim marker: a new one from aimIconPrefab under gamePage, one world unit
     /// above `target` on screen, following it.
-    void ShowAimIconAt(engine::Transform* target);
+    void ShowAimIconAt(engine::Transform* target) override;
+
+    /// Plays "获得钞票", then a bubbleMoneyPrefab text at the screen point of worldPos.
+    void ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) override;
+    void ShowTipsBubbleTextAt(engine::Vector3 worldPos, const std::string& text) override;
+    void ShowTipsBubbleTextAtCenter(const std::string& text) override;
+    /// A copy of `bubble` under mainUI at a screen point, showing `text`, gone after 1 s.
+    void ShowBubbleTextAt(const std::shared_ptr<engine::Prefab>& bubble, engine::Vector3 worldPos,
+                          const std::string& text);
+    void ShowBubbleTextAtCenter(const std::shared_ptr<engine::Prefab>& bubble, const std::string& text);
+    /// Credits the scene's purse with `money` and plays "获得钞票".
+    void ShowAddMoneyEffect(int32_t money) override;
+
+    /// Parent of the bubble texts.
+    engine::Ref<engine::Transform> mainUI;
+    std::shared_ptr<engine::Prefab> bubbleMoneyPrefab;
+    std::shared_ptr<engine::Prefab> bubbleTipsPrefab;
 
     /// In-level page root (the HUD); parent of the aim marker.
     engine::Ref<engine::Transform> gamePage;
