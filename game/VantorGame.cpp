@@ -38,7 +38,7 @@
 #include "game/Levels/HomeScene.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Core/PeristentObjectSpawner.h"
-#include "game/Inventories/ItemDropper.h"
+#include "game/Pickups/ItemDropper.h"
 #include "game/Pickups/Pickup.h"
 #include "game/Pickups/PresetDropper.h"
 #include "game/Pickups/SimpleDropper.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "game/Inventories/ItemDropper.h"
+#include "game/Pickups/ItemDropper.h"
 
 namespace VantorGame::Pickups {
 

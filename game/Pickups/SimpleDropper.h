@@ -2,7 +2,7 @@
 // A dropper of one configured item, called from authored events (an enemy's death, say).
 #include <memory>
 
-#include "game/Inventories/ItemDropper.h"
+#include "game/Pickups/ItemDropper.h"
 
 namespace VantorGame::Pickups {
 

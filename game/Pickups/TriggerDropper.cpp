@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Inventories/InventoryItem.h"
-#include "game/Inventories/ItemDropper.h"
+#include "game/Pickups/ItemDropper.h"
 
 namespace VantorGame::Pickups {
 

@@ -1,4 +1,4 @@
-#include "game/Inventories/ItemDropper.h"
+#include "game/Pickups/ItemDropper.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
