@@ -44,6 +44,7 @@
 #include "game/Pickups/SimpleDropper.h"
 #include "game/Pickups/TriggerDropper.h"
 #include "game/Saving/SaveableEntity.h"
+#include "game/Saving/SaveableIdCheck.h"
 #include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/UIManager.h"
@@ -138,6 +139,7 @@ engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
+    checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;
 }
 
