@@ -64,6 +64,8 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
         inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
         inputPtr->onToggleOverlay = [this] { debugOverlay->Toggle(); };
         AddGamePanels(*debugOverlay);
+        AddGameSettings(settings);
+        debugOverlay->AddPanel("Settings", [this] { settings.Draw(); });
     } else {
         engine::Log::Warning("debug overlay unavailable");
         debugOverlay.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SettingsMenu.h"
 #include "engine/render/Picture.h"
 
 namespace engine {
@@ -53,6 +54,8 @@ public:
     UiRenderer* uiRenderer() const { return ui.get(); }
     SdlInput* input() const { return inputPtr.get(); }
     DebugOverlay* overlay() const { return debugOverlay.get(); }
+    /// The player's settings (the F1 overlay's "Settings" section): add items here.
+    SettingsMenu& settingsMenu() { return settings; }
     /// A mixer the caller gave the engine's audio system; Stop() closes it before SDL goes.
     void AdoptMixer(SdlMixerBackend* backend) { mixer = backend; }
     /// Waits until the GPU has finished every frame issued (benchmarks).
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlInput> inputPtr;
     std::unique_ptr<DebugOverlay> debugOverlay;
+    SettingsMenu settings;
     std::unique_ptr<UiRenderer> ui;
     SdlMixerBackend* mixer = nullptr;  // owned by the engine's AudioSystem
     uint64_t lastFrameCounter = 0;

@@ -1,10 +1,12 @@
 #include "game/Managers/UIManager.h"
 
+#include "game/Audios/AudioClips.h"
+#include "game/Audios/MusicManager.h"
+#include "game/Levels/LevelsManager.h"
+
 #include "game/Inventories/Purse.h"
 #include "game/Shared/SingleInstance.h"
 #include "game/UI/AimIcon.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,12 +44,20 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("bubbleTipsPrefab", bubbleTipsPrefab);
     r.Method("ShowReviveUI", &UIManager::ShowReviveUI);
     r.Method("ResumeGame", &UIManager::ResumeGame);
-    r.Method("PlaySound", &UIManager::PlaySound);
+    r.Method("PlaySound", static_cast<void (UIManager::*)(const std::string&)>(&UIManager::PlaySound));
+    r.Method("PlayBtnSound", &UIManager::PlayBtnSound);
+    r.Method("PlayMusic", static_cast<void (UIManager::*)(const std::string&)>(&UIManager::PlayMusic));
+    r.Method("PlayGameMusic", &UIManager::PlayGameMusic);
 }
 
 void UIManager::Awake() {
     Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
+}
+
+void UIManager::Start() {
+    // The level's music starts with its interface (the page states take this over).
+    PlayGameMusic();
 }
 
 void UIManager::ShowReviveUI() {
@@ -70,23 +80,25 @@ std::function<void(int32_t)> UIManager::TakeBranchAction() {
     return action;
 }
 
+void UIManager::PlayBtnSound() { PlaySound(Audios::Clips::kButton); }
+
 void UIManager::PlaySound(const std::string& sName) {
-    const std::string path = "Audios/" + sName;
-    auto* audio = engine::AudioSystem::Current();
-    auto clip = audio ? audio->LoadClip(path) : nullptr;
-    if (!clip) {
-        engine::Log::Error("音频在Resource中不存在,请检查音频资源--path" + path);
-        return;
-    }
-    if (!soundSource) {
-        auto* source = gameObject()->GetComponent<engine::AudioSource>();
-        if (!source) {
-            source = gameObject()->AddComponent<engine::AudioSource>();
-            source->SetPlayOnAwake(false);
-        }
-        soundSource = engine::Ref<engine::AudioSource>(source);
-    }
-    soundSource->PlayOneShot(clip);
+    if (auto* m = Audios::MusicManager::Instance()) m->PlaySound(Audios::MusicManager::ClipPath(sName));
+}
+
+void UIManager::PlaySound(const std::string& sName, float /*volume*/, float /*pitch*/) { PlaySound(sName); }
+
+void UIManager::PlayMusic(const std::string& sName, bool isLoop) {
+    if (auto* m = Audios::MusicManager::Instance()) m->PlayMusic(Audios::MusicManager::ClipPath(sName), isLoop);
+}
+
+void UIManager::PlayGameMusic() {
+    bool boss = Levels::LevelsManager::Instance() && Levels::LevelsManager::IsBossLevel();
+    PlayMusic(boss ? Audios::Clips::kBossMusic : Audios::Clips::kLevelMusic, true);
+}
+
+void UIManager::Play3dSound(const std::string& sName, engine::Vector3 pos) {
+    if (auto* m = Audios::MusicManager::Instance()) m->Play3dSound(Audios::MusicManager::ClipPath(sName), pos);
 }
 
 void UIManager::ShowAimIconAt(engine::Transform* target) {
@@ -102,7 +114,7 @@ void UIManager::ShowAimIconAt(engine::Transform* target) {
 }
 
 void UIManager::ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
-    PlaySound("获得钞票");
+    PlaySound(Audios::Clips::kMoney);
     ShowBubbleTextAt(bubbleMoneyPrefab, worldPos, text);
 }
 
@@ -139,7 +151,7 @@ void UIManager::ShowAddMoneyEffect(int32_t money) {
     // The flying-coins burst towards the balance joins here once the collect effect exists.
     if (auto* purse = gameObject()->GetEngine()->FindObjectOfType<Inventories::Purse>())
         purse->UpdateCount(float(money));
-    PlaySound("获得钞票");
+    PlaySound(Audios::Clips::kMoney);
 }
 
 }  // namespace VantorGame::Managers

@@ -15,7 +15,6 @@
 #include "game/Shared/IUIPort.h"
 
 namespace engine {
-class AudioSource;
 class Prefab;
 class Transform;
 }  // namespace engine
@@ -33,6 +32,7 @@ public:
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;
+    void Start() override;
     bool WantsUpdates() const override { return false; }
 
     /// Fires "RevivePage": the revive page with its countdown.
@@ -44,8 +44,21 @@ public:
     void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses) override;
     std::function<void(int32_t)> TakeBranchAction() override;
 
-    /// Plays the interface sound "Audios/" + sName once (a missing clip is logged).
+    // Sound and music: thin wrappers over the MusicManager; every name is a clip name
+    // below "Audios/".
+    /// Plays the button click "按钮音效".
+    void PlayBtnSound() override;
+    /// Plays the sound "Audios/" + sName once (a missing clip is logged).
     void PlaySound(const std::string& sName) override;
+    /// As PlaySound(sName): volume and pitch are accepted and ignored.
+    void PlaySound(const std::string& sName, float volume, float pitch);
+    /// Plays the music "Audios/" + sName, looping unless asked otherwise.
+    void PlayMusic(const std::string& sName) override { PlayMusic(sName, true); }
+    void PlayMusic(const std::string& sName, bool isLoop);
+    /// The boss music on a boss level, else the level music, looping.
+    void PlayGameMusic() override;
+    /// Plays "Audios/" + sName once at a world position.
+    void Play3dSound(const std::string& sName, engine::Vector3 pos) override;
     /// Replaces the aim marker: a new one from aimIconPrefab under gamePage, one world unit
     /// above `target` on screen, following it.
     void ShowAimIconAt(engine::Transform* target) override;
@@ -77,10 +90,6 @@ public:
     std::vector<engine::Vector3> branchPoses;
 
     engine::Ref<engine::StateMachine> fsm;
-
-private:
-    /// Plain stereo source for interface sounds, added on first use.
-    engine::Ref<engine::AudioSource> soundSource;
 };
 
 }  // namespace VantorGame::Managers
