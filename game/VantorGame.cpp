@@ -40,9 +40,13 @@
 #include "game/UI/AimIcon.h"
 #include "game/UI/BalanceTextUI.h"
 #include "game/UI/BloodIcon.h"
+#include "game/UI/Countdown.h"
+#include "game/UI/KeyButton.h"
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
 #include "game/UI/PadUI.h"
+#include "game/UI/ReviveUI.h"
+#include "game/UI/StatePage.h"
 
 namespace VantorGame {
 
@@ -80,6 +84,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::KeyUI>("VantorGame.UI.KeyUI");
     registry.Register<UI::BalanceTextUI>("VantorGame.UI.BalanceTextUI");
     registry.Register<UI::PadUI>("VantorGame.UI.PadUI");
+    registry.Register<UI::Countdown>("VantorGame.UI.Countdown");
+    registry.Register<UI::ReviveUI>("VantorGame.UI.ReviveUI");
+    registry.Register<UI::StatePage>("VantorGame.UI.StatePage");
+    registry.Register<UI::KeyButton>("VantorGame.UI.KeyButton");
     registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
     registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
     registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");

@@ -103,13 +103,13 @@ void Autopilot::Update() {
 void Autopilot::AnswerBranch(PlayerController& player) {
     if (branchAnswered) return;
     auto* ui = Managers::UIManager::Instance();
-    if (ui && ui->branchAction) {
-        branchAnswered = true;
-        // The action may replace itself (a new choice opened by the answer): call a copy.
-        auto action = ui->branchAction;
-        ui->branchAction = nullptr;
-        action(0);
-        return;
+    if (ui) {
+        // Taken before it runs: the answer may open a new choice.
+        if (auto action = ui->TakeBranchAction()) {
+            branchAnswered = true;
+            action(0);
+            return;
+        }
     }
     Levels::LevelPath* path = PathOf(player);
     // Without a UI, or without the path's marker canvas, nobody offers the page: answer
