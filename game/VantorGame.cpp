@@ -34,6 +34,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
+#include "game/Props/CameraFacing.h"
 #include "game/Services/TdScenes.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Traps/ExplosiveBarrel.h"
@@ -65,6 +66,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
+    registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");

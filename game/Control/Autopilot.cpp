@@ -8,8 +8,8 @@
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/PlayerController.h"
 #include "game/Levels/LevelPath.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/UIManager.h"
+#include "game/Shared/IPlayState.h"
+#include "game/Shared/IUIPort.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,10 +63,10 @@ const char* Autopilot::ResultName(Result r) {
 }
 
 Autopilot::Result Autopilot::Outcome(const PlayerController& player) const {
-    auto* gm = Managers::GameManager::Instance();
-    if (gm && gm->IsGameOver() == 1) return Result::Won;
+    auto* gm = Shared::IPlayState::Instance();
+    if (gm && gm->IsGameOver() == Shared::GameOver::Won) return Result::Won;
     auto* health = GetComponent<Attributes::Health>();
-    if (player.isDeaded || (health && health->IsDead()) || (gm && gm->IsGameOver() == 2)) return Result::Dead;
+    if (player.isDeaded || (health && health->IsDead()) || (gm && gm->IsGameOver() == Shared::GameOver::Failed)) return Result::Dead;
     if (player.isCatched) return Result::Caught;
     return Result::None;
 }
@@ -102,14 +102,12 @@ void Autopilot::Update() {
 
 void Autopilot::AnswerBranch(PlayerController& player) {
     if (branchAnswered) return;
-    auto* ui = Managers::UIManager::Instance();
-    if (ui) {
-        // Taken before it runs: the answer may open a new choice.
-        if (auto action = ui->TakeBranchAction()) {
-            branchAnswered = true;
-            action(0);
-            return;
-        }
+    auto* ui = Shared::IUIPort::Instance();
+    // Taken out first: the answer may open a new choice.
+    if (auto action = ui ? ui->TakeBranchAction() : nullptr) {
+        branchAnswered = true;
+        action(0);
+        return;
     }
     Levels::LevelPath* path = PathOf(player);
     // Without a UI, or without the path's marker canvas, nobody offers the page: answer

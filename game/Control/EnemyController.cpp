@@ -7,7 +7,7 @@
 #include "game/Control/PatrolPath.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/RagdollController.h"
-#include "game/Managers/GameManager.h"
+#include "game/Shared/IPlayState.h"
 #include "game/Movement/Mover.h"
 #include "engine/anim/ArmIK.h"
 #include "engine/core/Engine.h"
@@ -84,8 +84,7 @@ void EnemyController::Update() {
 }
 
 bool EnemyController::CanRunning() const {
-    auto* gm = Managers::GameManager::Instance();
-    return gm && gm->IsGameStart() && gm->IsGameOver() == 0 && !gm->IsGamePause();
+    return Shared::LevelPlayable();
 }
 
 bool EnemyController::IsAggrevated() const { return bool(seen_character); }

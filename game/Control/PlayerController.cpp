@@ -10,8 +10,8 @@
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/RagdollController.h"
 #include "game/Levels/LevelPath.h"
-#include "game/Managers/GameManager.h"
-#include "game/Managers/UIManager.h"
+#include "game/Shared/IPlayState.h"
+#include "game/Shared/IUIPort.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Utils/GameUtils.h"
 #include "engine/anim/Animator.h"
@@ -48,7 +48,7 @@ constexpr float kRewindSpeed = 5;
 constexpr const char* kLiveCameraShot = "当前相机";
 
 void PlaySound(const std::string& clip) {
-    if (auto* ui = Managers::UIManager::Instance()) ui->PlaySound(clip);
+    if (auto* ui = Shared::IUIPort::Instance()) ui->PlaySound(clip);
 }
 
 }  // namespace
@@ -127,13 +127,12 @@ void PlayerController::Update() {
 
 bool PlayerController::CanMove() const {
     if (isWin || branchMode || isCatched || isDeaded) return false;
-    auto* gm = Managers::GameManager::Instance();
+    auto* gm = Shared::IPlayState::Instance();
     return !(gm && gm->IsGamePause());
 }
 
 bool PlayerController::CanRunning() const {
-    auto* gm = Managers::GameManager::Instance();
-    return gm && gm->IsGameStart() && gm->IsGameOver() == 0 && !gm->IsGamePause();
+    return Shared::LevelPlayable();
 }
 
 void PlayerController::StartMove() {
@@ -180,7 +179,7 @@ void PlayerController::OnEnterState(const engine::State& state) {
 
 void PlayerController::_StartMove() {
     if (isMoving) return;
-    auto* gm = Managers::GameManager::Instance();
+    auto* gm = Shared::IPlayState::Instance();
     if (gm && !gm->IsGameStart()) gm->StartGame();
     isMoving = true;
     if (!isCovering) SetAnimFloat("forwardSpeed", 1);
@@ -420,7 +419,7 @@ void PlayerController::OnDieHandler() {
 void PlayerController::OnTriggerAttackHandler() {
     Attributes::Health* t = target.Get();
     if (!t) return;
-    if (auto* ui = Managers::UIManager::Instance()) ui->ShowAimIconAt(t->transform());
+    if (auto* ui = Shared::IUIPort::Instance()) ui->ShowAimIconAt(t->transform());
 }
 
 // ---- sequences ----

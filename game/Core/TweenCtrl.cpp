@@ -1,6 +1,6 @@
 #include "game/Core/TweenCtrl.h"
 
-#include "game/Managers/GameManager.h"
+#include "game/Shared/IPlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
@@ -13,7 +13,7 @@ void TweenCtrl::Start() { fsm = engine::Ref<engine::StateMachine>(GetComponent<e
 void TweenCtrl::Update() {
     auto* machine = fsm.Get();
     // Outside a level (no game flow) there is no play to follow.
-    auto* flow = Managers::GameManager::Instance();
+    auto* flow = Shared::IPlayState::Instance();
     if (!machine || !flow) return;
     bool hold = flow->IsGamePause() || !flow->IsGameStart();
     if (hold == isPause) return;

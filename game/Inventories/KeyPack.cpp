@@ -1,13 +1,13 @@
 #include "game/Inventories/KeyPack.h"
 
 #include "game/Inventories/InventoryItem.h"
-#include "game/Managers/UIManager.h"
+#include "game/Shared/IUIPort.h"
 
 namespace VantorGame::Inventories {
 
 int32_t KeyPack::AddItems(const std::shared_ptr<InventoryItem>& item, int32_t number) {
     if (!std::dynamic_pointer_cast<KeyItem>(item)) return 0;
-    if (auto* ui = Managers::UIManager::Instance()) ui->PlaySound("获得钥匙");
+    if (auto* ui = Shared::IUIPort::Instance()) ui->PlaySound("获得钥匙");
     UpdateCount(float(number));
     return number;
 }

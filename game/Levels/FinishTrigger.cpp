@@ -1,6 +1,6 @@
 #include "game/Levels/FinishTrigger.h"
 
-#include "game/Managers/GameManager.h"
+#include "game/Shared/IPlayState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 
@@ -11,7 +11,7 @@ void FinishTrigger::Reflect(engine::Reflector& r) { r.Field("alreadyTriggered", 
 void FinishTrigger::OnTriggerEnter(engine::Component* other) {
     if (alreadyTriggered || !other || !other->gameObject()->CompareTag("Player")) return;
     alreadyTriggered = true;
-    if (auto* flow = Managers::GameManager::Instance()) flow->OnGameWinHandler();
+    if (auto* flow = Shared::IPlayState::Instance()) flow->OnGameWinHandler();
 }
 
 }  // namespace VantorGame::Levels

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/Managers/UIManager.h"
+#include "game/Shared/IUIPort.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,7 +94,7 @@ void LevelPath::ShowBranchUI() {
 
 engine::Routine LevelPath::ShowBranchPageLater(std::vector<engine::Vector3> positions) {
     co_await engine::WaitForSeconds{kBranchPageDelay};
-    Managers::UIManager* ui = Managers::UIManager::Instance();
+    Shared::IUIPort* ui = Shared::IUIPort::Instance();
     if (!ui) {
         engine::Log::Error("LevelPath '" + name() + "': no UIManager to offer the branch choice");
         co_return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Services/TdScenes.h"
+#include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -13,7 +14,7 @@
 
 namespace VantorGame::Levels {
 namespace {
-engine::Ref<LevelsManager> instance;
+using Instances = Tarnix::Shared::SingleInstance<LevelsManager>;
 }  // namespace
 
 LevelsManager::LevelsManager(const LevelsManager& o)
@@ -23,7 +24,7 @@ LevelsManager::LevelsManager(const LevelsManager& o)
 
 LevelsManager::~LevelsManager() = default;
 
-LevelsManager* LevelsManager::Instance() { return instance.Get(); }
+LevelsManager* LevelsManager::Instance() { return Instances::Get(); }
 
 void LevelsManager::Reflect(engine::Reflector& r) {
     r.Field("currentLevelIndex", currentLevelIndex);
@@ -37,12 +38,11 @@ void LevelsManager::Reflect(engine::Reflector& r) {
 }
 
 void LevelsManager::Awake() {
-    if (instance && instance.Get() != this) {
+    if (!Instances::Claim(this)) {
         // A copy arriving with a newly loaded scene leaves the first one in charge.
         gameObject()->GetEngine()->Destroy(gameObject());
         return;
     }
-    instance = engine::Ref<LevelsManager>(this);
     gameObject()->GetEngine()->MarkPersistent(gameObject());
 }
 

@@ -8,18 +8,25 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "game/Shared/SingleInstance.h"
 
 namespace VantorGame::Managers {
-namespace {
-// Weak, so a destroyed level's game flow is never reached through Instance.
-engine::Ref<GameManager> instance;
-}  // namespace
+using Instances = Tarnix::Shared::SingleInstance<GameManager>;
+using Shared::GameOver;
 
 GameManager::GameManager(const GameManager& o)
     : Component(o), finishHealthObj(o.finishHealthObj), OnGameStart(o.OnGameStart), OnGameWin(o.OnGameWin),
       OnGameFail(o.OnGameFail) {}
 
-GameManager* GameManager::Instance() { return instance.Get(); }
+GameManager* GameManager::Instance() { return Instances::Get(); }
+
+}  // namespace VantorGame::Managers
+
+namespace VantorGame::Shared {
+IPlayState* IPlayState::Instance() { return Managers::GameManager::Instance(); }
+}  // namespace VantorGame::Shared
+
+namespace VantorGame::Managers {
 
 void GameManager::Reflect(engine::Reflector& r) {
     r.Field("finishHealthObj", finishHealthObj);
@@ -35,7 +42,7 @@ void GameManager::Reflect(engine::Reflector& r) {
 }
 
 void GameManager::Awake() {
-    instance = engine::Ref<GameManager>(this);
+    Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
     if (fsm) fsm->onEnter.AddListener(this, &GameManager::OnEnterState);
 }
@@ -62,16 +69,20 @@ void GameManager::OnBossSoldierDied() {
     if (deadCount >= maxCount) OnGameWinHandler();
 }
 
+bool GameManager::IsGameStart() const { return isGameStart; }
+int32_t GameManager::IsGameOver() const { return isGameOver; }
+bool GameManager::IsGamePause() const { return isGamePause; }
+
 void GameManager::StartGame() {
     if (fsm) fsm->Fire("StartGame");
 }
 
 void GameManager::OnGameWinHandler() {
-    if (isGameOver == 0 && fsm) fsm->Fire("GameWin");
+    if (isGameOver == GameOver::Running && fsm) fsm->Fire("GameWin");
 }
 
 void GameManager::OnGameFailHandler() {
-    if (isGameOver == 0 && fsm) fsm->Fire("GameFail");
+    if (isGameOver == GameOver::Running && fsm) fsm->Fire("GameFail");
 }
 
 void GameManager::GamePause() {
@@ -106,18 +117,18 @@ void GameManager::OnReviveAccepted() {
 void GameManager::OnEnterState(const engine::State& state) {
     const std::string& id = state.id;
     if (id == "默认") {
-        isGameOver = 0;
+        isGameOver = GameOver::Running;
     } else if (id == "游戏开始") {
         engine::Time::SetTimeScale(1);
         isGameStart = true;
         OnGameStart.Invoke();
     } else if (id == "游戏胜利") {
         engine::Time::SetTimeScale(1);
-        isGameOver = 1;
+        isGameOver = GameOver::Won;
         OnGameWin.Invoke();
     } else if (id == "游戏失败") {
         engine::Time::SetTimeScale(1);
-        isGameOver = 2;
+        isGameOver = GameOver::Failed;
         OnGameFail.Invoke();
     } else if (id == "游戏暂停") {
         engine::Time::SetTimeScale(1);

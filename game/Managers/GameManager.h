@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
+#include "game/Shared/IPlayState.h"
 
 namespace VantorGame::Attributes {
 class Health;
@@ -13,7 +14,7 @@ class Health;
 
 namespace VantorGame::Managers {
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public Shared::IPlayState {
 public:
     engine::Ref<Attributes::Health> finishHealthObj;
     engine::Event<> OnGameStart;
@@ -32,17 +33,17 @@ public:
     void Start() override;
     bool WantsUpdates() const override { return false; }
 
-    bool IsGameStart() const { return isGameStart; }
-    /// 0 running or not started, 1 won, 2 failed.
-    int32_t IsGameOver() const { return isGameOver; }
-    bool IsGamePause() const { return isGamePause; }
+    bool IsGameStart() const override;
+    /// Shared::GameOver::Running (or not started), Won or Failed.
+    int32_t IsGameOver() const override;
+    bool IsGamePause() const override;
 
-    void StartGame();
-    void OnGameWinHandler();
+    void StartGame() override;
+    void OnGameWinHandler() override;
     void GameWin() { OnGameWinHandler(); }
-    void OnGameFailHandler();
-    void GamePause();
-    void GameResume();
+    void OnGameFailHandler() override;
+    void GamePause() override;
+    void GameResume() override;
     void OnPlayerNeededReviveHandler();
     void OnEnterState(const engine::State& state);
 
@@ -55,7 +56,7 @@ private:
     void OnReviveAccepted();
 
     bool isGameStart = false;
-    int32_t isGameOver = 0;
+    int32_t isGameOver = Shared::GameOver::Running;
     bool isGamePause = false;
     int32_t maxCount = 0;
     int32_t deadCount = 0;

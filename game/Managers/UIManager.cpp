@@ -14,6 +14,7 @@
 #include "game/UI/AimIcon.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/RewardedVideo.h"
+#include "game/Shared/SingleInstance.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -33,9 +34,9 @@
 #include "engine/ui/Text.h"
 
 namespace VantorGame::Managers {
-namespace {
+using Instances = Tarnix::Shared::SingleInstance<UIManager>;
 
-UIManager* instance = nullptr;
+namespace {
 
 constexpr float kBubbleLife = 1.0f;
 /// How far a bubble rises in its life, in screen pixels of the reference height.
@@ -87,11 +88,17 @@ Inventories::Inventory* SceneInventory() {
 int32_t UIManager::CurrentLevelPlayCount = 1;
 
 UIManager::UIManager() = default;
-UIManager::~UIManager() {
-    if (instance == this) instance = nullptr;
-}
+UIManager::~UIManager() = default;
 
-UIManager* UIManager::Instance() { return instance; }
+UIManager* UIManager::Instance() { return Instances::Get(); }
+
+}  // namespace VantorGame::Managers
+
+namespace VantorGame::Shared {
+IUIPort* IUIPort::Instance() { return Managers::UIManager::Instance(); }
+}  // namespace VantorGame::Shared
+
+namespace VantorGame::Managers {
 
 void UIManager::Reflect(engine::Reflector& r) {
     r.Field("mainUI", mainUI);
@@ -139,7 +146,7 @@ void UIManager::Reflect(engine::Reflector& r) {
 }
 
 void UIManager::Awake() {
-    instance = this;
+    Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
     if (fsm) {
         fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
@@ -462,12 +469,12 @@ void UIManager::Play3dSound(const std::string& sName, const engine::Vector3& /*p
 
 // ---- screen texts ----
 
-void UIManager::ShowMoneyBubbleTextAt(const engine::Vector3& worldPos, const std::string& text) {
+void UIManager::ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
     PlaySound("获得钞票");
     ShowBubbleTextAt(bubbleMoneyPrefab, worldPos, text);
 }
 
-void UIManager::ShowTipsBubbleTextAt(const engine::Vector3& worldPos, const std::string& text) {
+void UIManager::ShowTipsBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
     ShowBubbleTextAt(bubbleTipsPrefab, worldPos, text);
 }
 

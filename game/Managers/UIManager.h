@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
+#include "game/Shared/IUIPort.h"
 
 namespace engine {
 class AudioSource;
@@ -66,7 +67,7 @@ struct UITriggers {
     static constexpr const char* NoWeapon = "NoWeapon";
 };
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public Shared::IUIPort {
 public:
     /// Parent of the bubble texts.
     engine::Ref<engine::Transform> mainUI;
@@ -162,9 +163,9 @@ public:
     // ---- branch choice ----
     /// One button per world position in `poses`, at its screen point, and the pointing
     /// hand moving between the first two; `action` gets the chosen index.
-    void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses);
+    void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses) override;
     /// Hands over the open choice's answer once, for a player answering without a button.
-    std::function<void(int32_t)> TakeBranchAction();
+    std::function<void(int32_t)> TakeBranchAction() override;
     /// The open branch choice: whom to tell, and where its buttons went.
     std::function<void(int32_t)> branchAction;
     std::vector<engine::Vector3> branchPoses;
@@ -173,7 +174,7 @@ public:
 
     // ---- sound and music ----
     void PlayBtnSound();
-    void PlaySound(const std::string& sName);
+    void PlaySound(const std::string& sName) override;
     void PlaySound(const std::string& sName, float volume, float pitch);
     void PlayMusic(const std::string& sName);
     void PlayMusic(const std::string& sName, bool isLoop);
@@ -184,17 +185,17 @@ public:
     const std::string& CurrentMusic() const { return currentMusic; }
 
     // ---- screen texts ----
-    void ShowMoneyBubbleTextAt(const engine::Vector3& worldPos, const std::string& text = "");
-    void ShowTipsBubbleTextAt(const engine::Vector3& worldPos, const std::string& text = "");
-    void ShowTipsBubbleTextAtCenter(const std::string& text = "");
+    void ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text = "") override;
+    void ShowTipsBubbleTextAt(engine::Vector3 worldPos, const std::string& text = "") override;
+    void ShowTipsBubbleTextAtCenter(const std::string& text = "") override;
     engine::GameObject* ShowBubbleTextAt(const std::shared_ptr<engine::Prefab>& prefab, const engine::Vector3& worldPos,
                                          const std::string& text = "");
     engine::GameObject* ShowBubbleTextAtCenter(const std::shared_ptr<engine::Prefab>& prefab,
                                                const std::string& text = "");
     /// Replaces the aim marker: a new one one world unit above `target` on screen.
-    void ShowAimIconAt(engine::Transform* target);
+    void ShowAimIconAt(engine::Transform* target) override;
     /// Money won: the purse is credited and the money sound plays.
-    void ShowAddMoneyEffect(int32_t money);
+    void ShowAddMoneyEffect(int32_t money) override;
 
     // ---- pop-up entry points ----
     void ShowSignIn();

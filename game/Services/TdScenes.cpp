@@ -2,20 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/Services.h"
+#include "game/Shared/SingleInstance.h"
 
 namespace VantorGame::Services {
-namespace {
-engine::Ref<TdScenes> instance;
-}  // namespace
+using Instances = Tarnix::Shared::SingleInstance<TdScenes>;
 
 TdScenes::~TdScenes() = default;
 
 TdScenes* TdScenes::Instance() {
-    if (TdScenes* t = instance.Get()) return t;
+    if (TdScenes* t = Instances::Get()) return t;
     engine::Engine* eng = engine::Engine::Current();
     if (!eng) return nullptr;
     if (auto* found = eng->FindObjectOfType<TdScenes>()) {
-        instance = engine::Ref<TdScenes>(found);
+        Instances::Claim(found);
         return found;
     }
     auto* go = eng->CreateGameObject("TdScenes");
@@ -24,7 +23,7 @@ TdScenes* TdScenes::Instance() {
 }
 
 void TdScenes::Awake() {
-    if (!instance) instance = engine::Ref<TdScenes>(this);
+    Instances::Claim(this);
 }
 
 void TdScenes::event_lv(int32_t state, const std::string& missionId, const std::string& cause) {

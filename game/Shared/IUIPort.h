@@ -1,0 +1,45 @@
+#pragma once
+// What the rest of the game asks of the level's interface: interface sounds, the aim
+// marker, the branch page, the bubble texts and the money effect. The UI manager
+// implements it; components outside the managers reach it through IUIPort::Instance().
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace VantorGame::Shared {
+
+class IUIPort {
+public:
+    virtual ~IUIPort() = default;
+
+    /// The current scene's UI manager, or null (outside a level, or a level without UI).
+    static IUIPort* Instance();
+
+    /// Plays the interface sound "Audios/" + sName once (a missing clip is logged).
+    virtual void PlaySound(const std::string& sName) = 0;
+    /// Replaces the aim marker by one that follows `target` (none: just removes it).
+    virtual void ShowAimIconAt(engine::Transform* target) = 0;
+    /// Opens the branch page, one choice per world position; `action` gets the chosen index.
+    virtual void ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses) = 0;
+    /// Hands over the open branch choice's answer once and forgets it (null when no choice
+    /// is open): for a player that answers without pressing a button.
+    virtual std::function<void(int32_t)> TakeBranchAction() = 0;
+
+    /// A floating money text at a world position, with the money sound.
+    virtual void ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) = 0;
+    /// A floating tip text at a world position.
+    virtual void ShowTipsBubbleTextAt(engine::Vector3 worldPos, const std::string& text) = 0;
+    /// A floating tip text in the middle of the screen.
+    virtual void ShowTipsBubbleTextAtCenter(const std::string& text) = 0;
+    /// Money won: the collect effect towards the balance, the purse credited, the money sound.
+    virtual void ShowAddMoneyEffect(int32_t money) = 0;
+};
+
+}  // namespace VantorGame::Shared

@@ -1,0 +1,3 @@
+#pragma once
+#include "game/Shared/IPlayState.h"
+#include "game/UI/Widget.h"
