@@ -32,6 +32,7 @@
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
 #include "game/Managers/GameManager.h"
+#include "game/Managers/PageAutopilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
 #include "game/Props/CameraFacing.h"
@@ -45,6 +46,7 @@
 #include "game/UI/KeyButton.h"
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
+#include "game/UI/LevelText.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/StatePage.h"
@@ -54,6 +56,7 @@ namespace VantorGame {
 void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
+    registry.Register<Managers::PageAutopilot>("VantorGame.Managers.PageAutopilot");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
     registry.Register<Attributes::Health>("VantorGame.Attributes.Health");
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
@@ -90,6 +93,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::ReviveUI>("VantorGame.UI.ReviveUI");
     registry.Register<UI::StatePage>("VantorGame.UI.StatePage");
     registry.Register<UI::KeyButton>("VantorGame.UI.KeyButton");
+    registry.Register<UI::LevelText>("VantorGame.UI.LevelText");
     registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
     registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
     registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
