@@ -30,7 +30,7 @@ namespace {
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
-    engine::ValidationReport report = engine::ValidateAssets(assets);
+    engine::ValidationReport report = engine::ValidateAssets(assets, VantorGame::DataChecks());
     for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
     std::printf("%s: %d scenes, %d prefabs, %d assets, %zu errors\n", assets.Root().c_str(), report.scenes,
                 report.prefabs, report.assets, report.errors.size());

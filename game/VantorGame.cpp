@@ -3,6 +3,8 @@
 #include "engine/Setup.h"
 
 #include "game/Attributes/Health.h"
+#include "game/Inventories/ItemCheck.h"
+#include "game/Attributes/HealthStatsCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -108,6 +110,13 @@ void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Inventories::SkinSuiteConfig>("VantorGame.Inventories.SkinSuiteConfig");
     registry.Register<Inventories::CurrencyItem>("VantorGame.Inventories.CurrencyItem");
     registry.Register<Inventories::KeyItem>("VantorGame.Inventories.KeyItem");
+}
+
+engine::ValidationChecks DataChecks() {
+    engine::ValidationChecks checks;
+    checks.objects.push_back(Attributes::CheckStatRows);
+    checks.assets.push_back(Inventories::MakeItemIdCheck());
+    return checks;
 }
 
 void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets) {

@@ -2,6 +2,7 @@
 // Entry point of the game module: registers every game component type.
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/data/DataFiles.h"
 
 namespace VantorGame {
 
@@ -11,5 +12,7 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& assets);
 /// Registers the game's asset types under the names their files give in "type".
 void RegisterAssets(engine::AssetRegistry& registry);
+/// The game's own checks for `vantor --validate`, fresh for one run.
+engine::ValidationChecks DataChecks();
 
 }  // namespace VantorGame

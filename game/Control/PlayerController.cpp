@@ -412,7 +412,8 @@ void PlayerController::OnTakeDamage(float) {
 void PlayerController::OnDieHandler() {
     // Every hit on a body at zero reports a death; until the revival completes the spy
     // is still the one that died, and its revival must not be cut short by a new death.
-    if (isDeaded) return;
+    // A caught spy is out of play until the cage opens: the capture came first and decides.
+    if (isDeaded || isCatched) return;
     if (fsm) fsm->Fire("Die");
 }
 
@@ -426,6 +427,7 @@ void PlayerController::OnTriggerAttackHandler() {
 
 void PlayerController::Catch() {
     PlaySound("任务失败-被捕");
+    if (health) healthWhenCaught = health->GetHealthPoints();
     _StopMove();
     if (cagePrefab) {
         engine::GameObject* cage = cagePrefab->Instantiate(*gameObject()->GetEngine(), transform()->position(),
@@ -438,6 +440,9 @@ void PlayerController::Catch() {
 
 void PlayerController::Die() {
     isDeaded = true;
+    // Death closes an open branch choice; the spy is back on the cross point after his
+    // revival and is asked again when he walks on.
+    branchMode = false;
     PlaySound("任务失败-死亡");
     Utils::GameUtils::ShakeScreen(transform()->forward(), kShakeStrength);
     _StopMove();
@@ -496,6 +501,7 @@ void PlayerController::Revived() {
         engine::Tweens::DOMoveY(cage, cage->position().y + kCageRise, kCageRiseTime);
         engine::Destroy(cage->gameObject(), kCageLifetime);
         cageObj.Reset();
+        if (health && health->GetHealthPoints() < healthWhenCaught) health->Heal(healthWhenCaught, true);
         isCatched = false;
         canCatched = false;
         OnRevive.Invoke();

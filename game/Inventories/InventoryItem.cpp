@@ -32,12 +32,20 @@ void InventoryItem::Reflect(engine::Reflector& r) {
     r.Field("price", price);
 }
 
+bool InventoryItem::IsValidID(const std::string& id) {
+    return id.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
 std::shared_ptr<InventoryItem> InventoryItem::GetFromID(const std::string& itemID) {
     auto& cache = Cache();
     if (!cache) {
         cache.emplace();
         // Everything below the resource root, in path order, subtypes included.
         for (auto& item : engine::Resources::LoadAll<InventoryItem>("")) {
+            if (!IsValidID(item->itemID)) {
+                engine::Log::Error(Describe(*item) + " has a blank itemID: it cannot be found or saved");
+                continue;
+            }
             auto [it, added] = cache->emplace(item->itemID, item);
             if (!added) engine::Log::Error(Describe(*it->second) + " 和 " + Describe(*item) + " ID 重复！");
         }
