@@ -103,6 +103,9 @@ void Autopilot::Update() {
             player->StopMove();
         }
     } else if (!player->isMoving) {
+        // Where an interface shows the main page, the level starts there, not on the pad.
+        auto* play = Shared::IPlayState::Instance();
+        if (play && !play->IsGameStart() && Shared::IUIPort::Instance()) return;
         player->StartMove();
     }
 }
