@@ -73,7 +73,7 @@ Autopilot::Result Autopilot::Outcome(const PlayerController& player) const {
 
 void Autopilot::Finish(Result r) {
     outcome = r;
-    engine::Log::Info(std::string("autoplay: ") + ResultName(r));
+    engine::Log::Notice(std::string("autoplay: ") + ResultName(r));
     onFinished.Invoke(static_cast<int32_t>(r));
 }
 

@@ -10,6 +10,7 @@
 #include "game/Inventories/Purse.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/SavingWrapper.h"
 #include "game/Managers/GameManager.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/ReviveUI.h"
@@ -188,11 +189,11 @@ void UIManager::ResumeGame() {
 }
 
 void UIManager::NextLevel() {
-    engine::Log::Info("下一关");
+    if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->NextLevel();
 }
 
 void UIManager::ReloadLevel() {
-    engine::Log::Info("重新开始");
+    if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->ReloadLevel();
 }
 
 void UIManager::StartLevel() {

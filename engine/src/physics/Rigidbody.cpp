@@ -22,7 +22,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       kinematic(other.kinematic) {}
 
 Rigidbody::~Rigidbody() {
-    if (world) world->Unregister(this);
+    if (world) world->Unregister(this, false);
 }
 
 void Rigidbody::Reflect(Reflector& r) {
