@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "app/DebugOverlay.h"
+#include "app/DeviceSettings.h"
 #include "app/GameDebugPanels.h"
 #include "app/GlRenderer.h"
 #include "app/SdlInput.h"
@@ -37,6 +38,9 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     wo.hidden = config.hidden;
     wo.vsync = config.vsync;
     wo.preferGles = config.preferGles;
+    realTime = config.vsync;
+    pacer = std::make_unique<FramePacer>();
+    screenSleep = std::make_unique<ScreenSleep>();
     if (!window->Open(wo, error)) return false;
 
     auto glr = std::make_unique<GlRenderer>();
@@ -97,7 +101,17 @@ bool App::Frame(float dt) {
     lastFrameCounter = now;
     if (debugOverlay) debugOverlay->Draw(*eng, frameSeconds, gl->drawCalls());
     window->SwapBuffers();
+    ApplyDeviceSettings();
     return true;
+}
+
+void App::ApplyDeviceSettings() {
+    screenSleep->Apply(eng->settings);
+    // With vsync the display paces the frames; without it the game's rate is kept here.
+    if (!realTime || SDL_GL_GetSwapInterval() != 0) return;
+    double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    double wait = pacer->WaitAfterFrame(now, eng->settings.targetFrameRate);
+    if (wait > 0) SDL_Delay(Uint32(wait * 1000));
 }
 
 engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Picture{}; }

@@ -21,12 +21,16 @@ class SdlInput;
 class DebugOverlay;
 class UiRenderer;
 class SdlMixerBackend;
+class FramePacer;
+class ScreenSleep;
 
 struct AppConfig {
     int width = 540;
     int height = 960;
     /// Keeps the window hidden (screenshots); rendering still happens.
     bool hidden = false;
+    /// A real-time run: vsync, else a cap at the game's frame rate. Off for runs of a fixed
+    /// frame count, which go as fast as they can.
     bool vsync = true;
     /// Ask for OpenGL ES 3.0 before desktop GL.
     bool preferGles = false;
@@ -65,6 +69,8 @@ public:
     bool isGles() const;
 
 private:
+    void ApplyDeviceSettings();
+
     engine::Engine* eng = nullptr;
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlInput> inputPtr;
@@ -76,6 +82,10 @@ private:
     engine::RenderSystem* renderSystem = nullptr;
     GlRenderer* gl = nullptr;
     bool sdlStarted = false;
+    // Real-time runs keep to the game's frame rate when vsync is refused or off.
+    bool realTime = true;
+    std::unique_ptr<FramePacer> pacer;
+    std::unique_ptr<ScreenSleep> screenSleep;
 };
 
 }  // namespace vantor

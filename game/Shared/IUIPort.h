@@ -31,7 +31,7 @@ public:
     /// The level's music: the boss music on a boss level.
     virtual void PlayGameMusic() = 0;
     /// Plays "Audios/" + sName once at a world position.
-    virtual void Play3dSound(const std::string& sName, engine::Vector3 pos) = 0;
+    virtual void Play3dSound(const std::string& sName, const engine::Vector3& pos) = 0;
     /// Replaces the aim marker by one that follows `target` (none: just removes it).
     virtual void ShowAimIconAt(engine::Transform* target) = 0;
     /// Opens the branch page, one choice per world position; `action` gets the chosen index.
