@@ -70,6 +70,8 @@
 #include "game/UI/LevelText.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/UIAnimation.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/StatePage.h"
 
@@ -109,6 +111,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
+    registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
+    registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
+    registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
