@@ -22,15 +22,6 @@ namespace VantorGame::Control {
 
 EnemyController::EnemyController() : guardPosition([this] { return GetGuardPosition(); }) {}
 
-EnemyController::EnemyController(const EnemyController& o)
-    : Component(o),
-      patrolPath(o.patrolPath),
-      waypointTolerance(o.waypointTolerance),
-      waypointDwellTime(o.waypointDwellTime),
-      patrolSpeedFraction(o.patrolSpeedFraction),
-      loopPath(o.loopPath),
-      guardPosition([this] { return GetGuardPosition(); }) {}
-
 const engine::StateContract& EnemyController::Contract() {
     static const engine::StateContract contract{
         .states = {States::Dead},

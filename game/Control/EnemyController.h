@@ -86,8 +86,6 @@ public:
     bool revert = false;
 
     EnemyController();
-    // A copy has the designer's set-up only and finds its own siblings when awoken.
-    EnemyController(const EnemyController& other);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -53,22 +53,6 @@ void PlaySound(const std::string& clip) {
 
 }  // namespace
 
-PlayerController::PlayerController(const PlayerController& o)
-    : Component(o),
-      path(o.path),
-      movementSpeed(o.movementSpeed),
-      sightRaidus(o.sightRaidus),
-      reAimTime(o.reAimTime),
-      targetMask(o.targetMask),
-      coverMask(o.coverMask),
-      deadPDir(o.deadPDir),
-      cagePrefab(o.cagePrefab),
-      reviveEffectPrefab(o.reviveEffectPrefab),
-      OnDie(o.OnDie),
-      OnRevive(o.OnRevive),
-      OnCatched(o.OnCatched),
-      OnComplete(o.OnComplete) {}
-
 const engine::StateContract& PlayerController::Contract() {
     static const engine::StateContract contract{
         .entry = States::Init,

@@ -111,8 +111,6 @@ public:
     bool canCatched = true;
 
     PlayerController() = default;
-    // A copy has the designer's set-up only; it plays its own level.
-    PlayerController(const PlayerController& o);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -14,10 +14,6 @@ namespace VantorGame::Managers {
 using Instances = Tarnix::Shared::SingleInstance<GameManager>;
 using Shared::GameOver;
 
-GameManager::GameManager(const GameManager& o)
-    : Component(o), finishHealthObj(o.finishHealthObj), OnGameStart(o.OnGameStart), OnGameWin(o.OnGameWin),
-      OnGameFail(o.OnGameFail) {}
-
 GameManager* GameManager::Instance() { return Instances::Get(); }
 
 }  // namespace VantorGame::Managers

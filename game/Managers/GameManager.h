@@ -43,7 +43,6 @@ public:
     int32_t pauseCount = 0;
 
     GameManager() = default;
-    GameManager(const GameManager& other);
     /// The most recently created game flow; null once it is destroyed.
     static GameManager* Instance();
 

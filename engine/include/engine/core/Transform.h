@@ -12,7 +12,6 @@ namespace engine {
 class Transform : public Component {
 public:
     Transform() = default;
-    Transform(const Transform& other);
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;
