@@ -10,6 +10,7 @@
 #include "support/RatioReporter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
 #include "game/Attributes/Health.h"
 #include "game/VantorGame.h"
@@ -65,12 +67,19 @@ struct Assets {
     std::shared_ptr<Prefab> soldier;
 
     Assets() {
-        Log::SetStderr(false);
+        Log::SetStderr(std::getenv("VANTOR_BENCH_LOG") != nullptr);
         RegisterAll(components, assetTypes);
         db = std::make_unique<AssetDatabase>(VANTOR_ASSETS_DIR, &components, &assetTypes);
         UseAssetsRoot(*db, VANTOR_ASSETS_DIR);
         db->MakeCurrent();
-        soldier = db->LoadPrefab("prefabs/Soldier");
+        std::vector<LoadError> errors;
+        LoadLayerTable(VANTOR_ASSETS_DIR, errors);
+        soldier = db->LoadPrefab("prefabs/Soldier", &errors);
+        if (!soldier || !errors.empty()) {
+            std::fprintf(stderr, "soldiers_bench: the soldier prefab does not load from %s\n", VANTOR_ASSETS_DIR);
+            for (const LoadError& e : errors) std::fprintf(stderr, "  %s\n", e.message.c_str());
+            std::exit(1);
+        }
     }
 };
 
@@ -135,7 +144,14 @@ struct Level {
 void RunLevel(benchmark::State& state, int soldiers) {
     auto level = std::make_unique<Level>(soldiers);
     for (auto _ : state) level->engine.Tick(kFrame);
-    state.counters["soldiers"] = soldiers;
+    state.counters["soldiers"] = double(level->engine.FindObjectsOfType<Control::EnemyController>().size());
+    if (auto* physics = level->engine.GetSubsystem<PhysicsWorld>()) {
+        state.counters["colliders"] = double(physics->ColliderCount());
+        state.counters["bodies"] = double(physics->BodyCount());
+    }
+    int triggers = 0;
+    for (Collider* c : level->engine.FindObjectsOfType<Collider>()) triggers += c->isTrigger();
+    state.counters["triggers"] = triggers;
 }
 
 void BM_BaselineEmptyLevel(benchmark::State& state) { RunLevel(state, 0); }

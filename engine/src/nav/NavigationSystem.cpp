@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "NavGeometry.h"
 #include "NavMeshBuilder.h"
@@ -27,6 +28,7 @@ struct NavigationSystem::Impl {
     NavBuildSettings settings;
     uint64_t seenGeometryVersion = 0;
     uint64_t builtSignature = 0;
+    std::vector<detail::NavPiece> builtPieces;
     bool built = false;
 
     Impl() {
@@ -98,9 +100,36 @@ void NavigationSystem::Rebuild() {
     detail::NavGeometry g = Gather(engine, pimpl->settings);
     pimpl->nav = detail::BuildNavMesh(g, pimpl->settings);
     pimpl->builtSignature = g.signature;
+    pimpl->builtPieces = std::move(g.pieces);
     pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
     pimpl->built = true;
 }
+
+namespace {
+
+// World boxes of the pieces that came, went or changed between two collections.
+std::vector<std::pair<Vector3, Vector3>> ChangedBoxes(const std::vector<detail::NavPiece>& before,
+                                                      const std::vector<detail::NavPiece>& after) {
+    std::unordered_map<int64_t, const detail::NavPiece*> old;
+    for (const auto& p : before) old[p.id] = &p;
+    std::vector<std::pair<Vector3, Vector3>> out;
+    for (const auto& p : after) {
+        auto it = old.find(p.id);
+        if (it != old.end() && it->second->hash == p.hash) {
+            old.erase(it);
+            continue;
+        }
+        out.emplace_back(p.lo, p.hi);
+        if (it != old.end()) {
+            out.emplace_back(it->second->lo, it->second->hi);
+            old.erase(it);
+        }
+    }
+    for (auto& [id, p] : old) out.emplace_back(p->lo, p->hi);
+    return out;
+}
+
+}  // namespace
 
 void NavigationSystem::EnsureBuilt() {
     if (pimpl->built && pimpl->seenGeometryVersion == Collider::StaticGeometryVersion()) return;
@@ -113,10 +142,18 @@ void NavigationSystem::EnsureBuilt() {
     detail::NavGeometry g = Gather(engine, s);
     pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
     if (g.signature == pimpl->builtSignature && s == pimpl->settings) return;
-    pimpl->settings = s;
-    pimpl->nav = detail::BuildNavMesh(g, s);
+    // Only the tiles under what changed are built again; new settings or geometry
+    // beyond the grid build the whole navmesh.
+    if (!(s == pimpl->settings) ||
+        !detail::RebuildTiles(pimpl->nav, g, s, ChangedBoxes(pimpl->builtPieces, g.pieces))) {
+        pimpl->settings = s;
+        pimpl->nav = detail::BuildNavMesh(g, s);
+    }
     pimpl->builtSignature = g.signature;
+    pimpl->builtPieces = std::move(g.pieces);
 }
+
+int NavigationSystem::TilesBuiltLast() const { return pimpl->nav.tilesBuilt; }
 
 bool NavigationSystem::HasNavMesh() const { return pimpl->nav.query != nullptr; }
 int NavigationSystem::PolygonCount() const { return pimpl->nav.polygonCount; }
