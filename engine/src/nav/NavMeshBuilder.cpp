@@ -49,9 +49,9 @@ void NavMeshDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q)
 
 namespace {
 
-// Cells along a tile's side: small enough that a changed doorway rebuilds in well under
-// a millisecond, big enough that a level has few tiles.
-constexpr int kTileCells = 48;
+// Cells along a tile's side: small enough that one tile builds in well under a
+// millisecond, big enough that a level has few tiles.
+constexpr int kTileCells = 32;
 
 rcConfig BaseConfig(const NavBuildSettings& s) {
     rcConfig cfg{};
@@ -261,27 +261,29 @@ BuiltNavMesh BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s) {
     return out;
 }
 
-bool RebuildTiles(BuiltNavMesh& nav, const NavGeometry& geo, const NavBuildSettings& s,
-                  const std::vector<std::pair<Vector3, Vector3>>& changed) {
+bool TilesToRebuild(const BuiltNavMesh& nav, const NavGeometry& geo, const NavBuildSettings& s,
+                    const std::vector<std::pair<Vector3, Vector3>>& changed, std::vector<int>& tiles) {
     if (!nav.mesh || !nav.query || !FitsGrid(nav, geo)) return false;
     rcConfig cfg = BaseConfig(s);
     // A change reaches the neighbouring tiles through their borders.
     float reach = float(cfg.borderSize) * cfg.cs;
-    std::vector<char> dirty(size_t(nav.tilesX * nav.tilesZ), 0);
     for (auto& [lo, hi] : changed) {
         int x0 = int(std::floor((lo.x - reach - nav.origin[0]) / nav.tileWorld));
         int x1 = int(std::floor((hi.x + reach - nav.origin[0]) / nav.tileWorld));
         int z0 = int(std::floor((lo.z - reach - nav.origin[2]) / nav.tileWorld));
         int z1 = int(std::floor((hi.z + reach - nav.origin[2]) / nav.tileWorld));
         for (int tz = std::max(z0, 0); tz <= std::min(z1, nav.tilesZ - 1); ++tz)
-            for (int tx = std::max(x0, 0); tx <= std::min(x1, nav.tilesX - 1); ++tx)
-                dirty[size_t(tz * nav.tilesX + tx)] = 1;
+            for (int tx = std::max(x0, 0); tx <= std::min(x1, nav.tilesX - 1); ++tx) {
+                int index = tz * nav.tilesX + tx;
+                if (std::find(tiles.begin(), tiles.end(), index) == tiles.end()) tiles.push_back(index);
+            }
     }
-    nav.tilesBuilt = 0;
-    for (int tz = 0; tz < nav.tilesZ; ++tz)
-        for (int tx = 0; tx < nav.tilesX; ++tx)
-            if (dirty[size_t(tz * nav.tilesX + tx)] && !PutTile(nav, geo, s, tx, tz)) return false;
     return true;
+}
+
+bool RebuildTile(BuiltNavMesh& nav, const NavGeometry& geo, const NavBuildSettings& s, int tile) {
+    if (!nav.mesh || tile < 0 || tile >= nav.tilesX * nav.tilesZ) return false;
+    return PutTile(nav, geo, s, tile % nav.tilesX, tile / nav.tilesX);
 }
 
 }  // namespace engine::detail

@@ -35,9 +35,12 @@ struct BuiltNavMesh {
 /// failures are logged.
 BuiltNavMesh BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings);
 
-/// Rebuilds the tiles that overlap any of the world boxes (min, max pairs) from the
-/// new geometry. False when the geometry left the grid: build it whole then.
-bool RebuildTiles(BuiltNavMesh& nav, const NavGeometry& geometry, const NavBuildSettings& settings,
-                  const std::vector<std::pair<Vector3, Vector3>>& changed);
+/// Adds to `tiles` (indices, x fastest, no repeats) the tiles that overlap any of the
+/// world boxes (min, max pairs). False when the new geometry left the grid: build it
+/// whole then.
+bool TilesToRebuild(const BuiltNavMesh& nav, const NavGeometry& geometry, const NavBuildSettings& settings,
+                    const std::vector<std::pair<Vector3, Vector3>>& changed, std::vector<int>& tiles);
+/// Builds one tile again from the geometry; false when Detour refuses it.
+bool RebuildTile(BuiltNavMesh& nav, const NavGeometry& geometry, const NavBuildSettings& settings, int tile);
 
 }  // namespace engine::detail

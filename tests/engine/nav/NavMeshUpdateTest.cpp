@@ -1,5 +1,5 @@
 // The navmesh is tiled: a change of the static geometry builds again only the tiles
-// around it, and the paths afterwards are those a whole new build would give.
+// around it, one a frame, and the paths afterwards are those a whole new build gives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,11 +70,17 @@ TEST(NavMeshUpdate, AChangeBuildsOnlyNearbyTilesAndPathsMatchAWholeBuild) {
         ASSERT_GT(f.PathLength(kAcrossFrom, kAcrossTo), 8.5f) << "goes around the wall";
 
         c.change(f);
-        float across = f.PathLength(kAcrossFrom, kAcrossTo);
-        float far = f.PathLength(kFarFrom, kFarTo);
+        f.nav->EnsureBuilt();
         int rebuilt = f.nav->TilesBuiltLast();
         EXPECT_GT(rebuilt, 0) << c.what;
         EXPECT_LE(rebuilt * 3, allTiles) << c.what << ": rebuilt " << rebuilt << " of " << allTiles;
+        ASSERT_EQ(f.nav->PendingTiles(), rebuilt) << c.what << ": nothing is built in the frame of the change";
+        f.world.Step(1);
+        EXPECT_EQ(f.nav->PendingTiles(), rebuilt - 1) << c.what << ": one tile a frame";
+        f.world.Step(rebuilt - 1);
+        EXPECT_EQ(f.nav->PendingTiles(), 0) << c.what;
+        float across = f.PathLength(kAcrossFrom, kAcrossTo);
+        float far = f.PathLength(kFarFrom, kFarTo);
 
         f.nav->Rebuild();
         EXPECT_NEAR(across, f.PathLength(kAcrossFrom, kAcrossTo), 0.05f) << c.what;
