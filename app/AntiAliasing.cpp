@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/DebugOverlay.h"
 #include "app/GlRenderer.h"
+#include "app/SettingsMenu.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 
@@ -39,8 +39,8 @@ void Save(int samples) {
     engine::Prefs::Save();
 }
 
-void AddSettingsPanel(DebugOverlay& overlay, GlRenderer& renderer) {
-    overlay.AddPanel("Settings", [&renderer] {
+void AddSettingsItem(SettingsMenu& menu, GlRenderer& renderer) {
+    menu.AddItem("Anti-aliasing", [&renderer] {
         int current = renderer.multisampling();
         ImGui::TextUnformatted("Anti-aliasing");
         for (int n : kChoices) {

@@ -1,14 +1,14 @@
 #pragma once
 // The anti-aliasing setting: samples per pixel of the screen, saved in the preferences
-// under "AntiAliasing" and changed by the player in the debug overlay's settings. With
+// under "AntiAliasing" and changed by the player in the settings menu. With
 // nothing saved it follows the GPU: off on a software rasteriser, where each sample
 // costs CPU time, and 4 on real hardware.
 #include <string_view>
 
 namespace vantor {
 
-class DebugOverlay;
 class GlRenderer;
+class SettingsMenu;
 
 namespace AntiAliasing {
 
@@ -26,8 +26,8 @@ int SavedSamples(int fallback);
 /// Saves the player's choice.
 void Save(int samples);
 
-/// Adds the "Settings" panel with the anti-aliasing choice, applied at once and saved.
-void AddSettingsPanel(DebugOverlay& overlay, GlRenderer& renderer);
+/// Adds the anti-aliasing choice to the player's settings, applied at once and saved.
+void AddSettingsItem(SettingsMenu& menu, GlRenderer& renderer);
 
 }  // namespace AntiAliasing
 }  // namespace vantor

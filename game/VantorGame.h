@@ -3,6 +3,10 @@
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/data/DataFiles.h"
+#include "engine/data/LoadError.h"
+
+#include <string>
+#include <vector>
 
 namespace VantorGame {
 
@@ -14,5 +18,8 @@ void RegisterAll(engine::ComponentRegistry& components, engine::AssetRegistry& a
 void RegisterAssets(engine::AssetRegistry& registry);
 /// The game's own checks for `vantor --validate`, fresh for one run.
 engine::ValidationChecks DataChecks();
+/// The game's own checks of the data below `assetsRoot` (service identifiers in the
+/// settings, clip names that have no audio file), for --validate.
+std::vector<engine::LoadError> ValidateGameData(const std::string& assetsRoot);
 
 }  // namespace VantorGame

@@ -11,6 +11,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
+#include "engine/platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,7 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
         std::string ext = it->path().extension().string();
         bool raw = std::find(rawTypes.begin(), rawTypes.end(), ext) != rawTypes.end();
         if (ext != ".json" && !raw) continue;
-        if (rel == "build.json" || rel == "layers.json") continue;
+        if (rel == "build.json" || rel == "layers.json" || rel == Settings::kFileName) continue;
         if (rel.starts_with("scenes/") && ext == ".json") sceneFiles.push_back(rel);
         else assetFiles.push_back(rel);
     }
