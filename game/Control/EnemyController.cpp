@@ -115,18 +115,7 @@ bool EnemyController::AtWaypoint() {
 void EnemyController::CycleWaypoint() { currentWaypointIndex = GetNextIndex(currentWaypointIndex); }
 
 int32_t EnemyController::GetNextIndex(int32_t i) {
-    const int32_t n = patrolPath ? patrolPath->WaypointCount() : 0;
-    if (n <= 1) return 0;
-    if (revert) {
-        if (i > 0) return i - 1;
-        if (loopPath) return n - 1;
-        revert = false;
-        return 1;
-    }
-    if (i + 1 < n) return i + 1;
-    if (loopPath) return 0;
-    revert = true;
-    return n - 2;
+    return PatrolPath::NextPatrolIndex(i, patrolPath ? patrolPath->WaypointCount() : 0, loopPath, revert);
 }
 
 engine::Vector3 EnemyController::GetCurrentWaypoint() {

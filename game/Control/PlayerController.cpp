@@ -1,5 +1,6 @@
 #include "game/Control/PlayerController.h"
 
+#include "game/Audios/AudioClips.h"
 #include "game/Traps/ExplosiveBarrel.h"
 
 #include <cmath>
@@ -416,7 +417,8 @@ void PlayerController::OnTakeDamage(float) {
 void PlayerController::OnDieHandler() {
     // Every hit on a body at zero reports a death; until the revival completes the spy
     // is still the one that died, and its revival must not be cut short by a new death.
-    if (isDeaded) return;
+    // A caught spy is out of play until the cage opens: the capture came first and decides.
+    if (isDeaded || isCatched) return;
     if (fsm) fsm->Fire(Triggers::Die);
 }
 
@@ -429,7 +431,8 @@ void PlayerController::OnTriggerAttackHandler() {
 // ---- sequences ----
 
 void PlayerController::Catch() {
-    PlaySound("任务失败-被捕");
+    PlaySound(Audios::Clips::kCaught);
+    if (health) healthWhenCaught = health->GetHealthPoints();
     _StopMove();
     if (cagePrefab) {
         engine::GameObject* cage = cagePrefab->Instantiate(*gameObject()->GetEngine(), transform()->position(),
@@ -442,7 +445,10 @@ void PlayerController::Catch() {
 
 void PlayerController::Die() {
     isDeaded = true;
-    PlaySound("任务失败-死亡");
+    // Death closes an open branch choice; the spy is back on the cross point after his
+    // revival and is asked again when he walks on.
+    branchMode = false;
+    PlaySound(Audios::Clips::kDead);
     Utils::GameUtils::ShakeScreen(transform()->forward(), kShakeStrength);
     _StopMove();
     if (rc) rc->EnableRagdoll();
@@ -500,6 +506,7 @@ void PlayerController::Revived() {
         engine::Tweens::DOMoveY(cage, cage->position().y + kCageRise, kCageRiseTime);
         engine::Destroy(cage->gameObject(), kCageLifetime);
         cageObj.Reset();
+        if (health && health->GetHealthPoints() < healthWhenCaught) health->Heal(healthWhenCaught, true);
         isCatched = false;
         canCatched = false;
         OnRevive.Invoke();
@@ -529,7 +536,7 @@ void PlayerController::ShowReviveEffect() {
             engine::Destroy(effect, kEffectLifetime);
         }
     }
-    PlaySound("卡通治疗声音效");
+    PlaySound(Audios::Clips::kRevive);
 }
 
 engine::Routine PlayerController::tRewind() {

@@ -182,6 +182,9 @@ private:
 
     bool listening = false;
     std::vector<engine::Ref<Levels::LevelPath>> branchListened;
+    // Hit points when the cage fell: shots that land while he is caught do not count, so a
+    // spy freed from the cage has them back.
+    float healthWhenCaught = 0;
 };
 
 }  // namespace VantorGame::Control

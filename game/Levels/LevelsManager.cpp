@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/Services/IronManager.h"
 #include "game/Services/TdScenes.h"
 #include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
@@ -91,9 +92,10 @@ void LevelsManager::Start() {
     auto& settings = gameObject()->GetEngine()->settings;
     settings.targetFrameRate = 60;
     settings.screenNeverSleep = true;
+    Services::IronManager::Instance()->Init();
 }
 
-void LevelsManager::OnApplicationPause(bool /*paused*/) {}
+void LevelsManager::OnApplicationPause(bool paused) { Services::IronManager::Instance()->onApplicationPause(paused); }
 
 void LevelsManager::OnApplicationQuit() {
     // A level left by quitting counts as failed.

@@ -21,8 +21,9 @@ int BaseStats::GetLevel() { return currentLevel.value(); }
 
 float BaseStats::GetBaseStat(Stat stat) {
     if (!progression) {
-        engine::Log::Error("BaseStats on '" + name() + "' has no progression table");
-        return 0;
+        if (!reportedNoTable) engine::Log::Error("BaseStats on '" + name() + "' has no progression table");
+        reportedNoTable = true;
+        return Progression::FallbackValue(stat);
     }
     return progression->GetStat(stat, characterClass, GetLevel());
 }

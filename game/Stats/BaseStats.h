@@ -31,6 +31,7 @@ public:
 
 private:
     Tarnix::Shared::LazyValue<int> currentLevel;
+    bool reportedNoTable = false;  // the health bar reads every frame: say it once
 };
 
 }  // namespace VantorGame::Stats

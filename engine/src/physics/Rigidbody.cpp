@@ -14,7 +14,7 @@ using detail::FromBt;
 using detail::ToBt;
 
 Rigidbody::~Rigidbody() {
-    if (world) world->Unregister(this);
+    if (world) world->Unregister(this, false);
 }
 
 void Rigidbody::Reflect(Reflector& r) {
