@@ -34,6 +34,8 @@ struct AppConfig {
     bool vsync = true;
     /// Ask for OpenGL ES 3.0 before desktop GL.
     bool preferGles = false;
+    /// Samples per pixel of the screen; 0 takes the player's saved setting, else the GPU's default.
+    int multisampling = 0;
     /// Folder below which audio clip paths are looked up (empty: the assets' Resources).
     std::string audioRoot;
 };
