@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/App.h"
 #include "app/SdlMixerBackend.h"
@@ -30,6 +31,8 @@
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
 #include "game/Levels/SavingWrapper.h"
+#include "game/Managers/PageAutopilot.h"
+#include "game/Managers/UIManager.h"
 #include "game/Saving/SaveCodec.h"
 #include "game/Saving/SavingSystem.h"
 
@@ -105,34 +108,55 @@ bool ApplyPlatformOptions(const Options& options) {
     return true;
 }
 
-// --autoplay: every spy that turns up gets an autopilot; the first outcome ends a run
-// of a fixed number of frames.
+// --autoplay: every spy that turns up gets an autopilot, and every level's interface a
+// page autopilot; each answered result is one summary line. With a number of levels the
+// run ends once that many were answered and the level after the last one has loaded.
 class Autoplay {
 public:
-    using Result = VantorGame::Control::Autopilot::Result;
-    explicit Autoplay(bool on) : on(on) {}
-    /// After each frame: a spy that has just loaded is handed to an autopilot.
+    Autoplay(bool on, int levels) : on(on), levels(levels) {}
+    /// After each frame: a spy or an interface that has just loaded is handed to a pilot.
     void AfterFrame(engine::Engine& eng) {
-        if (!on || result != Result::None) return;
+        if (!on || finished) return;
         engine::GameObject* spy = eng.FindWithTag("Player");
-        if (!spy || !spy->GetComponent<VantorGame::Control::PlayerController>() ||
-            spy->GetComponent<VantorGame::Control::Autopilot>())
-            return;
-        auto* pilot = spy->AddComponent<VantorGame::Control::Autopilot>();
-        pilot->onFinished.AddListener([this](int32_t r) { result = static_cast<Result>(r); });
+        if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
+            !spy->GetComponent<VantorGame::Control::Autopilot>())
+            spy->AddComponent<VantorGame::Control::Autopilot>();
+        auto* ui = VantorGame::Managers::UIManager::Instance();
+        if (ui && !ui->GetComponent<VantorGame::Managers::PageAutopilot>()) {
+            auto* pilot = ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+            engine::Ref<VantorGame::Managers::UIManager> by(ui);
+            pilot->onAnswered.AddListener([this, by](const VantorGame::Managers::LevelReport& r) {
+                reports.push_back(r);
+                answeredBy = by;
+                std::printf("%s\n", r.Line().c_str());
+                std::fflush(stdout);
+            });
+        }
+        if (levels > 0 && int(reports.size()) >= levels && ui && ui != answeredBy.Get() && ui->fsm &&
+            ui->fsm->CurrentState() == VantorGame::Managers::UIStates::MainPage)
+            finished = true;
     }
-    /// Whether a run of a fixed number of frames should end now.
-    bool Done() const { return on && result != Result::None; }
-    /// The exit code of a run of a fixed number of frames: 0 won, 2 anything else.
+    /// Whether the run should end now.
+    bool Done() const { return finished; }
+    /// 0 when at least one level was played, every one was won and the levels asked for
+    /// were all played; 2 otherwise.
     int ExitCode() const {
         if (!on) return 0;
-        if (result == Result::None) engine::Log::Notice("autoplay: not finished");
-        return result == Result::Won ? 0 : 2;
+        if (reports.empty()) engine::Log::Notice("autoplay: not finished");
+        if (levels > 0 && !finished)
+            engine::Log::Notice("autoplay: " + std::to_string(reports.size()) + " of " + std::to_string(levels) +
+                                " levels played");
+        bool allWon = !reports.empty();
+        for (const auto& r : reports) allWon = allWon && r.won;
+        return allWon && (levels == 0 || finished) ? 0 : 2;
     }
 
 private:
     bool on;
-    Result result = Result::None;
+    int levels;
+    bool finished = false;
+    std::vector<VantorGame::Managers::LevelReport> reports;
+    engine::Ref<VantorGame::Managers::UIManager> answeredBy;
 };
 
 }  // namespace
@@ -189,7 +213,7 @@ int RunApp(const Options& options) {
     if (!ApplyPlatformOptions(options)) return 1;
 
     // Declared before the engine: the autopilots' listeners point at it until they go.
-    Autoplay autoplay(options.autoplay);
+    Autoplay autoplay(options.autoplay || options.autoplayLevels > 0, options.autoplayLevels);
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
@@ -248,7 +272,7 @@ int RunApp(const Options& options) {
         if (quitSignal || !app.Frame(dt)) break;
         autoplay.AfterFrame(eng);
         SaveIfAsked(eng, options);
-        if (frames >= 0 && autoplay.Done()) break;
+        if (autoplay.Done()) break;
     }
     int code = frames >= 0 ? autoplay.ExitCode() : 0;
     if (!options.screenshot.empty()) {

@@ -21,8 +21,11 @@ struct Options {
     int level = 0;
     /// Start instant of the game clock (Unix seconds or ISO 8601); empty: the real clock.
     std::string now;
-    /// The autopilot plays the level the run starts in.
+    /// The autopilot plays from level to level, answering the pages.
     bool autoplay = false;
+    /// With autoplay: end the run once this many levels' results were answered and the
+    /// level after the last one has loaded (0: play on until the frame limit).
+    int autoplayLevels = 0;
     /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
     std::string lang;
     /// The console also shows the log's information lines (the log file always has them).
