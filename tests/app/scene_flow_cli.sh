@@ -22,9 +22,14 @@ grep -q "新游戏" "$work/first.log" || fail "first start did not log 新游戏
 grep -q "加载：Level 1 关" "$work/first.log" || fail "first start did not load level 1"
 grep -q '"currentSaveName": "sav_1"' "$d/prefs.json" || fail "first start: slot is not sav_1"
 
+# The autopilot wins level 1 (and goes on to the next levels while frames are left).
 run --level 1 --autoplay --frames 3000 || fail "autoplay of level 1 exit $?"
-[ "$(field sav_1.sav Purse)" = "30.0" ] || fail "level 1's coins are not in the save: $(field sav_1.sav Purse)"
-[ "$(field sav_1.sav KeyPack)" = "1.0" ] || fail "level 1's key is not in the save"
+slot=$(ls -1 "$d" | grep '\.sav$')
+[ "$(echo "$slot" | wc -l)" = "1" ] || fail "after autoplay the saves are: $(saves)"
+money=$(field "$slot" Purse)
+keys=$(field "$slot" KeyPack)
+python3 -c "import sys; sys.exit(0 if float('$money') >= 30 and float('$keys') >= 1 else 1)" ||
+    fail "level 1's coins and key are not in $slot: money $money, keys $keys"
 
 run --level 7 --frames 30 || fail "level 7 exit $?"
 [ "$(saves)" = "sav_7.sav " ] || fail "after quitting on level 7 the saves are: $(saves)"
@@ -33,8 +38,8 @@ grep -q '"currentSaveName": "sav_7"' "$d/prefs.json" || fail "slot is not sav_7"
 run --frames 60 --log-file "$work/continue.log" || fail "continue exit $?"
 grep -q "继续游戏" "$work/continue.log" || fail "the next start did not log 继续游戏"
 grep -q "加载：Level 7 关" "$work/continue.log" || fail "the next start did not load level 7"
-[ "$(field sav_7.sav Purse)" = "30.0" ] || fail "the purse did not come along"
-[ "$(field sav_7.sav KeyPack)" = "1.0" ] || fail "the keys did not come along"
+[ "$(field sav_7.sav Purse)" = "$money" ] || fail "the purse did not come along: $(field sav_7.sav Purse)"
+[ "$(field sav_7.sav KeyPack)" = "$keys" ] || fail "the keys did not come along"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]
