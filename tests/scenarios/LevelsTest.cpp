@@ -137,16 +137,18 @@ struct Framing {
     engine::Vector3 OnScreen(const engine::Vector3& world) const {
         return engine::Camera::main()->WorldToScreenPoint(world);
     }
-    /// The lowest pixel row of the HUD's top band (the level strip, the balance and the keys).
+    /// The lowest pixel row of the HUD's top band (the level strip, the balance and the keys),
+    /// shown or not yet.
     float HudBottom() const {
         float bottom = float(engine::Screen::height());
-        for (const char* name : {"LevelStrip", "Balance", "Keys"}) {
-            engine::GameObject* widget = l.g->Find(name);
-            EXPECT_NE(widget, nullptr) << name;
-            if (!widget) continue;
-            for (auto& corner : widget->GetComponent<engine::RectTransform>()->GetWorldCorners())
-                bottom = std::min(bottom, corner.y);
+        int found = 0;
+        for (auto* rt : l.g->FindObjectsOfType<engine::RectTransform>(true)) {
+            const std::string& name = rt->gameObject()->name;
+            if (name != "LevelStrip" && name != "Balance" && name != "Keys") continue;
+            ++found;
+            for (auto& corner : rt->GetWorldCorners()) bottom = std::min(bottom, corner.y);
         }
+        EXPECT_EQ(found, 3) << "the level strip, the balance and the keys";
         return bottom;
     }
     /// Whether a point stands in the open part of the view: on screen and below the HUD band.
@@ -165,9 +167,10 @@ TEST_P(AutopilotLevel, FramesTheWayAheadClearOfTheHud) {
     const Shipped want = GetParam();
     Level l(want.level);
     ASSERT_NE(l.spy, nullptr);
-    Framing f(l);
     auto* pilot = l.spy->gameObject()->AddComponent<Autopilot>();
-    l.g.Step(30);  // the follow camera settles
+    ASSERT_NE(VantorGame::Managers::UIManager::Instance(), nullptr);
+    VantorGame::Managers::UIManager::Instance()->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+    Framing f(l);
     int looks = 0, seenAhead = 0;
     for (int frames = 0; frames < kFrameBudget && pilot->result() == Autopilot::Result::None; ++frames) {
         l.g.Step();
@@ -187,7 +190,8 @@ TEST_P(AutopilotLevel, FramesTheWayAheadClearOfTheHud) {
         }
     }
     EXPECT_GE(looks, 5) << "the level was looked at along the way";
-    EXPECT_GT(seenAhead, 0) << "something stood on the way";
+    EXPECT_GT(seenAhead, 0) << "something stood on the way; looked " << looks << " times, the spy ended at z "
+                            << l.spy->transform()->position().z;
 }
 
 // When a soldier shoots at the spy, the camera keeps him in view: no swing leaves the
