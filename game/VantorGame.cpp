@@ -54,6 +54,7 @@
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/LocalServicePages.h"
+#include "game/Services/Main.h"
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
@@ -110,6 +111,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
