@@ -59,6 +59,7 @@ bool ApplyPlatformOptions(const Options& options) {
         engine::Clock::Set(std::make_unique<engine::StartedClock>(*start));
     }
     if (!options.lang.empty()) engine::Language::SetOverride(options.lang);
+    engine::DataDir::RemoveStaleTemporaries();
     return true;
 }
 

@@ -150,14 +150,25 @@ void Planner::PlanObject(const Json& j, FileScope& scope, const std::string& par
     if (children != j.end()) {
         if (!children->is_array()) {
             Error(scope, ObjectLabel(out, scope), "children", "expected an array of objects, got " + Describe(*children));
-        } else {
+        } else if (EnterChildren(scope, out)) {
             out.children.reserve(children->size());
             for (auto& c : *children) {
                 out.children.emplace_back();
                 PlanObject(c, scope, out.path, out.children.back());
             }
+            --objectDepth;
         }
     }
+}
+
+bool Planner::EnterChildren(const FileScope& scope, const ObjectPlan& out) {
+    if (objectDepth >= kMaxObjectDepth) {
+        Error(scope, ObjectLabel(out, scope), "children",
+              "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (prefab instances included)");
+        return false;
+    }
+    ++objectDepth;
+    return true;
 }
 
 void Planner::PlanComponents(const Json& list, FileScope& scope, ObjectPlan& out) {
@@ -238,11 +249,12 @@ void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& p
     if (children != j.end()) {
         if (!children->is_array()) {
             Error(scope, ObjectLabel(out, scope), "children", "expected an array of objects, got " + Describe(*children));
-        } else {
+        } else if (EnterChildren(scope, out)) {
             for (auto& c : *children) {
                 out.children.emplace_back();
                 PlanObject(c, scope, out.path, out.children.back());
             }
+            --objectDepth;
         }
     }
 }
