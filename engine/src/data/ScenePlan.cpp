@@ -214,6 +214,7 @@ void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& p
                             : "prefab instance " + (parentPath.empty() ? std::string("at the root") : "under '" + parentPath + "'");
     if (!ref.is_string()) return Error(scope, label, "prefab", "expected a prefab path, got " + Describe(ref));
     const std::string& prefabPath = ref.get_ref<const std::string&>();
+    if (std::string why; db.RefusesPath(prefabPath, &why)) return Error(scope, label, "prefab", "prefab refused: " + why);
     if (std::find(prefabStack.begin(), prefabStack.end(), prefabPath) != prefabStack.end())
         return Error(scope, label, "prefab", "prefab '" + prefabPath + "' contains an instance of itself");
     std::vector<LoadError> prefabErrors;
