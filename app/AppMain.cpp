@@ -24,6 +24,7 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
+#include "game/Levels/LevelsManager.h"
 
 namespace vantor {
 namespace {
@@ -61,6 +62,12 @@ bool ApplyPlatformOptions(const Options& options) {
     if (!options.lang.empty()) engine::Language::SetOverride(options.lang);
     engine::DataDir::RemoveStaleTemporaries();
     return true;
+}
+
+// Why the level the run started did not load; empty while it loads or once it has.
+std::string LevelLoadFailure() {
+    auto* levels = VantorGame::Levels::LevelsManager::Instance();
+    return levels ? levels->LoadFailure() : std::string();
 }
 
 // --autoplay: every spy that turns up gets an autopilot; the first outcome ends a run
@@ -130,6 +137,11 @@ int RunApp(const Options& options) {
         for (int i = 0; i < frames && !autoplay.Done(); ++i) {
             eng.Tick(fixedDt);
             autoplay.AfterFrame(eng);
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                eng.SendApplicationQuit();
+                return 1;
+            }
         }
         eng.SendApplicationQuit();
         return autoplay.ExitCode();
@@ -166,6 +178,14 @@ int RunApp(const Options& options) {
         }
         if (!app.Frame(dt)) break;
         autoplay.AfterFrame(eng);
+        // A run of a fixed number of frames is a check: a level that did not load fails it.
+        if (frames >= 0) {
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                eng.SendApplicationQuit();
+                return 1;
+            }
+        }
         if (frames >= 0 && autoplay.Done()) break;
     }
     int code = frames >= 0 ? autoplay.ExitCode() : 0;

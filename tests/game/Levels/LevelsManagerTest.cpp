@@ -79,6 +79,12 @@ TEST(LevelsManager, LevelNumbersMapThroughTheBaseAndLoopTables) {
     l.lm->maxBaseLevel = 15;
     l.lm->randLevel = {99};
     EXPECT_EQ(l.lm->SceneNumberFor(16), std::nullopt) << "a loop entry outside the table is an error, not a crash";
+
+    // A negative maxBaseLevel with the largest level number: (2147483647 + 5) % 3 is 0,
+    // so the last loop entry, 14, gives levelMapping[14].
+    l.lm->randLevel = {4, 9, 14};
+    l.lm->maxBaseLevel = -5;
+    EXPECT_EQ(l.lm->SceneNumberFor(INT32_MAX), 115);
 }
 
 TEST(LevelsManager, LoopPathLogsItsMappingStepsInOrder) {
