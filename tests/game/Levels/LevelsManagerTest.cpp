@@ -167,6 +167,27 @@ TEST(LevelsManager, AMissingSceneEndsTheLoadWithAnErrorAndNoCrash) {
     EXPECT_EQ(l.LevelEvents().back(), "complete Level 1");
 }
 
+TEST(LevelsManager, AFailedLoadSaysWhyUntilTheNextLoadWorks) {
+    Loader l(3, {});
+    l.g.WriteAsset("scenes/" + LevelsManager::SceneName(103) + ".json", R"({"objects": [{"name": "X", "colour": 1}]})");
+    l.lm->levelMapping = {101, 555, 103};  // 555 is in no build list, 103 is broken
+    struct Case {
+        int level;
+        std::string why;  // a fragment; empty: the load worked
+    } cases[] = {
+        {2, "level 2: scene 'Vantor-Game-Level 555' is not in the build list"},
+        {1, ""},
+        {3, "level 3: scene 'Vantor-Game-Level 103' has errors (scenes/Vantor-Game-Level 103.json"},
+        {4, "level 4 maps to no scene"},
+    };
+    for (const Case& c : cases) {
+        l.Load(c.level);
+        SCOPED_TRACE(c.level);
+        if (c.why.empty()) EXPECT_EQ(l.lm->LoadFailure(), "");
+        else EXPECT_NE(l.lm->LoadFailure().find(c.why), std::string::npos) << l.lm->LoadFailure();
+    }
+}
+
 TEST(LevelsManager, ASecondCopyDestroysItselfAndTheFirstKeepsItsNumberAcrossLoads) {
     Loader l;
     l.Load(3);
