@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/AntiAliasing.h"
 #include "app/DebugOverlay.h"
+#include "app/DeviceSettings.h"
 #include "app/GameDebugPanels.h"
 #include "app/GlRenderer.h"
 #include "app/SdlInput.h"
@@ -37,11 +39,17 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     wo.hidden = config.hidden;
     wo.vsync = config.vsync;
     wo.preferGles = config.preferGles;
+    realTime = config.vsync;
+    pacer = std::make_unique<FramePacer>();
+    screenSleep = std::make_unique<ScreenSleep>();
     if (!window->Open(wo, error)) return false;
 
     auto glr = std::make_unique<GlRenderer>();
     if (!glr->Init(window->isGles(), error)) return false;
     gl = glr.get();
+    gl->SetMultisampling(config.multisampling > 0
+                             ? config.multisampling
+                             : AntiAliasing::SavedSamples(AntiAliasing::DefaultSamples(gl->RendererName())));
     ui = std::make_unique<UiRenderer>(*gl);
     if (!ui->Init(window->isGles(), error)) return false;
     gl->AddOverlay([this](engine::Engine& e, int w, int h) { ui->Draw(e, w, h); });
@@ -64,6 +72,9 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
         inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
         inputPtr->onToggleOverlay = [this] { debugOverlay->Toggle(); };
         AddGamePanels(*debugOverlay);
+        AddGameSettings(settings);
+        AntiAliasing::AddSettingsItem(settings, *gl);
+        debugOverlay->AddPanel("Settings", [this] { settings.Draw(); });
     } else {
         engine::Log::Warning("debug overlay unavailable");
         debugOverlay.reset();
@@ -95,7 +106,17 @@ bool App::Frame(float dt) {
     lastFrameCounter = now;
     if (debugOverlay) debugOverlay->Draw(*eng, frameSeconds, gl->drawCalls());
     window->SwapBuffers();
+    ApplyDeviceSettings();
     return true;
+}
+
+void App::ApplyDeviceSettings() {
+    screenSleep->Apply(eng->settings);
+    // With vsync the display paces the frames; without it the game's rate is kept here.
+    if (!realTime || SDL_GL_GetSwapInterval() != 0) return;
+    double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    double wait = pacer->WaitAfterFrame(now, eng->settings.targetFrameRate);
+    if (wait > 0) SDL_Delay(Uint32(wait * 1000));
 }
 
 engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Picture{}; }

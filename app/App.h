@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SettingsMenu.h"
 #include "engine/render/Picture.h"
 
 namespace engine {
@@ -20,15 +21,21 @@ class SdlInput;
 class DebugOverlay;
 class UiRenderer;
 class SdlMixerBackend;
+class FramePacer;
+class ScreenSleep;
 
 struct AppConfig {
     int width = 540;
     int height = 960;
     /// Keeps the window hidden (screenshots); rendering still happens.
     bool hidden = false;
+    /// A real-time run: vsync, else a cap at the game's frame rate. Off for runs of a fixed
+    /// frame count, which go as fast as they can.
     bool vsync = true;
     /// Ask for OpenGL ES 3.0 before desktop GL.
     bool preferGles = false;
+    /// Samples per pixel of the screen; 0 takes the player's saved setting, else the GPU's default.
+    int multisampling = 0;
     /// Folder below which audio clip paths are looked up (empty: the assets' Resources).
     std::string audioRoot;
 };
@@ -53,6 +60,8 @@ public:
     UiRenderer* uiRenderer() const { return ui.get(); }
     SdlInput* input() const { return inputPtr.get(); }
     DebugOverlay* overlay() const { return debugOverlay.get(); }
+    /// The player's settings (the F1 overlay's "Settings" section): add items here.
+    SettingsMenu& settingsMenu() { return settings; }
     /// A mixer the caller gave the engine's audio system; Stop() closes it before SDL goes.
     void AdoptMixer(SdlMixerBackend* backend) { mixer = backend; }
     /// Waits until the GPU has finished every frame issued (benchmarks).
@@ -62,16 +71,23 @@ public:
     bool isGles() const;
 
 private:
+    void ApplyDeviceSettings();
+
     engine::Engine* eng = nullptr;
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlInput> inputPtr;
     std::unique_ptr<DebugOverlay> debugOverlay;
+    SettingsMenu settings;
     std::unique_ptr<UiRenderer> ui;
     SdlMixerBackend* mixer = nullptr;  // owned by the engine's AudioSystem
     uint64_t lastFrameCounter = 0;
     engine::RenderSystem* renderSystem = nullptr;
     GlRenderer* gl = nullptr;
     bool sdlStarted = false;
+    // Real-time runs keep to the game's frame rate when vsync is refused or off.
+    bool realTime = true;
+    std::unique_ptr<FramePacer> pacer;
+    std::unique_ptr<ScreenSleep> screenSleep;
 };
 
 }  // namespace vantor

@@ -55,7 +55,7 @@ CLI::Option* AddWholeNumber(CLI::App& cli, const std::string& name, Int& target,
 }
 
 /// A text option whose value must be one of `choices`.
-[[maybe_unused]] CLI::Option* AddChoice(CLI::App& cli, const std::string& name, std::string& target, const std::string& help,
+CLI::Option* AddChoice(CLI::App& cli, const std::string& name, std::string& target, const std::string& help,
                        std::vector<std::string> choices) {
     auto read = [&target, name, choices](const std::string& text) {
         for (auto& c : choices)
@@ -113,10 +113,17 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_flag("--headless", o.headless, "Run without a window");
     AddWholeNumber(cli, "--frames", o.frames, "Run this many frames, then exit", 1);
     cli.add_flag("--autoplay", o.autoplay,
-                 "Let the autopilot play the level; with --frames, exit 0 on a win and 2 otherwise");
+                 "Let the autopilot play from level to level, answering every page; with --frames, exit 0 "
+                 "when every level played was won and 2 otherwise");
+    AddWholeNumber(cli, "--autoplay-levels", o.autoplayLevels,
+                   "With --autoplay: stop once this many levels were played and the next one has loaded", 1)
+        ->needs("--autoplay");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     AddWholeNumber<uint64_t>(cli, "--seed", o.seed, "Seed of the random source", 0);
-    cli.add_option("--log-file", o.logFile, "Also write the log to this file");
+    cli.add_option("--log-file", o.logFile,
+                   "Also write every log line to this file, appending to what it holds (the console shows only "
+                   "warnings, errors and the run's own lines unless --verbose)");
+    cli.add_flag("--verbose", o.verbose, "Show the game's information lines on the console too");
     cli.add_flag("--validate", o.validate, "Check every scene, prefab and asset, print each error, then exit");
     cli.add_option("--assets", o.assetsDir, "Assets folder (default: $VANTOR_ASSETS, else the built-in one)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file and exit");
@@ -125,6 +132,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     AddCheckedText(cli, "--now", o.now, "Start the game clock at this instant (Unix seconds or ISO 8601)",
                    WhyNotAnInstant);
     AddCheckedText(cli, "--lang", o.lang, "Language of the texts (zh_CN, en, ...)", WhyNotALanguage);
+    AddChoice(cli, "--ads", o.ads,
+              "How rewarded videos and interstitials end: watch (to the end), close (at once), none (no ad "
+              "available); default: the window waits for the player, headless runs watch",
+              {"watch", "close", "none"});
+    AddCheckedText(cli, "--dump-save", o.dumpSave,
+                   "Print a save file as JSON (every value with its type) and exit; 2 when it does not decode",
+                   [](const std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); });
+    cli.add_flag("--save-every-frame", o.saveEveryFrame, "Save the game after every frame (durability checks)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -8,8 +8,11 @@
 #include "app/DebugOverlay.h"
 #include "game/Levels/LevelPath.h"
 #include "game/Managers/GameManager.h"
+#include "game/Services/IronManager.h"
+#include "game/Utils/GameUtils.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/StateMachine.h"
 
@@ -77,6 +80,28 @@ void AddGamePanels(DebugOverlay& overlay) {
         static bool show = true;
         ImGui::Checkbox("draw waypoints and segments", &show);
         if (show) DrawPathGizmos();
+    });
+    // The service test panel: every facade call a feature can make, by hand.
+    overlay.AddPanel("Services", [] {
+        auto* iron = VantorGame::Services::IronManager::Instance();
+        if (!iron) return;
+        ImGui::Text("services %s, interstitials shown %d", iron->isInit ? "started" : "not started", iron->AdEventNum);
+        if (ImGui::Button("Rewarded video"))
+            VantorGame::Utils::GameUtils::ADHelper::ShowVideo([] { engine::Log::Info("service panel: paid out"); },
+                                                              [] { engine::Log::Info("service panel: closed"); });
+        ImGui::SameLine();
+        if (ImGui::Button("Interstitial")) VantorGame::Utils::GameUtils::ADHelper::ShowChaping();
+        if (ImGui::Button("Banner top")) iron->showBanner(VantorGame::Services::IronManager::Banner_TOP);
+        ImGui::SameLine();
+        if (ImGui::Button("Banner bottom")) iron->showBanner(VantorGame::Services::IronManager::Banner_BOTTOM);
+        ImGui::SameLine();
+        if (ImGui::Button("Hide banner")) iron->bannerVisible(false);
+        if (ImGui::Button("Offerwall"))
+            iron->showOffer([](int32_t credits) { engine::Log::Info("service panel: " + std::to_string(credits)); });
+        ImGui::SameLine();
+        if (ImGui::Button("Review")) iron->OpenReview();
+        ImGui::SameLine();
+        if (ImGui::Button("More games")) iron->MoreGameClick();
     });
 }
 

@@ -3,12 +3,44 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
 namespace vantor {
+namespace {
+
+// The sound libraries report every device they fail to probe straight to stderr (ALSA
+// prints eight lines when a machine has no card). The game says it once, in its own words,
+// so their chatter is sent to /dev/null while the device is opened.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+}  // namespace
 
 SdlMixerBackend::SdlMixerBackend() : channels(Channels) {}
 
@@ -16,27 +48,35 @@ SdlMixerBackend::~SdlMixerBackend() { Close(); }
 
 bool SdlMixerBackend::Open() {
     if (opened) return true;
+    std::string why;
+    {
+        QuietStderr quiet;
+        why = TryOpen();
+    }
+    if (why.empty()) return true;
+    engine::Log::Warning("no sound device, the game runs silent (" + why + ")");
+    return false;
+}
+
+std::string SdlMixerBackend::TryOpen() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            engine::Log::Warning(std::string("no audio (the game runs silent): ") + SDL_GetError());
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
         sdlAudioStarted = true;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::Log::Warning(std::string("cannot open the audio device (the game runs silent): ") + Mix_GetError());
+        std::string why = Mix_GetError();
         Mix_Quit();
         if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sdlAudioStarted = false;
-        return false;
+        return why.empty() ? "the device did not open" : why;
     }
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &outputChannels);
     bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
     Mix_AllocateChannels(Channels);
     opened = true;
-    return true;
+    return "";
 }
 
 void SdlMixerBackend::Close() {

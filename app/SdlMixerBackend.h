@@ -39,6 +39,9 @@ public:
     void SetMasterVolume(float volume) override;
 
 private:
+    // Opens SDL audio and the mixer; "" on success, else why not.
+    std::string TryOpen();
+
     /// The mixer channel a live voice plays on, or -1.
     int ChannelOf(engine::AudioVoice voice) const;
     void ApplyVolume(int channel);

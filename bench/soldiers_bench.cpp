@@ -1,20 +1,29 @@
-// Frame cost of a level full of patrolling soldiers: each with its vision, a cone fan
-// cut by the walls (61 rays a frame), its controller, mover and navigation agent, and
-// a kinematic body in the physics world. The spy stands in the middle, seen by some.
-// Levels of 20, 100 and 500 soldiers are measured against the same level with no
-// soldiers, in this run; the figures after the table give the cost per soldier and
-// the share of a 60 fps frame (16.7 ms).
+// Frame cost of a level full of patrolling soldiers, each one the shipped soldier
+// prefab: its weapon and skin model, the arm that aims the weapon, its vision (a cone
+// fan cut by the walls), its controller, mover and navigation agent, and a kinematic
+// body in the physics world. The spy stands in the middle, seen by some. Levels of
+// 20, 100 and 500 soldiers are measured against the same level with no soldiers, in
+// this run; the figures after the table give the cost per soldier (flat when the cost
+// grows linearly) and the share of a 60 fps frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Setup.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/Prefab.h"
 #include "game/Attributes/Health.h"
+#include "game/VantorGame.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
@@ -25,6 +34,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/Movement/Mover.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateMachine.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -49,17 +59,48 @@ StateMachine* Machine(GameObject* go, std::string entry, std::vector<StateTransi
     return fsm;
 }
 
+// Registries and the shipped assets, shared by every level of the run.
+struct Assets {
+    ComponentRegistry components;
+    AssetRegistry assetTypes;
+    std::unique_ptr<AssetDatabase> db;
+    std::shared_ptr<Prefab> soldier;
+
+    Assets() {
+        Log::SetStderr(std::getenv("VANTOR_BENCH_LOG") != nullptr);
+        RegisterAll(components, assetTypes);
+        db = std::make_unique<AssetDatabase>(VANTOR_ASSETS_DIR, &components, &assetTypes);
+        UseAssetsRoot(*db, VANTOR_ASSETS_DIR);
+        db->MakeCurrent();
+        std::vector<LoadError> errors;
+        LoadLayerTable(VANTOR_ASSETS_DIR, errors);
+        soldier = db->LoadPrefab("prefabs/Soldier", &errors);
+        if (!soldier || !errors.empty()) {
+            std::fprintf(stderr, "soldiers_bench: the soldier prefab does not load from %s\n", VANTOR_ASSETS_DIR);
+            for (const LoadError& e : errors) std::fprintf(stderr, "  %s\n", e.message.c_str());
+            std::exit(1);
+        }
+    }
+};
+
+Assets& TheAssets() {
+    static Assets assets;
+    return assets;
+}
+
 struct Level {
     Engine engine;
 
     explicit Level(int soldiers) {
-        Log::SetStderr(false);
+        Assets& assets = TheAssets();
         engine.MakeCurrent();
-        engine.AddSubsystem<PhysicsWorld>();
-        engine.AddSubsystem<NavigationSystem>();
+        SubsystemOptions options;
+        options.assets = assets.db.get();
+        AddStandardSubsystems(engine, std::move(options));
         Random rng(7);
         const float half = 60;
         GameObject* floor = engine.CreateGameObject("Floor");
+        floor->SetLayer(Layers::NameToLayer("Ground"));
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({2 * half, 1, 2 * half});
         for (int i = 0; i < 80; ++i) {
@@ -75,54 +116,42 @@ struct Level {
         auto* gm = flow->AddComponent<Managers::GameManager>();
         GameObject* spy = engine.CreateGameObject("Player");
         spy->tag = "Player";
+        spy->SetLayer(Layers::NameToLayer("Player"));
         spy->AddComponent<CapsuleCollider>();
         spy->AddComponent<Rigidbody>()->SetIsKinematic(true);
         spy->AddComponent<Attributes::Health>();
         spy->AddComponent<Combat::VisionTarget>();
-        for (int i = 0; i < soldiers; ++i) Soldier(rng, half - 2);
         engine.EndBatch();
+        for (int i = 0; i < soldiers; ++i) Soldier(*assets.soldier, rng, half - 2);
         gm->StartGame();
         for (int i = 0; i < 50; ++i) engine.Tick(kFrame);  // navmesh built, everyone walking
     }
 
-    void Soldier(Random& rng, float extent) {
+    void Soldier(const Prefab& prefab, Random& rng, float extent) {
         Vector3 at(rng.Range(-extent, extent), 0, rng.Range(-extent, extent));
         GameObject* route = engine.CreateGameObject("Route");
         for (int k = 0; k < 3; ++k) {
             Vector3 p = at + Vector3(rng.Range(-6.0f, 6.0f), 0, rng.Range(-6.0f, 6.0f));
             engine.CreateGameObject("WP", route->transform())->transform()->SetPosition(p);
         }
-        GameObject* s = engine.CreateGameObject("Soldier");
-        s->transform()->SetPosition(at);
-        s->transform()->SetRotation(math::Euler(0, rng.Range(0.0f, 360.0f), 0));
-        s->AddComponent<CapsuleCollider>();
-        s->AddComponent<Rigidbody>()->SetIsKinematic(true);
-        s->AddComponent<NavMeshAgent>();
-        s->AddComponent<Core::ActionScheduler>();
-        s->AddComponent<Attributes::Health>();
-        s->AddComponent<Movement::Mover>();
-        s->AddComponent<Core::RagdollController>();
-        GameObject* eye = engine.CreateGameObject("Eye", s->transform());
-        eye->transform()->SetLocalPosition({0, 1.6f, 0});
-        auto* vision = s->AddComponent<Combat::EnemyVision>();
-        vision->eye = Ref<Transform>(eye->transform());
-        GameObject* coneGo = engine.CreateGameObject("Cone", s->transform());
-        auto* cone = coneGo->AddComponent<Combat::VisionCone>();
-        cone->target = Ref<Combat::EnemyVision>(vision);
-        cone->vision_range = vision->vision_range;
-        cone->cone_material.transparent = true;
-        vision->vision = Ref<Combat::VisionCone>(cone);
-        Machine(s, "侦察", {{"*", "Die", "死亡"}});
-        auto* enemy = s->AddComponent<Control::EnemyController>();
-        enemy->patrolPath = Ref<Control::PatrolPath>(route->AddComponent<Control::PatrolPath>());
-        enemy->waypointDwellTime = 1;
+        auto* path = route->AddComponent<Control::PatrolPath>();
+        GameObject* s = prefab.Instantiate(engine, at, math::Euler(0, rng.Range(0.0f, 360.0f), 0));
+        if (!s) return;
+        if (auto* enemy = s->GetComponent<Control::EnemyController>()) enemy->patrolPath = Ref<Control::PatrolPath>(path);
     }
 };
 
 void RunLevel(benchmark::State& state, int soldiers) {
     auto level = std::make_unique<Level>(soldiers);
     for (auto _ : state) level->engine.Tick(kFrame);
-    state.counters["soldiers"] = soldiers;
+    state.counters["soldiers"] = double(level->engine.FindObjectsOfType<Control::EnemyController>().size());
+    if (auto* physics = level->engine.GetSubsystem<PhysicsWorld>()) {
+        state.counters["colliders"] = double(physics->ColliderCount());
+        state.counters["bodies"] = double(physics->BodyCount());
+    }
+    int triggers = 0;
+    for (Collider* c : level->engine.FindObjectsOfType<Collider>()) triggers += c->isTrigger();
+    state.counters["triggers"] = triggers;
 }
 
 void BM_BaselineEmptyLevel(benchmark::State& state) { RunLevel(state, 0); }
@@ -131,32 +160,26 @@ BENCHMARK(BM_BaselineEmptyLevel)->Unit(benchmark::kMicrosecond);
 void BM_Soldiers(benchmark::State& state) { RunLevel(state, int(state.range(0))); }
 BENCHMARK(BM_Soldiers)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public vantor::bench::RatioReporter {
-public:
-    void Report(int soldiers) const {
-        double base = Seconds("BM_BaselineEmptyLevel");
-        double frame = Seconds("BM_Soldiers/" + std::to_string(soldiers));
-        if (base <= 0 || frame < 0) return;
+void Report(const vantor::bench::RatioReporter& r) {
+    double base = r.Seconds("BM_BaselineEmptyLevel");
+    if (base <= 0) return;
+    std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", base * 1e3);
+    for (int soldiers : {20, 100, 500}) {
+        double frame = r.Seconds("BM_Soldiers/" + std::to_string(soldiers));
+        if (frame < 0) continue;
         double ms = frame * 1e3;
         double perSoldierUs = (frame - base) * 1e6 / soldiers;
-        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %6.2f x the empty level, %6.1f us per soldier\n",
+        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %8.1f x the empty level, %6.1f us per soldier\n",
                     soldiers, ms, 100.0 * ms / kBudgetMs, frame / base, perSoldierUs);
     }
-
-    double BaseMs() const {
-        double base = Seconds("BM_BaselineEmptyLevel");
-        return base < 0 ? 0 : base * 1e3;
-    }
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", reporter.BaseMs());
-    for (int n : {20, 100, 500}) reporter.Report(n);
-    benchmark::Shutdown();
-    return 0;
+    return vantor::bench::RunWithRatios(argc, argv,
+                                        {{"BM_Soldiers/20", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/100", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/500", "BM_BaselineEmptyLevel"}},
+                                        Report);
 }

@@ -22,16 +22,17 @@ namespace VantorGame::Control {
 
 EnemyController::EnemyController() : guardPosition([this] { return GetGuardPosition(); }) {}
 
-EnemyController::EnemyController(const EnemyController& o)
-    : Component(o),
-      patrolPath(o.patrolPath),
-      waypointTolerance(o.waypointTolerance),
-      waypointDwellTime(o.waypointDwellTime),
-      patrolSpeedFraction(o.patrolSpeedFraction),
-      loopPath(o.loopPath),
-      guardPosition([this] { return GetGuardPosition(); }) {}
+const engine::StateContract& EnemyController::Contract() {
+    static const engine::StateContract contract{
+        .states = {States::Dead},
+        .triggers = {Triggers::Die},
+        .steps = {{"", Triggers::Die, States::Dead}},
+    };
+    return contract;
+}
 
 void EnemyController::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("patrolPath", patrolPath);
     r.Field("waypointTolerance", waypointTolerance);
     r.Field("waypointDwellTime", waypointDwellTime);
@@ -114,18 +115,7 @@ bool EnemyController::AtWaypoint() {
 void EnemyController::CycleWaypoint() { currentWaypointIndex = GetNextIndex(currentWaypointIndex); }
 
 int32_t EnemyController::GetNextIndex(int32_t i) {
-    const int32_t n = patrolPath ? patrolPath->WaypointCount() : 0;
-    if (n <= 1) return 0;
-    if (revert) {
-        if (i > 0) return i - 1;
-        if (loopPath) return n - 1;
-        revert = false;
-        return 1;
-    }
-    if (i + 1 < n) return i + 1;
-    if (loopPath) return 0;
-    revert = true;
-    return n - 2;
+    return PatrolPath::NextPatrolIndex(i, patrolPath ? patrolPath->WaypointCount() : 0, loopPath, revert);
 }
 
 engine::Vector3 EnemyController::GetCurrentWaypoint() {
@@ -145,12 +135,12 @@ void EnemyController::OnLostTarget(Combat::VisionTarget* target) {
 }
 
 void EnemyController::OnDie() {
-    if (auto* machine = fsm.Get()) machine->Fire(TriggerDie);
+    if (auto* machine = fsm.Get()) machine->Fire(Triggers::Die);
 }
 
 void EnemyController::OnEnterState(const engine::State& state) {
     engine::Log::Info(name() + "进入状态：" + state.id);
-    if (state.id != StateDead) return;
+    if (state.id != States::Dead) return;
     if (auto* v = vision.Get()) v->activeVision = false;
     if (auto* ragdoll = rc.Get()) ragdoll->EnableRagdoll();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);

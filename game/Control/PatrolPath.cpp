@@ -14,4 +14,18 @@ engine::Vector3 PatrolPath::GetWaypoint(int i) const {
 
 int PatrolPath::GetNextIndex(int i) const { return i + 1 >= WaypointCount() ? 0 : i + 1; }
 
+int PatrolPath::NextPatrolIndex(int i, int n, bool loop, bool& revert) {
+    if (n <= 1) return 0;
+    if (revert) {
+        if (i > 0) return i - 1;
+        if (loop) return n - 1;
+        revert = false;
+        return 1;
+    }
+    if (i + 1 < n) return i + 1;
+    if (loop) return 0;
+    revert = true;
+    return n - 2;
+}
+
 }  // namespace VantorGame::Control

@@ -20,6 +20,10 @@ public:
     /// The waypoint after i, wrapping to 0 after the last (the debug view's order; the
     /// controllers walk the route by their own rule).
     int GetNextIndex(int i) const;
+
+    /// The controllers' rule for the waypoint after i of n: looping, or turning back at
+    /// either end (`revert` says the route is walked backwards and flips at the ends).
+    static int NextPatrolIndex(int i, int n, bool loop, bool& revert);
 };
 
 }  // namespace VantorGame::Control

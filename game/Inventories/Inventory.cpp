@@ -21,6 +21,15 @@ void Inventory::Reflect(engine::Reflector& r) {
     r.Field("inventoryUpdated", inventoryUpdated);
 }
 
+bool Inventory::AcceptsCount(const InventoryItem& item, int32_t number) const {
+    // Stores are offered only what is left to place: a negative count offered to the purse
+    // would take money away, and an offer of nothing changes nothing.
+    if (number >= 0) return true;
+    engine::Log::Error("Inventory on '" + name() + "': cannot add " + std::to_string(number) + " of item '" +
+                       item.itemID + "'");
+    return false;
+}
+
 int32_t Inventory::OfferToStores(const std::shared_ptr<InventoryItem>& item, int32_t number) {
     if (!gameObject()) return number;
     for (IItemStore* store : gameObject()->GetComponents<IItemStore>()) {
@@ -41,7 +50,7 @@ void Inventory::PutIntoSlot(int32_t index, const std::shared_ptr<InventoryItem>&
 }
 
 bool Inventory::AddToFirstEmptySlot(const std::shared_ptr<InventoryItem>& item, int32_t number) {
-    if (!item) return false;
+    if (!item || !AcceptsCount(*item, number)) return false;
     int32_t remaining = OfferToStores(item, number);
     if (remaining <= 0) return true;
     int32_t index = FindSlot(item);
@@ -51,7 +60,7 @@ bool Inventory::AddToFirstEmptySlot(const std::shared_ptr<InventoryItem>& item, 
 }
 
 bool Inventory::AddItemToSlot(int32_t slot, const std::shared_ptr<InventoryItem>& item, int32_t number) {
-    if (!item) return false;
+    if (!item || !AcceptsCount(*item, number)) return false;
     int32_t remaining = OfferToStores(item, number);
     if (remaining <= 0) return true;
     int32_t index = FindStack(item);

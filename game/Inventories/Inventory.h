@@ -63,6 +63,7 @@ public:
 
 private:
     /// Lets the stores take what they want; returns the units left.
+    bool AcceptsCount(const InventoryItem& item, int32_t number) const;
     int32_t OfferToStores(const std::shared_ptr<InventoryItem>& item, int32_t number);
     void PutIntoSlot(int32_t index, const std::shared_ptr<InventoryItem>& item, int32_t number);
     void EnsureSlots();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/Services/IronManager.h"
 #include "game/Services/TdScenes.h"
 #include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
@@ -16,11 +17,6 @@ namespace VantorGame::Levels {
 namespace {
 using Instances = Tarnix::Shared::SingleInstance<LevelsManager>;
 }  // namespace
-
-LevelsManager::LevelsManager(const LevelsManager& o)
-    : Component(o), currentLevelIndex(o.currentLevelIndex), currentLevelObj(o.currentLevelObj),
-      maxBaseLevel(o.maxBaseLevel), levelMapping(o.levelMapping), randLevel(o.randLevel), progress(o.progress),
-      Text(o.Text), loading(o.loading) {}
 
 LevelsManager::~LevelsManager() = default;
 
@@ -98,9 +94,10 @@ void LevelsManager::Start() {
     auto& settings = gameObject()->GetEngine()->settings;
     settings.targetFrameRate = 60;
     settings.screenNeverSleep = true;
+    Services::IronManager::Instance()->Init();
 }
 
-void LevelsManager::OnApplicationPause(bool /*paused*/) {}
+void LevelsManager::OnApplicationPause(bool paused) { Services::IronManager::Instance()->onApplicationPause(paused); }
 
 void LevelsManager::OnApplicationQuit() {
     // A level left by quitting counts as failed.

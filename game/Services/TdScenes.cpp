@@ -1,6 +1,13 @@
 #include "game/Services/TdScenes.h"
 
+#include <cmath>
+
+#include "game/Services/ConstApp.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Clock.h"
 #include "engine/services/Services.h"
 #include "game/Shared/SingleInstance.h"
 
@@ -26,6 +33,14 @@ void TdScenes::Awake() {
     Instances::Claim(this);
 }
 
+void TdScenes::Reflect(engine::Reflector& r) { r.Field("_lastTime", _lastTime); }
+
+void TdScenes::init() {
+    engine::Services::Analytics().Init(ConstApp::Td_appId, kChannel);
+    // The player is anonymous: no profile beyond the device is kept.
+    engine::Log::Info("TdScenes: anonymous player profile");
+}
+
 void TdScenes::event_lv(int32_t state, const std::string& missionId, const std::string& cause) {
     auto& analytics = engine::Services::Analytics();
     if (state == LV_FAILED) analytics.LevelFail(missionId, cause);
@@ -39,6 +54,33 @@ void TdScenes::event_custom(const std::string& eventId, const std::string& key, 
 
 void TdScenes::event_dic(const std::string& eventId, const std::map<std::string, std::string>& parameters) {
     engine::Services::Analytics().CustomEvent(eventId, parameters);
+}
+
+int64_t TdScenes::GetTimeStamp() { return int64_t(std::floor(engine::Clock::LocalSeconds())); }
+
+void TdScenes::ShowCharge(const std::string& _iapId) {
+    const std::string orderId = std::to_string(GetTimeStamp());
+    ChargeDic[orderId] = kChargeReports;
+    engine::ChargeRequest request;
+    request.orderId = orderId;
+    request.item = _iapId;
+    request.amount = 1.0;
+    request.currency = "CNY";
+    request.virtualAmount = 1.0;
+    request.paymentType = "AD";
+    engine::Services::Analytics().ChargeRequested(request);
+}
+
+void TdScenes::FixedUpdate() {
+    if (_lastTime > kChargeInterval) {
+        for (auto it = ChargeDic.begin(); it != ChargeDic.end();) {
+            engine::Services::Analytics().ChargeSucceeded(it->first);
+            if (--it->second <= 0) it = ChargeDic.erase(it);
+            else ++it;
+        }
+        _lastTime = 0;
+    }
+    _lastTime += engine::Time::fixedDeltaTime();
 }
 
 }  // namespace VantorGame::Services

@@ -17,7 +17,6 @@ public:
     bool shouldUseModifiers = false;
 
     BaseStats();
-    BaseStats(const BaseStats& other);
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;
@@ -32,6 +31,7 @@ public:
 
 private:
     Tarnix::Shared::LazyValue<int> currentLevel;
+    bool reportedNoTable = false;  // the health bar reads every frame: say it once
 };
 
 }  // namespace VantorGame::Stats

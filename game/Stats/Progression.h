@@ -2,6 +2,8 @@
 // The shared stat table: per character class and stat, a value for each level.
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/Stats/CharacterClass.h"
@@ -28,6 +30,9 @@ struct ProgressionCharacterClass {
     }
 };
 
+/// "Bandit"; the number for a value with no name.
+std::string ClassName(CharacterClass characterClass);
+
 class Progression : public engine::Asset {
 public:
     std::vector<ProgressionCharacterClass> characterClasses;
@@ -35,7 +40,13 @@ public:
     void Reflect(engine::Reflector& r) override { r.Field("characterClasses", characterClasses); }
 
     /// Value of `stat` for a class at a level; a level past the table takes the last value.
+    /// A class with no row gives FallbackValue (logged once per table and class).
     float GetStat(Stat stat, CharacterClass characterClass, int level);
+    /// Whether the table has a row for the class.
+    bool HasRow(CharacterClass characterClass);
+    /// What a stat reads when its table or row is missing: one hit point, so the object
+    /// lives (and can die) instead of being dead from the start; 0 for anything else.
+    static float FallbackValue(Stat stat) { return stat == Stat::Health ? 1.0f : 0.0f; }
     /// Number of levels listed for the class and stat.
     int GetLevels(Stat stat, CharacterClass characterClass);
     /// Builds the lookup from the authored rows once; later edits are not seen.
@@ -43,6 +54,7 @@ public:
 
 private:
     const std::vector<float>* Find(Stat stat, CharacterClass characterClass);
+    std::set<CharacterClass> reportedMissingRows;
     std::optional<std::map<CharacterClass, std::map<Stat, std::vector<float>>>> lookupTable;
 };
 

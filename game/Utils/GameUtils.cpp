@@ -1,10 +1,12 @@
 #include "game/Utils/GameUtils.h"
 
 #include "game/Core/Const.h"
+#include "game/Services/IronManager.h"
 #include "game/Utils/TarnixUtils.h"
 #include "engine/anim/ImpulseSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace VantorGame::Utils {
 
@@ -34,5 +36,16 @@ void GameUtils::UpdateChildsLayer(engine::Transform* trans, int layer) {
 }
 
 std::string GameUtils::GetGamePrefixName(const std::string& sName) { return Core::Const::GamePrefix + sName; }
+
+void GameUtils::ADHelper::ShowVideo(std::function<void()> actionA, std::function<void()> actionB) {
+    engine::Log::Info("展示视频");
+    // The same request PlanManager::showVideo makes, without reaching up to the UI.
+    if (auto* iron = Services::IronManager::Instance()) iron->showVideo(std::move(actionA), std::move(actionB));
+}
+
+void GameUtils::ADHelper::ShowChaping() {
+    engine::Log::Info("展示插屏");
+    if (auto* iron = Services::IronManager::Instance()) iron->showChaping();
+}
 
 }  // namespace VantorGame::Utils

@@ -1,5 +1,6 @@
 #pragma once
 // The game's own helpers: clock texts, camera shake, directions, layers and name prefixes.
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -19,6 +20,20 @@ public:
     static void UpdateChildsLayer(engine::Transform* trans, int layer);
     /// The game's name prefix followed by `sName`.
     static std::string GetGamePrefixName(const std::string& sName);
+
+    /// The advertisement shortcuts every feature uses.
+    class ADHelper {
+    public:
+        /// A rewarded video: `actionA` when it paid out, `actionB` (if given) once when it
+        /// closed or could not show.
+        static void ShowVideo(std::function<void()> actionA, std::function<void()> actionB = {});
+        /// An interstitial.
+        static void ShowChaping();
+    };
+    static void ADHelper_ShowVideo(std::function<void()> actionA, std::function<void()> actionB = {}) {
+        ADHelper::ShowVideo(std::move(actionA), std::move(actionB));
+    }
+    static void ADHelper_ShowChaping() { ADHelper::ShowChaping(); }
 };
 
 }  // namespace VantorGame::Utils

@@ -33,6 +33,8 @@ std::string TwoDigits(int64_t v) {
 
 std::string TarnixUtils::Numdispose(const std::string& num) {
     const size_t n = num.size();
+    // Only plain digit strings are abbreviated; anything else is shown as given.
+    if (num.find_first_not_of("0123456789") != std::string::npos) return num;
     if (n < 4) return num;
     if (n < 7) return WithThousandsComma(num);
     size_t k = (n - 6) / 3;
@@ -47,8 +49,12 @@ std::string TarnixUtils::Numdispose(const std::string& num) {
 }
 
 std::string TarnixUtils::FormatTime(float seconds) {
-    int64_t s = static_cast<int64_t>(std::nearbyint(double(seconds)));
-    int64_t hours = (s / 3600) % 24;
+    double rounded = std::nearbyint(double(seconds));
+    // A countdown past its end, or no time at all, reads as zero; whole days drop before
+    // the cast, so a huge value never overflows it.
+    if (!(rounded > 0) || std::isinf(rounded)) return "00:00";
+    int64_t s = static_cast<int64_t>(std::fmod(rounded, 86400.0));
+    int64_t hours = s / 3600;
     int64_t minutes = (s / 60) % 60;
     int64_t secs = s % 60;
     if (hours > 0) return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(secs);
@@ -64,14 +70,23 @@ bool TarnixUtils::IsInLayerMask(const engine::GameObject* obj, engine::LayerMask
 
 engine::Color TarnixUtils::GetColor(const std::string& color) {
     if (color.empty()) return engine::Color::Black();
-    std::string hex = color.substr(1);
-    uint64_t v = 0;
-    try {
-        size_t used = 0;
-        v = std::stoull(hex, &used, 16);
-        if (used != hex.size()) throw std::invalid_argument("trailing characters");
-    } catch (const std::exception&) {
-        engine::Log::Error("GetColor: '" + color + "' is not a hex colour");
+    const std::string hex = color.substr(1);
+    // Hex digits only: no sign, spaces or "0x". Digits beyond the low six shift out.
+    uint32_t v = 0;
+    bool ok = !hex.empty();
+    for (char ch : hex) {
+        int digit = ch >= '0' && ch <= '9' ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
+        if (digit < 0) {
+            ok = false;
+            break;
+        }
+        v = ((v << 4) | uint32_t(digit)) & 0xFFFFFFu;
+    }
+    if (!ok) {
+        engine::Log::Error("GetColor: '" + color + "' is not a colour: expected '#' and hex digits like #FF8000");
         return engine::Color::Black();
     }
     return {float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f, 1.0f};
@@ -108,8 +123,8 @@ int64_t TarnixUtils::ConvertDateTimeToLong(const DateTime& time) {
 }
 
 void TarnixUtils::MoveTargetTo(engine::Transform* from, engine::Transform* to, Callback callBack) {
-    if (!from) return;
-    engine::Vector3 start = from->position();
+    // With nothing to move the motion still runs its time and calls back: callers wait on it.
+    engine::Vector3 start = from ? from->position() : engine::Vector3(0);
     engine::Ref<engine::Transform> fromRef(from), toRef(to);
     auto tween = engine::Tweens::Float(0, 1, 0.5f, [=](float v) {
         engine::Transform* f = fromRef.Get();
@@ -121,8 +136,7 @@ void TarnixUtils::MoveTargetTo(engine::Transform* from, engine::Transform* to, C
 }
 
 void TarnixUtils::Throw(engine::Transform* from, engine::Transform* to, bool useZ, bool shrink, Callback done) {
-    if (!from) return;
-    engine::Vector3 start = from->position();
+    engine::Vector3 start = from ? from->position() : engine::Vector3(0);
     engine::Ref<engine::Transform> fromRef(from), toRef(to);
     // Follows `to`; once it is gone the throw lands where it was last seen.
     auto end = std::make_shared<engine::Vector3>(to ? to->position() + kUp : start);

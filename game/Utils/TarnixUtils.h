@@ -25,13 +25,16 @@ public:
 
     static int64_t LongMin(int64_t a, int64_t b) { return a < b ? a : b; }
     static int64_t LongMax(int64_t a, int64_t b) { return a > b ? a : b; }
-    /// "1234" → "1,234", "1234567" → "1,235K"; digit strings of up to 29 characters.
+    /// "1234" → "1,234", "1234567" → "1,235K"; digit strings of up to 29 characters. Text
+    /// that is not only digits, and longer strings, come back unchanged.
     static std::string Numdispose(const std::string& num);
     /// "mm:ss", or "hh:mm:ss" from an hour on; seconds round half to even; days dropped.
+    /// Zero, negative, infinite and NaN times read "00:00".
     static std::string FormatTime(float seconds);
     /// Whether the object's layer bit is set in the mask (read as a signed 32-bit value).
     static bool IsInLayerMask(const engine::GameObject* obj, engine::LayerMask layerMask);
-    /// Opaque colour from "#RRGGBB"; empty text gives black.
+    /// Opaque colour from "#RRGGBB" (the first character is skipped, then hex digits only,
+    /// bits above the low 24 ignored); empty text gives black, anything else black and an error.
     static engine::Color GetColor(const std::string& color);
     static engine::Vector3 SimpleMove(const engine::Vector3& start, const engine::Vector3& end, float t);
     /// Arc over y that peaks `height` above the straight line at t = 0.5.
@@ -46,8 +49,8 @@ public:
     static int64_t ConvertDateTimeToLong(const DateTime& time);
 
     // Tweened motions: a value runs from 0 to 1 and places the object on each update; the
-    // callback runs once at the end. An object destroyed meanwhile is no longer moved, but
-    // the motion still completes and calls back.
+    // callback runs once at the end. An object destroyed meanwhile, or none given, is not
+    // moved, but the motion still completes and calls back.
 
     /// Pulls `from` to half a unit above `to` (following it) in 0.5 s; moves only while both exist.
     static void MoveTargetTo(engine::Transform* from, engine::Transform* to, Callback callBack);

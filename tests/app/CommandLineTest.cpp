@@ -53,6 +53,7 @@ TEST(CommandLineTest, RefusedValuesEndTheRunWithOneLineInWords) {
         {{"--now", "99999999999999999999"}, "--now must lie between 1970 and the end of 9999"},
         {{"--lang", "xx"},
          "--lang does not name a language: \"xx\" (try zh_CN, zh_TW, en, ja, ko, fr, de, es, pt, ru, it)"},
+        {{"--ads", "skip"}, "--ads must be one of watch, close, none, not \"skip\""},
     };
     for (auto& c : cases) {
         Parsed p = Parse(c.args);
@@ -66,13 +67,14 @@ TEST(CommandLineTest, RefusedValuesEndTheRunWithOneLineInWords) {
 
 TEST(CommandLineTest, GoodValuesLandInTheOptions) {
     Parsed p = Parse({"--level", "16", "--frames", "+30", "--seed", "18446744073709551615", "--now",
-                      "2024-05-01T10:00:00Z", "--lang", "en", "--headless", "--autoplay"});
+                      "2024-05-01T10:00:00Z", "--lang", "en", "--headless", "--autoplay", "--ads", "close"});
     ASSERT_FALSE(p.exit.has_value()) << p.err;
     EXPECT_EQ(p.options.level, 16);
     EXPECT_EQ(p.options.frames, 30);
     EXPECT_EQ(p.options.seed, 18446744073709551615ull);
     EXPECT_EQ(p.options.now, "2024-05-01T10:00:00Z");
     EXPECT_EQ(p.options.lang, "en");
+    EXPECT_EQ(p.options.ads, "close");
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.autoplay);
 

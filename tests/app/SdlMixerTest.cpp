@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -118,6 +119,29 @@ TEST(SdlMixerWithoutDeviceTest, StaysSilentAndNeverFails) {
     }
     SDL_Quit();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// A machine with no sound card: the sound library's own probing errors stay off the
+// console and the game says it in one line.
+TEST(SdlMixerWithoutDeviceTest, SaysSoInOneLine) {
+    engine::LogCapture log;
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:97,0", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    engine::Log::SetStderr(true);
+    ::testing::internal::CaptureStderr();
+    {
+        SdlMixerBackend mixer;
+        if (mixer.Open()) GTEST_SKIP() << "this machine opened a sound device named hw:97,0";
+    }
+    std::string printed = ::testing::internal::GetCapturedStderr();
+    engine::Log::SetStderr(false);
+    SDL_Quit();
+    unsetenv("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_TRUE(printed.starts_with("warning: no sound device, the game runs silent")) << printed;
 }
 
 }  // namespace

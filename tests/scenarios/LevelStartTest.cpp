@@ -47,8 +47,15 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
     Shipped s;
     EXPECT_EQ(s.RunLoad(16), "Vantor-Game-Level 6");
     std::vector<std::string> lines;
+    // The platform services start on the level manager's first frame, in the middle of
+    // the load; their lines are not part of the mapping.
+    auto isServiceLine = [](const std::string& t) {
+        for (const char* p : {"IronManager", "TdScenes", "ShowRewardedVideoScript", "local "})
+            if (t.starts_with(p)) return true;
+        return false;
+    };
     for (auto& t : s.g.log().Texts())
-        if (t != "正在加载...") lines.push_back(t);
+        if (t != "正在加载..." && !isServiceLine(t) && !t.starts_with("Loading to ")) lines.push_back(t);
     EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:5", "循环关卡映射2:6",
                                                "创建：Level 16 关"}));
     auto* lm = VantorGame::Levels::LevelsManager::Instance();

@@ -47,7 +47,10 @@ Engine::~Engine() {
     scheduler->StopAll();
     // Tear down every object so components see OnDisable/OnDestroy while the engine is whole.
     std::vector<GameObject*> rs = roots;
-    for (GameObject* r : rs) DestroyNow(r);
+    DestroyMany([&] {
+        for (GameObject* r : rs)
+            if (r->LivenessFlag()->alive) DestroyNow(r);
+    });
     std::erase_if(objects, [](auto& o) { return o->IsDestroying(); });
     objects.clear();
     subsystems.clear();
@@ -154,7 +157,33 @@ void Engine::MarkPersistent(GameObject* go) {
 
 void Engine::CollectHierarchy(GameObject* go, std::vector<GameObject*>& out) const {
     out.push_back(go);
-    for (Transform* c : go->transformPtr->children) CollectHierarchy(c->gameObject(), out);
+    for (Transform* c : go->transformPtr->children)
+        // Children destroyed during a DestroyMany stay listed until it ends.
+        if (c->gameObject()->LivenessFlag()->alive) CollectHierarchy(c->gameObject(), out);
+}
+
+template <class F>
+void Engine::DestroyMany(F&& destroys) {
+    bool outer = !deferListCleanup;
+    deferListCleanup = true;
+    destroys();
+    if (!outer) return;
+    deferListCleanup = false;
+    CompactDeadLists();
+}
+
+void Engine::CompactDeadLists() {
+    if (!listsHoldDead) return;
+    listsHoldDead = false;
+    auto dead = [](GameObject* g) { return !g->LivenessFlag()->alive; };
+    std::erase_if(roots, dead);
+    std::sort(parentsHoldingDead.begin(), parentsHoldingDead.end());
+    parentsHoldingDead.erase(std::unique(parentsHoldingDead.begin(), parentsHoldingDead.end()), parentsHoldingDead.end());
+    for (Transform* p : parentsHoldingDead)
+        std::erase_if(p->children, [&](Transform* c) { return dead(c->gameObject()); });
+    parentsHoldingDead.clear();
+    std::erase_if(pendingStart, [](Component* c) { return c->destroying; });
+    std::erase_if(pendingWake, [](Component* c) { return c->destroying; });
 }
 
 void Engine::Destroy(Object* target, float delay) {
@@ -184,6 +213,8 @@ void Engine::DestroyImmediate(Object* target) {
     if (!target) return;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         DestroyNow(go);
+        // Called from an OnDestroy inside a larger destroy: the lists must not keep what is freed here.
+        CompactDeadLists();
         // Queued destroys of anything in the tree would point at freed objects.
         std::erase_if(destroyQueue, [](Object* o) { return !o->LivenessFlag()->alive; });
         std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
@@ -194,8 +225,11 @@ void Engine::DestroyImmediate(Object* target) {
 }
 
 void Engine::DestroyImmediate(const std::vector<GameObject*>& targets) {
-    for (GameObject* go : targets)
-        if (go && go->LivenessFlag()->alive) DestroyNow(go);
+    DestroyMany([&] {
+        for (GameObject* go : targets)
+            if (go && go->LivenessFlag()->alive) DestroyNow(go);
+    });
+    CompactDeadLists();
     // One pass over the object list, not one per object.
     std::erase_if(destroyQueue, [](Object* o) { return !o->LivenessFlag()->alive; });
     std::erase_if(objects, [](auto& o) { return o->IsDestroying() && !o->LivenessFlag()->alive; });
@@ -268,6 +302,15 @@ void Engine::DestroyNow(GameObject* go) {
         }
         g->MarkDead();
     }
+    if (deferListCleanup) {
+        listsHoldDead = true;
+        Transform* t = go->transformPtr;
+        if (t->parentTf) {
+            parentsHoldingDead.push_back(t->parentTf);
+            t->parentTf = nullptr;
+        }
+        return;
+    }
     std::erase_if(pendingStart, [](Component* c) { return c->destroying; });
     std::erase_if(pendingWake, [](Component* c) { return c->destroying; });
     go->transformPtr->DetachFromParent();
@@ -293,19 +336,21 @@ void Engine::SweepDestroyed() {
     ProcessDelayedDestroys();
     bool any = false;
     // OnDestroy may destroy more: keep going until the queue is empty.
-    while (!destroyQueue.empty()) {
-        std::vector<Object*> batch;
-        batch.swap(destroyQueue);
-        for (Object* o : batch) {
-            if (!o->LivenessFlag()->alive) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                DestroyNow(go);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
-                DestroyComponentNow(c);
+    DestroyMany([&] {
+        while (!destroyQueue.empty()) {
+            std::vector<Object*> batch;
+            batch.swap(destroyQueue);
+            for (Object* o : batch) {
+                if (!o->LivenessFlag()->alive) continue;
+                if (auto* go = dynamic_cast<GameObject*>(o)) {
+                    DestroyNow(go);
+                } else if (auto* c = dynamic_cast<Component*>(o)) {
+                    DestroyComponentNow(c);
+                }
+                any = true;
             }
-            any = true;
         }
-    }
+    });
     if (any) std::erase_if(objects, [](auto& o) { return !o->LivenessFlag()->alive; });
     if (holesInBehaviours) {
         std::erase(behaviours, nullptr);

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <mutex>
 
 namespace engine {
 namespace {
+
+struct ShownLine {
+    LogLevel level;
+    std::string text;
+    long repeats = 0;
+};
 
 struct LogState {
     std::mutex mutex;
@@ -14,6 +21,9 @@ struct LogState {
     int nextId = 1;
     std::ofstream file;
     bool toStderr = true;
+    bool verbose = true;
+    // The last distinct lines the console showed, oldest first.
+    std::deque<ShownLine> shown;
 };
 
 LogState& State() {
@@ -26,8 +36,43 @@ const char* Prefix(LogLevel level) {
         case LogLevel::Info: return "";
         case LogLevel::Warning: return "warning: ";
         case LogLevel::Error: return "error: ";
+        case LogLevel::Notice: return "";
     }
     return "";
+}
+
+void PrintLine(LogLevel level, std::string_view text) {
+    std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+}
+
+void PrintRepeats(const ShownLine& line) {
+    if (line.repeats == 0) return;
+    std::fprintf(stderr, "%s(%ld more %s) %s\n", Prefix(line.level), line.repeats, line.repeats == 1 ? "time" : "times",
+                 line.text.c_str());
+}
+
+// Called with the lock held.
+void ToConsole(LogState& s, LogLevel level, std::string_view text) {
+    if (!s.toStderr) return;
+    if (level == LogLevel::Info && !s.verbose) return;
+    for (ShownLine& line : s.shown)
+        if (line.level == level && line.text == text) {
+            ++line.repeats;
+            return;
+        }
+    PrintLine(level, text);
+    s.shown.push_back({level, std::string(text)});
+    if (s.shown.size() > Log::kConsoleRepeatWindow) {
+        PrintRepeats(s.shown.front());
+        s.shown.pop_front();
+    }
+}
+
+void FlushConsole(LogState& s) {
+    if (s.toStderr)
+        for (const ShownLine& line : s.shown) PrintRepeats(line);
+    s.shown.clear();
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -35,13 +80,14 @@ const char* Prefix(LogLevel level) {
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Notice(std::string_view text) { Write(LogLevel::Notice, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        if (s.toStderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
+        ToConsole(s, level, text);
         if (s.file.is_open()) {
             s.file << Prefix(level) << text << '\n';
             s.file.flush();
@@ -79,7 +125,20 @@ bool Log::SetFile(const std::string& path) {
 void Log::SetStderr(bool enabled) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
+    FlushConsole(s);
     s.toStderr = enabled;
+}
+
+void Log::SetConsoleVerbose(bool verbose) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.verbose = verbose;
+}
+
+void Log::Flush() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    FlushConsole(s);
 }
 
 LogCapture::LogCapture() {

@@ -9,25 +9,56 @@
 
 namespace engine {
 
-Transform::Transform(const Transform& other)
-    : Component(other), localPos(other.localPos), localRot(other.localRot), localScl(other.localScl) {}
-
 void Transform::Reflect(Reflector& r) {
     r.Field("position", localPos);
     r.Field("rotation", localRot);
     r.Field("scale", localScl);
+    // A reflector may have written the pose.
+    InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+    // Everything below a stale transform is stale already (and its watchers told).
+    if (!world.valid) return;
+    world.valid = world.inverseValid = false;
+    if (watcherPtr) watcherPtr->OnWorldPoseStale(this);
+    for (Transform* c : children) c->InvalidateWorld();
+}
+
+void Transform::EnsureWorld() const {
+    if (world.valid) return;
+    Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) *
+                    glm::scale(Matrix4(1.0f), localScl);
+    if (parentTf) {
+        parentTf->EnsureWorld();
+        world.matrix = parentTf->world.matrix * local;
+        world.rotation = glm::normalize(parentTf->world.rotation * localRot);
+    } else {
+        world.matrix = local;
+        world.rotation = localRot;
+    }
+    world.inverseValid = false;
+    world.valid = true;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), localPos) * glm::mat4_cast(localRot) *
-                    glm::scale(Matrix4(1.0f), localScl);
-    return parentTf ? parentTf->localToWorldMatrix() * local : local;
+    EnsureWorld();
+    return world.matrix;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    EnsureWorld();
+    if (!world.inverseValid) {
+        world.inverse = glm::inverse(world.matrix);
+        world.inverseValid = true;
+    }
+    return world.inverse;
+}
 
 Vector3 Transform::position() const {
-    return parentTf ? parentTf->TransformPoint(localPos) : localPos;
+    // The matrix's last column is exactly the parent's matrix applied to the local position.
+    EnsureWorld();
+    return parentTf ? Vector3(world.matrix[3]) : localPos;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -36,7 +67,8 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parentTf ? glm::normalize(parentTf->rotation() * localRot) : localRot;
+    EnsureWorld();
+    return world.rotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -47,11 +79,13 @@ void Transform::SetRotation(const Quaternion& q) {
 Vector3 Transform::lossyScale() const { return parentTf ? parentTf->lossyScale() * localScl : localScl; }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Vector3(localToWorldMatrix() * Vector4(local, 1.0f));
+    EnsureWorld();
+    return Vector3(world.matrix * Vector4(local, 1.0f));
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    worldToLocalMatrix();
+    return Vector3(world.inverse * Vector4(point, 1.0f));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -131,6 +165,7 @@ void Transform::DetachFromParent() {
         auto& sib = parentTf->children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         parentTf = nullptr;
+        InvalidateWorld();
     }
 }
 

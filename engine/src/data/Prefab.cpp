@@ -23,19 +23,23 @@ namespace {
 
 // Plans and builds one copy; `awake` false builds, checks and destroys again.
 GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const Vector3* position,
-                  const Quaternion* rotation, bool awake, std::vector<LoadError>& errors) {
+                  const Quaternion* rotation, bool awake, std::vector<LoadError>& errors,
+                  const std::vector<ObjectCheck>* checks = nullptr) {
     if (prefab.data->dbAlive.expired() || !prefab.data->db) {
         errors.push_back({prefab.File(), 0, 0, "", "", "the asset database of this prefab no longer exists"});
         return nullptr;
     }
     AssetDatabase& db = *prefab.data->db;
     data::ScenePlan plan;
+    plan.checkContracts = !awake;
     data::Planner(db, plan).PlanPrefab(prefab);
     std::vector<GameObject*> roots;
     engine.BeginBatch();
     bool ok = data::BuildPlan(plan, engine, db, parent, roots);
     GameObject* root = ok ? roots.front() : nullptr;
     if (root && !awake) {
+        if (checks)
+            for (auto& check : *checks) check(*root, prefab.File(), plan.errors);
         engine.DestroyImmediate(root);
         root = nullptr;
     } else if (root) {
@@ -73,9 +77,9 @@ GameObject* Prefab::Instantiate(Engine& engine, const Vector3& position, const Q
     return InstantiateLogged(*this, engine, parent, &position, &rotation);
 }
 
-std::vector<LoadError> Prefab::Check(Engine& engine) const {
+std::vector<LoadError> Prefab::Check(Engine& engine, const std::vector<ObjectCheck>& checks) const {
     std::vector<LoadError> errors;
-    Build(*this, engine, nullptr, nullptr, nullptr, false, errors);
+    Build(*this, engine, nullptr, nullptr, nullptr, false, errors, &checks);
     return errors;
 }
 

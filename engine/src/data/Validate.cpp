@@ -6,9 +6,12 @@
 #include "Json.h"
 #include "ScenePlan.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
+#include "engine/platform/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +19,8 @@ namespace engine {
 namespace {
 
 // Builds a scene file without waking anything, then destroys it again.
-void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, std::vector<LoadError>& errors) {
+void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, const std::vector<ObjectCheck>& checks,
+                std::vector<LoadError>& errors) {
     std::string text;
     if (!data::ReadTextFile((fs::path(db.Root()) / file).string(), text)) {
         errors.push_back({file, 0, 0, "", "", "cannot read the scene file"});
@@ -25,17 +29,28 @@ void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, std
     data::Json doc;
     if (!data::ParseJson(text, file, doc, errors)) return;
     data::ScenePlan plan;
+    plan.checkContracts = true;
     data::Planner(db, plan).PlanScene(doc, file);
     std::vector<GameObject*> roots;
     scratch.BeginBatch();
-    if (data::BuildPlan(plan, scratch, db, nullptr, roots)) scratch.DestroyImmediate(roots);
+    if (data::BuildPlan(plan, scratch, db, nullptr, roots)) {
+        for (GameObject* root : roots)
+            for (auto& check : checks) check(*root, file, plan.errors);
+        scratch.DestroyImmediate(roots);
+    }
     scratch.EndBatch();
     errors.insert(errors.end(), plan.errors.begin(), plan.errors.end());
 }
 
 }  // namespace
 
-ValidationReport ValidateAssets(AssetDatabase& db) {
+std::string ObjectPath(const GameObject& object) {
+    std::string path = object.name;
+    for (Transform* t = object.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& checks) {
     ValidationReport report;
     std::vector<LoadError> errors;
     const std::string root = db.Root();
@@ -65,7 +80,7 @@ ValidationReport ValidateAssets(AssetDatabase& db) {
         std::string ext = it->path().extension().string();
         bool raw = std::find(rawTypes.begin(), rawTypes.end(), ext) != rawTypes.end();
         if (ext != ".json" && !raw) continue;
-        if (rel == "build.json" || rel == "layers.json") continue;
+        if (rel == "build.json" || rel == "layers.json" || rel == Settings::kFileName) continue;
         if (rel.starts_with("scenes/") && ext == ".json") sceneFiles.push_back(rel);
         else assetFiles.push_back(rel);
     }
@@ -76,16 +91,18 @@ ValidationReport ValidateAssets(AssetDatabase& db) {
     {
         Engine scratch;
         for (auto& f : sceneFiles) {
-            CheckScene(f, db, scratch, errors);
+            CheckScene(f, db, scratch, checks.objects, errors);
             ++report.scenes;
         }
         for (auto& f : assetFiles) {
             std::shared_ptr<Asset> asset = db.LoadFile(f, &errors);
             if (auto prefab = std::dynamic_pointer_cast<Prefab>(asset)) {
-                auto more = prefab->Check(scratch);
+                auto more = prefab->Check(scratch, checks.objects);
                 errors.insert(errors.end(), more.begin(), more.end());
                 ++report.prefabs;
             } else {
+                if (asset)
+                    for (auto& check : checks.assets) check(*asset, f, errors);
                 ++report.assets;
             }
         }

@@ -52,14 +52,6 @@ private:
     const PhysicsWorld::Impl& world;
 };
 
-// Changes whenever the transform or any ancestor changes pose or parent.
-uint64_t ChainStamp(const Transform* t) {
-    uint64_t h = 0;
-    for (; t; t = t->parent())
-        h = (h * 0x100000001b3ull) ^ (t->Version() * 0x9e3779b97f4a7c15ull + uint64_t(reinterpret_cast<uintptr_t>(t)));
-    return h;
-}
-
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
     const float eps = 1e-5f;
     if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
@@ -85,6 +77,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& [t, w] : watched) t->SetWatcher(nullptr);
     for (auto& b : bodies) {
         RemoveBodyFromWorld(*b);
         if (b->rb) {
@@ -261,11 +254,10 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
 void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     if (b.shapeDirty) RebuildCompound(b);
     SyncBodyProps(b);
-    Transform* tf = b.rb->transform();
-    uint64_t stamp = ChainStamp(tf);
-    if (stamp == b.stamp && !b.childMoved) return;
-    b.stamp = stamp;
+    if (!b.poseStale && !b.childMoved) return;
+    b.poseStale = false;
     b.childMoved = false;
+    Transform* tf = b.rb->transform();
     Vector3 pos = tf->position();
     Quaternion rot = tf->rotation();
     btTransform pose = ToBt(pos, rot);
@@ -299,27 +291,96 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     }
 }
 
+void PhysicsWorld::Impl::OnWorldPoseStale(Transform* t) {
+    auto it = watched.find(t);
+    if (it == watched.end() || it->second.queued) return;
+    it->second.queued = true;
+    stale.push_back(t);
+}
+
+void PhysicsWorld::Impl::Watch(Transform* t, ColliderNative* c, BodyNative* b) {
+    detail::WatchedTransform& w = watched[t];
+    if (c) w.colliders.push_back(c);
+    if (b) w.body = b;
+    t->SetWatcher(this);
+}
+
+void PhysicsWorld::Impl::Unwatch(Transform* t, ColliderNative* c, BodyNative* b, bool transformAlive) {
+    auto it = watched.find(t);
+    if (it == watched.end()) return;
+    if (c) std::erase(it->second.colliders, c);
+    if (b && it->second.body == b) it->second.body = nullptr;
+    if (!it->second.colliders.empty() || it->second.body) return;
+    if (transformAlive && t->watcher() == this) t->SetWatcher(nullptr);
+    watched.erase(it);
+}
+
 void PhysicsWorld::Impl::SyncAll() {
+    for (Transform* t : stale) {
+        auto it = watched.find(t);
+        if (it == watched.end()) continue;
+        it->second.queued = false;
+        t->localToWorldMatrix();  // re-arms the watch
+        for (ColliderNative* c : it->second.colliders) c->fieldsDirty = true;
+        if (it->second.body) it->second.body->poseStale = true;
+    }
+    stale.clear();
     for (auto& cp : colliders) {
         ColliderNative& c = *cp;
-        uint64_t stamp = ChainStamp(c.collider->transform());
-        bool settled = c.hasShape && !c.fieldsDirty && stamp == c.stamp && (c.body || c.objectInWorld);
-        if (settled && !structureDirty) continue;
+        bool settled = c.hasShape && !c.fieldsDirty && (c.body || c.objectInWorld);
         // Re-parenting or a new Rigidbody above may move the collider into another body.
         AssignHome(c);
         if (settled && (c.body || c.objectInWorld)) continue;
         SyncCollider(c);
-        c.stamp = stamp;
         c.fieldsDirty = false;
         if (c.body) c.body->childMoved = true;
     }
     for (auto& b : bodies) SyncBody(*b);
     structureDirty = false;
-    seenTransformVersion = Transform::GlobalVersion();
+}
+
+void PhysicsWorld::Impl::SyncStale() {
+    if (stale.empty()) return;
+    std::vector<BodyNative*> touched;
+    // A sync may stale more (nothing here writes poses, but keep to the list's end).
+    for (size_t i = 0; i < stale.size(); ++i) {
+        auto it = watched.find(stale[i]);
+        if (it == watched.end()) continue;
+        detail::WatchedTransform& w = it->second;
+        w.queued = false;
+        stale[i]->localToWorldMatrix();  // re-arms the watch even if nothing below reads it
+        for (ColliderNative* c : w.colliders) {
+            AssignHome(*c);
+            SyncCollider(*c);
+            c->fieldsDirty = false;
+            if (c->body) {
+                c->body->childMoved = true;
+                touched.push_back(c->body);
+            }
+        }
+        if (w.body) {
+            w.body->poseStale = true;
+            touched.push_back(w.body);
+        }
+    }
+    stale.clear();
+    for (BodyNative* b : touched)
+        if (b->poseStale || b->childMoved) SyncBody(*b);
 }
 
 void PhysicsWorld::Impl::SyncIfDirty() {
-    if (structureDirty || seenTransformVersion != Transform::GlobalVersion()) SyncAll();
+    if (structureDirty) SyncAll();
+    else SyncStale();
+}
+
+void PhysicsWorld::Impl::SyncForStep() {
+    SyncIfDirty();
+    // Mass, drag, gravity and kinematic changes are polled here.
+    for (auto& b : bodies)
+        if (b->shapeDirty || !b->propsApplied || b->mass != b->rb->mass() || b->drag != b->rb->drag() ||
+            b->angularDrag != b->rb->angularDrag() || b->useGravity != b->rb->useGravity() ||
+            b->isKinematic != b->rb->isKinematic())
+            SyncBody(*b);
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -350,10 +411,10 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::OnFixedStep(Engine&, float fixedDt) {
-    pimpl->SyncAll();
+    pimpl->SyncForStep();
     pimpl->Step(fixedDt);
     pimpl->WriteBack();
-    pimpl->SyncAll();
+    pimpl->SyncForStep();
     pimpl->UpdateTriggers();
 }
 
@@ -406,8 +467,10 @@ void PhysicsWorld::Register(Collider* c) {
     if (!c || c->world) return;
     auto n = std::make_unique<ColliderNative>();
     n->collider = c;
+    n->tf = c->transform();
     c->native = n.get();
     c->world = this;
+    pimpl->Watch(n->tf, n.get(), nullptr);
     pimpl->colliders.push_back(std::move(n));
     pimpl->structureDirty = true;
 }
@@ -421,6 +484,8 @@ void PhysicsWorld::Unregister(Collider* c, bool notifyExits) {
     c->world = nullptr;
     pimpl->DetachFromBody(*n);
     pimpl->RemoveStandalone(*n);
+    // Torn down without being disabled: its object (and transform) may be half freed.
+    pimpl->Unwatch(n->tf, n, nullptr, notifyExits);
     std::erase_if(pimpl->colliders, [n](auto& p) { return p.get() == n; });
     pimpl->structureDirty = true;
     if (notifyExits) pimpl->EndPairsOf(c);
@@ -443,15 +508,20 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     b->lastRotation = tf->rotation();
     rb->native = b.get();
     rb->world = this;
+    b->tf = tf;
+    pimpl->Watch(tf, nullptr, b.get());
     pimpl->bodies.push_back(std::move(b));
     pimpl->structureDirty = true;
 }
 
-void PhysicsWorld::Unregister(Rigidbody* rb) {
+void PhysicsWorld::Unregister(Rigidbody* rb) { Unregister(rb, true); }
+
+void PhysicsWorld::Unregister(Rigidbody* rb, bool transformAlive) {
     if (!rb || rb->world != this) return;
     BodyNative* b = rb->native;
     rb->native = nullptr;
     rb->world = nullptr;
+    pimpl->Unwatch(b->tf, nullptr, b, transformAlive);
     pimpl->RemoveBodyFromWorld(*b);
     for (ColliderNative* c : b->children) c->body = nullptr;
     b->children.clear();

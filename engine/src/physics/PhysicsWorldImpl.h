@@ -5,11 +5,13 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +19,15 @@
 namespace engine::detail {
 
 struct BodyNative;
+struct ColliderNative;
+
+/// What the world keeps per transform that carries a registered collider or body.
+struct WatchedTransform {
+    std::vector<ColliderNative*> colliders;
+    BodyNative* body = nullptr;
+    // In the stale list: its world pose changed since the last sync.
+    bool queued = false;
+};
 
 /// What a collider's Bullet shape was built from; a change means a rebuild.
 struct ShapeKey {
@@ -48,8 +59,8 @@ struct ColliderNative {
     // Pose of the shape in the world, as last pushed.
     btTransform worldPose = btTransform::getIdentity();
     bool isTrigger = false;
-    // Transform-chain stamp as last synced, and whether a field changed since.
-    uint64_t stamp = 0;
+    // The transform it was registered under, and whether a field changed since the last sync.
+    Transform* tf = nullptr;
     bool fieldsDirty = true;
 };
 
@@ -67,7 +78,9 @@ struct BodyNative {
     bool useGravity = true;
     bool isKinematic = false;
     bool propsApplied = false;
-    uint64_t stamp = 0;
+    Transform* tf = nullptr;
+    // The body's transform moved, or one of its colliders did, since the last sync.
+    bool poseStale = true;
     bool childMoved = true;
     // Transform pose as last written from (or read into) the body.
     Vector3 lastPosition{0};
@@ -84,9 +97,9 @@ struct TriggerPair {
 
 namespace engine {
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
     Impl();
-    ~Impl();
+    ~Impl() override;
 
     // Declared first so they outlive the Bullet world that points at them.
     std::unique_ptr<btOverlapFilterCallback> filter;
@@ -104,11 +117,24 @@ struct PhysicsWorld::Impl {
 
     uint32_t ignoreLayers[32] = {};  // bit j of entry i: layers i and j do not collide
     bool structureDirty = true;
-    uint64_t seenTransformVersion = ~uint64_t(0);
     float fixedDt = 0.02f;
+    // Transforms whose world pose changed since the last sync: only their colliders and
+    // bodies are pushed into the world again, so a query after a few moves stays cheap.
+    std::unordered_map<Transform*, detail::WatchedTransform> watched;
+    std::vector<Transform*> stale;
 
+    void OnWorldPoseStale(Transform* t) override;
+    void Watch(Transform* t, detail::ColliderNative* c, detail::BodyNative* b);
+    /// Forgets `c` or `b` on `t`; `transformAlive` is false while its object is being freed.
+    void Unwatch(Transform* t, detail::ColliderNative* c, detail::BodyNative* b, bool transformAlive);
+    /// Every collider and body, after a structural change.
     void SyncAll();
+    /// Only what moved (or everything after a structural change): before every query.
     void SyncIfDirty();
+    /// Colliders and bodies under the stale transforms.
+    void SyncStale();
+    /// SyncIfDirty plus every body's fields: once per fixed step.
+    void SyncForStep();
     void SyncBodyProps(detail::BodyNative& b);
     void Step(float dt);
     void WriteBack();

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -79,6 +81,32 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
         ::close(dfd);
     }
     return true;
+}
+
+bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target, ec)) return true;
+    const std::filesystem::path dir = backup.has_parent_path() ? backup.parent_path() : ".";
+    const std::filesystem::path link = dir / ("." + backup.filename().string() + ".tmp-link");
+    ::unlink(link.c_str());
+    if (::link(target.c_str(), link.c_str()) == 0) {
+        if (::rename(link.c_str(), backup.c_str()) != 0) {
+            int err = errno;
+            ::unlink(link.c_str());
+            return Fail(error, "cannot replace " + backup.string(), err);
+        }
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
+    }
+    std::ifstream in(target, std::ios::binary);
+    if (!in) return Fail(error, "cannot read " + target.string(), errno);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return WriteFileAtomic(backup, bytes.str(), error);
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/LocalAdsProvider.h"
-#include "engine/services/LocalReviewProvider.h"
+#include "engine/services/LocalReviewDialog.h"
 #include "engine/services/LocalSocialProvider.h"
 #include "engine/services/NullProviders.h"
 
@@ -52,11 +52,11 @@ void Services::Reset() {
     SetReview(nullptr);
 }
 
-void Services::UseLocalProviders() {
-    SetAds(LocalAdsProvider::FromSettings());
+void Services::UseLocalProviders(uint64_t seed) {
+    SetAds(LocalAdsProvider::FromSettings(seed));
     SetAnalytics(std::make_unique<JsonLinesAnalytics>());
     SetSocial(std::make_unique<LocalSocialProvider>());
-    SetReview(std::make_unique<LocalReviewProvider>());
+    SetReview(std::make_unique<LocalReviewDialog>());
 }
 
 void Services::Update(float unscaledDt) { R().ads->Update(unscaledDt); }

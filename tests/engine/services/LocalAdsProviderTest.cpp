@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "World.h"
 #include "engine/services/Services.h"
 
@@ -115,6 +117,98 @@ TEST(ServicesRegistry, NullProvidersUntilInstalled) {
     EXPECT_TRUE(Services::Ads().IsRewardedVideoReady());
     Services::Reset();
     EXPECT_FALSE(Services::Ads().IsRewardedVideoReady());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LocalAds, AFractionalFillFindsAboutThatShareOfAdsAndReloads) {
+    int filled = 0;
+    const int loads = 400;
+    ads->SetFillRate(0.3, 7);
+    for (int i = 0; i < loads; ++i) {
+        if (Services::Ads().IsRewardedVideoReady()) {
+            ++filled;
+            Services::Ads().ShowRewardedVideo(Recorder());
+            ads->Close();  // the next load happens as the ad goes away
+        } else {
+            world.StepSeconds(LocalAdsProvider::kReloadSeconds + 0.02f);  // the network tries again
+        }
+    }
+    EXPECT_NEAR(double(filled) / loads, 0.3, 0.08);
+    // The same seed gives the same answers.
+    auto again = std::make_unique<LocalAdsProvider>();
+    again->SetFillRate(0.3, 7);
+    LocalAdsProvider third;
+    third.SetFillRate(0.3, 7);
+    EXPECT_EQ(again->IsRewardedVideoReady(), third.IsRewardedVideoReady());
+}
+
+TEST_F(LocalAds, TheEndingRuleDecidesWithoutThePlayer) {
+    struct Case {
+        LocalAdsProvider::Ending ending;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {LocalAdsProvider::Ending::Close, {"closed"}},
+        {LocalAdsProvider::Ending::Watch, {"paid", "closed"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ads->SetEnding(c.ending);
+        Services::Ads().ShowRewardedVideo(Recorder());
+        ads->Close();  // a click on the close button: only the player's rule obeys it
+        world.StepSeconds(0.1f);
+        if (c.ending == LocalAdsProvider::Ending::Watch) {
+            EXPECT_TRUE(ads->showing());
+            world.StepSeconds(10.0f);
+        }
+        EXPECT_EQ(log, c.expected);
+        EXPECT_FALSE(ads->showing());
+    }
+}
+
+TEST_F(LocalAds, TheOfferwallCreditsItsAmountWhenTaken) {
+    std::vector<int> credited;
+    ads->SetOfferwallCredits(60);
+    ASSERT_TRUE(Services::Ads().IsOfferwallReady());
+    Services::Ads().ShowOfferwall([&](int n) { credited.push_back(n); });
+    EXPECT_EQ(ads->showingKind(), LocalAdsProvider::AdKind::Offerwall);
+    world.StepSeconds(30.0f);
+    EXPECT_TRUE(ads->showing()) << "the page waits for the player";
+    ads->TakeOffer();
+    EXPECT_EQ(credited, (std::vector<int>{60}));
+    Services::Ads().ShowOfferwall([&](int n) { credited.push_back(n); });
+    ads->Close();
+    EXPECT_EQ(credited, (std::vector<int>{60})) << "closing the offerwall credits nothing";
+}
+
+TEST(LocalAdsSettings, FillAndEndingTextsAreParsed) {
+    struct FillCase {
+        const char* text;
+        std::optional<double> expected;
+    } fills[] = {{"always", 1.0}, {"never", 0.0}, {"0.25", 0.25}, {"1", 1.0}, {"0", 0.0},
+                 {"1.5", std::nullopt}, {"-0.1", std::nullopt}, {"sometimes", std::nullopt}, {"", std::nullopt},
+                 {"nan", std::nullopt}, {"0.5x", std::nullopt}};
+    for (const FillCase& c : fills) {
+        std::string error;
+        EXPECT_EQ(LocalAdsProvider::ParseFill(c.text, &error), c.expected) << c.text;
+        if (!c.expected) {
+            EXPECT_NE(error.find(c.text), std::string::npos) << error;
+        }
+    }
+    LocalAdsProvider::Ending ending{};
+    bool noFill = true;
+    EXPECT_TRUE(LocalAdsProvider::ParseEnding("watch", &ending, &noFill));
+    EXPECT_EQ(ending, LocalAdsProvider::Ending::Watch);
+    EXPECT_FALSE(noFill);
+    EXPECT_TRUE(LocalAdsProvider::ParseEnding("none", &ending, &noFill));
+    EXPECT_TRUE(noFill);
+    std::string error;
+    EXPECT_FALSE(LocalAdsProvider::ParseEnding("skip", &ending, &noFill, &error));
+    EXPECT_NE(error.find("skip"), std::string::npos);
 }
 
 }  // namespace

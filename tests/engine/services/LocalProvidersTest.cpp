@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/OpenURL.h"
 #include "engine/platform/Settings.h"
 #include "engine/services/JsonLinesAnalytics.h"
+#include "engine/services/LocalReviewDialog.h"
 #include "engine/services/LocalReviewProvider.h"
 #include "engine/services/LocalSocialProvider.h"
 #include "engine/services/Services.h"
@@ -65,6 +67,69 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerCall) {
                                       R"({"item":"视频","amount":"1","currency":"CNY","virtualAmount":"1","paymentType":"AD"})"));
     EXPECT_EQ(lines[4]["type"], "charge_success");
     EXPECT_EQ(lines[5]["params"]["state"], "complete");
+}
+
+TEST(JsonLinesAnalytics, AFullFileIsRotatedKeepingOneOldFile) {
+    ScopedDataDir scope;
+    FixedClockScope clock(1714521600, 0);
+    const std::string line = JsonLinesAnalytics::Line({"level", "Level 1", {{"state", "begin"}}}, 1714521600);
+    // Room for three lines a file.
+    JsonLinesAnalytics analytics("analytics.jsonl", 3 * line.size() + 1);
+    for (int i = 1; i <= 8; ++i) analytics.LevelBegin("Level " + std::to_string(i));
+    auto current = Lines(DataDir::ReadFile("analytics.jsonl").value_or(""));
+    auto old = Lines(DataDir::ReadFile("analytics.jsonl.1").value_or(""));
+    ASSERT_EQ(current.size(), 2u);
+    ASSERT_EQ(old.size(), 3u);
+    EXPECT_EQ(old.front()["name"], "Level 4") << "the oldest lines are dropped, one old file is kept";
+    EXPECT_EQ(current.back()["name"], "Level 8");
+    EXPECT_FALSE(DataDir::Exists("analytics.jsonl.2"));
+    EXPECT_EQ(JsonLinesAnalytics::kMaxBytes, 1024u * 1024u);
+}
+
+TEST(JsonLinesAnalytics, APipeInPlaceOfTheFileIsLeftAloneWithoutBlocking) {
+    ScopedDataDir scope;
+    LogCapture capture;
+    ASSERT_TRUE(DataDir::Ensure());
+    const std::string fifo = (scope.dir / "analytics.jsonl").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    JsonLinesAnalytics analytics;
+    analytics.LevelBegin("Level 1");  // would block forever if it opened the pipe
+    analytics.LevelBegin("Level 2");
+    ASSERT_EQ(capture.Errors().size(), 1u) << "one error line, not one per event";
+    EXPECT_NE(capture.Errors()[0].find("analytics.jsonl"), std::string::npos);
+}
+
+TEST(LocalReviewDialog, AnyAnswerEndsTheFlowAndHighRatingsOpenTheStorePage) {
+    ScopedDataDir scope;
+    std::vector<std::vector<std::string>> launched;
+    SetProcessLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    Settings::Set("review.url", "https://example.com/store/vantor");
+    struct Case {
+        int stars;  // 0: not now
+        bool opensStore;
+    } cases[] = {{0, false}, {1, false}, {3, false}, {4, true}, {5, true}, {9, true}};
+    for (const Case& c : cases) {
+        launched.clear();
+        LocalReviewDialog dialog;
+        std::vector<ReviewResult> results;
+        dialog.RequestReview([&](const ReviewResult& r) { results.push_back(r); });
+        EXPECT_TRUE(dialog.showing());
+        dialog.RequestReview([&](const ReviewResult& r) { results.push_back(r); });
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].errorCode, 3) << "one dialog at a time";
+        if (c.stars == 0) dialog.NotNow();
+        else dialog.Rate(c.stars);
+        EXPECT_FALSE(dialog.showing());
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_TRUE(results[1].ok) << c.stars;
+        EXPECT_EQ(launched.size(), c.opensStore ? 1u : 0u) << c.stars;
+        dialog.Rate(5);  // the dialog is gone: nothing more happens
+        EXPECT_EQ(results.size(), 2u);
+    }
+    SetProcessLauncher({});
 }
 
 TEST(LocalSocialProvider, ScreenshotIsSavedIntoTheDataFolder) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Attributes/Health.h"
+#include "game/Audios/MusicManager.h"
 #include "game/Combat/Fighter.h"
 #include "game/Control/PlayerController.h"
 #include "GameWorld.h"
@@ -28,6 +29,12 @@ using VantorGame::Levels::LevelPath;
 using VantorGame::Managers::GameManager;
 
 namespace {
+
+// Whether the music manager was asked for a clip (it caches each clip it played).
+bool Played(const std::string& path) {
+    auto* music = VantorGame::Audios::MusicManager::Instance();
+    return music && music->audioClipDict.count(path) == 1;
+}
 
 const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
 
@@ -349,12 +356,12 @@ TEST(PlayerControllerRevive, FromTheCageTheSpyCannotBeCaughtAgain) {
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();
     EXPECT_EQ(director->state(), engine::PlayState::Playing);
     EXPECT_EQ(director->GetReferenceValue("liveCamera"), s.g->Find("Follow Camera"));
-    // The shipped data has no clips yet: the UI's sound wrapper names what it was asked for.
-    EXPECT_TRUE(s.g.log().Contains("Audios/任务失败-被捕"));
+    // The UI's sound wrapper hands the clip to the music manager, which loads it on first use.
+    EXPECT_TRUE(Played("Audios/任务失败-被捕"));
 
     s.spy->Revive();
     EXPECT_EQ(s.State(), "复活");
-    EXPECT_TRUE(s.g.log().Contains("Audios/卡通治疗声音效"));
+    EXPECT_TRUE(Played("Audios/卡通治疗声音效"));
     EXPECT_EQ(revived, 1);
     EXPECT_FALSE(s.spy->isCatched);
     EXPECT_FALSE(s.spy->CanCatched());
@@ -392,7 +399,7 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     EXPECT_EQ(s.State(), "死亡");
     EXPECT_EQ(died, 1);
     EXPECT_TRUE(s.spy->isDeaded);
-    EXPECT_TRUE(s.g.log().Contains("Audios/任务失败-死亡"));
+    EXPECT_TRUE(Played("Audios/任务失败-死亡"));
     s.spy->health->TakeDamage(nullptr, 5);  // further hits on the body do not die again
     EXPECT_EQ(died, 1);
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();
@@ -423,6 +430,60 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     EXPECT_EQ(director->time(), 0);
     s.spy->StartMove();
     EXPECT_EQ(s.State(), "移动");
+}
+
+// Whichever of capture and death comes first decides: shots that reach a spy in the cage
+// neither kill him nor leave him unable to walk once he is freed.
+TEST(PlayerControllerRevive, ACaughtSpyShotToZeroStaysCaughtAndIsFreedWithHisHitPoints) {
+    SpyScene s;
+    s.Load(Path("main", {{0, 0}, {0, 5}}), CinematicObjects(), R"("deadPDir": {"ref": "dir"})");
+    s.StartLevel();
+    int died = 0;
+    s.spy->OnDie.AddListener([&] { ++died; });
+    s.spy->health->TakeDamage(nullptr, 5);
+    const float hp = s.spy->health->GetHealthPoints();
+    s.spy->Catched();
+    ASSERT_EQ(s.State(), "被抓");
+    s.spy->health->TakeDamage(nullptr, 1000);
+    s.g.Step();
+    EXPECT_EQ(s.State(), "被抓");
+    EXPECT_EQ(died, 0);
+    EXPECT_FALSE(s.spy->isDeaded);
+
+    s.spy->Revive();
+    s.g.Step();
+    EXPECT_EQ(s.State(), "复活");
+    EXPECT_EQ(s.spy->health->GetHealthPoints(), hp);
+    s.spy->StartMove();
+    s.g.Step(10);
+    EXPECT_EQ(s.State(), "移动");
+    EXPECT_GT(s.Position().z, 0.5f) << "he walks again";
+}
+
+TEST(PlayerControllerRevive, ASpyKilledWhileChoosingABranchWalksAgainAfterHisRevival) {
+    SpyScene s;
+    s.Load(Path("main", {{0, 0}, {0, 2}, {0, 6}},
+                R"("crossPoint": {"ref": "main_1"}, "branchPaths": [{"ref": "left"}, {"ref": "right"}])"),
+           {Path("left", {{-5, 2}, {-5, 10}}), Path("right", {{5, 2}, {5, 10}})});
+    s.spy->StartMove();
+    s.g.Step(20);
+    ASSERT_EQ(s.State(), "分支选择");
+    s.spy->health->TakeDamage(nullptr, 1000);
+    EXPECT_EQ(s.State(), "死亡");
+    EXPECT_FALSE(s.spy->branchMode) << "death closes the choice";
+    s.spy->Revive();
+    s.g.Step(60);
+    ASSERT_FALSE(s.spy->isDeaded);
+    EXPECT_TRUE(s.spy->CanMove());
+    s.spy->StartMove();
+    s.g.Step(2);
+    EXPECT_EQ(s.State(), "分支选择") << "back on the cross point, the choice is offered again";
+    EXPECT_TRUE(s.spy->branchMode);
+    s.g->Find("main")->GetComponent<LevelPath>()->BranchHandler(0);
+    s.spy->StartMove();
+    s.g.Step(10);
+    EXPECT_EQ(s.State(), "移动");
+    EXPECT_LT(s.Position().x, -4.9f);
 }
 
 }  // namespace

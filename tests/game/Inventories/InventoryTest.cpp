@@ -127,6 +127,26 @@ TEST_F(InventoryTest, StoresTakeUnitsBeforeTheSlots) {
     EXPECT_EQ(fullStore->room, 0) << "units a store took stay taken when no slot is free";
 }
 
+// A count below zero is a caller's mistake: offered to the purse it would take money.
+TEST_F(InventoryTest, ANegativeCountIsRefusedBeforeAnyStoreAndZeroAddsNothing) {
+    engine::LogCapture log;
+    engine::Log::SetStderr(false);
+    auto* purse = player->AddComponent<MoneyStore>();
+    purse->held = 50;
+    auto money = std::make_shared<CurrencyItem>();
+    money->itemID = "money";
+    auto ammo = MakeItem("ammo", true);
+    EXPECT_FALSE(inventory->AddToFirstEmptySlot(money, -20));
+    EXPECT_FALSE(inventory->AddItemToSlot(3, ammo, -1));
+    EXPECT_EQ(purse->held, 50);
+    EXPECT_EQ(inventory->FindEmptySlot(), 0);
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(log.Contains("cannot add -20 of item 'money'"));
+    EXPECT_TRUE(inventory->AddToFirstEmptySlot(money, 0)) << "nothing to add is done at once";
+    EXPECT_EQ(purse->held, 50);
+    EXPECT_EQ(inventory->FindEmptySlot(), 0);
+}
+
 TEST_F(InventoryTest, ASlotWhoseItemIsGoneCountsAsEmptyAndStartsAfresh) {
     auto kept = MakeItem("kept");
     auto doomed = MakeItem("doomed", true);

@@ -35,14 +35,47 @@ TEST(Progression, LevelsPastTheTableTakeTheLastValueAndMissingEntriesGiveZero) {
     EXPECT_EQ(p->GetLevels(Stat::Damage, CharacterClass::Bandit), 2);
 }
 
-TEST(Progression, AClassWithoutARowIsReportedNotFatalAndTheTableIsBuiltOnce) {
-    engine::LogCapture log;
-    engine::Log::SetStderr(false);
+TEST(Progression, TheTableIsBuiltOnce) {
     auto p = Table({5});
-    EXPECT_EQ(p->GetStat(Stat::Health, CharacterClass::BarrelIED, 1), 0);
-    EXPECT_TRUE(log.Contains("no row"));
+    EXPECT_EQ(p->GetStat(Stat::Health, CharacterClass::Player, 1), 5);
     p->characterClasses[0].stats[0].levels = {99};
     EXPECT_EQ(p->GetStat(Stat::Health, CharacterClass::Player, 1), 5) << "edits after the first lookup are not seen";
+}
+
+// A class with no row, or stats with no table, must not leave an object dead from the
+// start: it lives with one hit point, dies from a hit like any other, and the mistake is
+// logged once however often the (per-frame) health bar reads it.
+TEST(Progression, MissingStatDataKeepsTheObjectAliveAndIsLoggedOnce) {
+    struct Case {
+        const char* what;
+        bool withTable;
+        CharacterClass cls;
+        const char* logged;
+    };
+    const Case cases[] = {{"class without a row", true, CharacterClass::BarrelIED, "no row for character class BarrelIED"},
+                          {"stats without a table", false, CharacterClass::Player, "no progression table"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::World w;
+        auto* go = w.Create("barrel");
+        auto* stats = go->AddComponent<Stats::BaseStats>();
+        if (c.withTable) stats->progression = Table({5});
+        stats->characterClass = c.cls;
+        auto* health = go->AddComponent<Attributes::Health>();
+        int dies = 0;
+        health->onDie.AddListener([&] { ++dies; });
+        w.Step(3);
+        for (int i = 0; i < 10; ++i) health->GetFraction();
+        EXPECT_FALSE(health->IsDead());
+        EXPECT_EQ(health->GetMaxHealthPoints(), 1);
+        EXPECT_EQ(stats->GetStat(Stat::Damage), 0);
+        int logged = 0;
+        for (auto& e : w.log().Errors()) logged += e.find(c.logged) != std::string::npos;
+        EXPECT_EQ(logged, 1);
+        health->TakeDamage(nullptr, 1);
+        EXPECT_TRUE(health->IsDead());
+        EXPECT_EQ(dies, 1);
+    }
 }
 
 class Modifier : public engine::Component, public Stats::IModifierProvider {

@@ -132,6 +132,19 @@ TEST_F(MotionTest, AThrownObjectDestroyedInFlightIsNeverWritten) {
     EXPECT_EQ(done, 1);
 }
 
+// A caller that hands in nothing to move still waits for its callback (a collect effect
+// whose coin is already gone): every motion calls back once, at its usual time.
+TEST_F(MotionTest, AMotionWithNothingToMoveStillCallsBack) {
+    std::vector<std::string> done;
+    TarnixUtils::MoveTargetTo(nullptr, to, [&] { done.push_back("pull"); });
+    TarnixUtils::ThrowTargetTo<std::string>(nullptr, to, [&](std::string s) { done.push_back(s); }, "throw");
+    TarnixUtils::ThrowToAndSmallTo<std::string>(nullptr, nullptr, [&](std::string s) { done.push_back(s); }, "shrink");
+    Run(5);
+    EXPECT_TRUE(done.empty()) << "not before the motion's time";
+    Run(30);
+    EXPECT_EQ(done, (std::vector<std::string>{"pull", "throw", "shrink"}));
+}
+
 TEST_F(MotionTest, PointToPointThrowsReturnTheirTween) {
     int done = 0;
     auto tween = TarnixUtils::ThrowTargetTo(from, {0, 0, 0}, {2, 0, 0}, [&] { ++done; }, 1.0f, 2.0f);

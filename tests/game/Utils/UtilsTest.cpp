@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <regex>
+
 #include "game/Shared/ComponentGet.h"
 #include "game/Utils/GameUtils.h"
 #include "game/Utils/TarnixUtils.h"
@@ -23,6 +27,11 @@ TEST(TarnixUtils, NumdisposeAbbreviatesBigNumbers) {
     EXPECT_EQ(TarnixUtils::Numdispose(tooBig), tooBig) << "past the table the number is shown as it is";
 }
 
+TEST(TarnixUtils, NumdisposeShowsTextThatIsNotDigitsAsItIs) {
+    for (const char* in : {"", "-1234567", "12a4567", "1,234,567", " 1234567", "1e10", "12.5"})
+        EXPECT_EQ(TarnixUtils::Numdispose(in), in) << in;
+}
+
 TEST(TarnixUtils, FormatTimeRoundsHalfToEvenAndDropsDays) {
     const std::pair<float, const char*> cases[] = {{59.5f, "01:00"},   {58.5f, "00:58"},    {0, "00:00"},
                                                    {3599, "59:59"},    {3600, "01:00:00"}, {90000, "01:00:00"},
@@ -30,6 +39,23 @@ TEST(TarnixUtils, FormatTimeRoundsHalfToEvenAndDropsDays) {
     for (auto& [in, out] : cases) {
         EXPECT_EQ(TarnixUtils::FormatTime(in), out) << in;
         EXPECT_EQ(GameUtils::FormatTime(in), out) << in;
+    }
+}
+
+// Times a countdown or a corrupted value can hand in: each reads as a clock, never with
+// a minus sign or a field of the wrong width.
+TEST(TarnixUtils, FormatTimeOfOddValuesReadsAsAClock) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, const char*> cases[] = {
+        {-1, "00:00"},   {-0.4f, "00:00"}, {-3661, "00:00"}, {-inf, "00:00"}, {inf, "00:00"},
+        {std::numeric_limits<float>::quiet_NaN(), "00:00"},  {86400.0f * 3 + 59, "00:59"}};
+    for (auto& [in, out] : cases) {
+        EXPECT_EQ(TarnixUtils::FormatTime(in), out) << in;
+        EXPECT_EQ(GameUtils::FormatTime(in), out) << in;
+    }
+    for (float huge : {1e19f, 1e30f, std::numeric_limits<float>::max()}) {
+        std::string text = TarnixUtils::FormatTime(huge);
+        EXPECT_TRUE(std::regex_match(text, std::regex("\\d\\d:\\d\\d(:\\d\\d)?"))) << huge << " gave " << text;
     }
 }
 
@@ -41,6 +67,16 @@ TEST(TarnixUtils, ColoursLayersAndPaths) {
     engine::Log::SetStderr(false);
     EXPECT_EQ(TarnixUtils::GetColor("#zz"), engine::Color::Black());
     EXPECT_TRUE(log.Contains("#zz"));
+    // Only hex digits after the first character: what a general number parser would
+    // also take (sign, spaces, a 0x prefix) is refused.
+    for (const char* bad : {"#-FF8000", "#+FF8000", "# FF8000", "#FF8000 ", "#0xFF8000", "#", "#FF 80 00"}) {
+        log.Clear();
+        EXPECT_EQ(TarnixUtils::GetColor(bad), engine::Color::Black()) << bad;
+        EXPECT_TRUE(log.Contains(bad)) << bad;
+    }
+    EXPECT_EQ(TarnixUtils::GetColor("#abcdef"), TarnixUtils::GetColor("#ABCDEF"));
+    EXPECT_EQ(TarnixUtils::GetColor("#12FF8000"), c) << "bits above the colour are ignored";
+    EXPECT_EQ(TarnixUtils::GetColor("#1234567890ABCDEFFF8000"), c) << "however many there are";
 
     engine::testing::World w;
     auto* go = w.Create();

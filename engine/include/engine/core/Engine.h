@@ -142,6 +142,12 @@ private:
     void RunFixedUpdate();
     void SweepDestroyed();
     void DestroyNow(GameObject* go);
+    /// Runs `destroys` with the list clean-ups of DestroyNow gathered into one pass at the
+    /// end, so destroying many objects costs linear time.
+    template <class F>
+    void DestroyMany(F&& destroys);
+    /// Drops dead objects from the roots, the child lists and the pending lists.
+    void CompactDeadLists();
     void DestroyComponentNow(Component* c);
     void ProcessDelayedDestroys();
     void Wake(Component* c);
@@ -167,6 +173,10 @@ private:
     int batchDepth = 0;
     bool holesInBehaviours = false;
     double fixedAccumulator = 0;
+    // While DestroyMany runs: roots and pending lists to compact, parents whose child lists hold dead children.
+    bool deferListCleanup = false;
+    bool listsHoldDead = false;
+    std::vector<Transform*> parentsHoldingDead;
 };
 
 /// Shorthands for game code, acting on Engine::Current().

@@ -9,10 +9,19 @@
 
 namespace engine {
 
+class Transform;
+
+/// Told when a watched transform's world pose goes from known to stale (its own pose,
+/// its parent or an ancestor changed). It is told once until the pose is read again.
+class TransformWatcher {
+public:
+    virtual ~TransformWatcher() = default;
+    virtual void OnWorldPoseStale(Transform* t) = 0;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
-    Transform(const Transform& other);
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;
@@ -87,6 +96,12 @@ public:
     /// skip a pass over every object when nothing moved.
     static uint64_t GlobalVersion() { return globalVersion; }
 
+    /// The one watcher told when this transform's world pose goes stale (null for none).
+    TransformWatcher* watcher() const { return watcherPtr; }
+    void SetWatcher(TransformWatcher* w) { watcherPtr = w; }
+    /// Whether the world pose is cached and current (for tests of the cache).
+    bool HasCachedWorldPose() const { return world.valid; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -94,8 +109,32 @@ private:
     void Touch() {
         ++version;
         ++globalVersion;
+        InvalidateWorld();
     }
+    /// Drops the cached world pose of this transform and of everything below it.
+    void InvalidateWorld();
+    /// Computes the cached world pose (and the parents' first) when stale.
+    void EnsureWorld() const;
     static inline uint64_t globalVersion = 0;
+
+    // World pose derived from the local poses up the chain. A cached pose implies the
+    // parent's is cached too, so invalidation can stop at a transform already stale.
+    // Copies start stale: a copy sits under another parent.
+    struct WorldCache {
+        Matrix4 matrix{1.0f};
+        Matrix4 inverse{1.0f};
+        Quaternion rotation{1, 0, 0, 0};
+        bool valid = false;
+        bool inverseValid = false;
+        WorldCache() = default;
+        WorldCache(const WorldCache&) {}
+        WorldCache& operator=(const WorldCache&) {
+            valid = inverseValid = false;
+            return *this;
+        }
+    };
+    mutable WorldCache world;
+    TransformWatcher* watcherPtr = nullptr;
 
     Vector3 localPos{0, 0, 0};
     Quaternion localRot{1, 0, 0, 0};

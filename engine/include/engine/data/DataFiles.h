@@ -9,8 +9,10 @@
 
 namespace engine {
 
+class Asset;
 class AssetDatabase;
 class Component;
+class GameObject;
 class Reflector;
 
 /// The assets folder: `requested` when given, else $VANTOR_ASSETS, else the source
@@ -30,9 +32,27 @@ struct ValidationReport {
     bool Clean() const { return errors.empty(); }
 };
 
+/// A check of what a data file builds, beyond what the loader checks: it sees each built
+/// root object (not awake) of a scene or prefab file and adds what it finds to `errors`.
+using ObjectCheck = std::function<void(GameObject& root, const std::string& file, std::vector<LoadError>& errors)>;
+
+/// A check of a loaded asset file (items, tables) beyond what the loader checks. One
+/// validation run calls the same function for every asset, so it may compare them.
+using AssetCheck = std::function<void(Asset& asset, const std::string& file, std::vector<LoadError>& errors)>;
+
+/// The checks a game adds to a validation run.
+struct ValidationChecks {
+    std::vector<ObjectCheck> objects;
+    std::vector<AssetCheck> assets;
+};
+
+/// "Root/Child/Leaf": an object's place in its tree, for error messages.
+std::string ObjectPath(const GameObject& object);
+
 /// Reads the build list, the layer table, every scene, prefab and asset below the
-/// database's root, building scenes and prefabs without awaking them.
-ValidationReport ValidateAssets(AssetDatabase& assets);
+/// database's root, building scenes and prefabs without awaking them, and runs `checks`
+/// on each built tree and each other asset.
+ValidationReport ValidateAssets(AssetDatabase& assets, const ValidationChecks& checks = {});
 
 /// A component's designer fields as JSON text, in the scene file's format (object
 /// references are written with the target object's name).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/data/DataFiles.h"
 #include "engine/core/Math.h"
 #include "engine/data/LoadError.h"
 
@@ -33,7 +34,8 @@ public:
     GameObject* Instantiate(Engine& engine, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr) const;
     /// Builds without awaking and destroys again, collecting every problem of the template.
-    std::vector<LoadError> Check(Engine& engine) const;
+    /// `checks` see the built tree before it goes.
+    std::vector<LoadError> Check(Engine& engine, const std::vector<ObjectCheck>& checks = {}) const;
 
     /// The name of the template's root object.
     std::string RootName() const;

@@ -57,6 +57,8 @@ public:
     /// A collider's fields changed: sync it before the next query.
     void MarkDirty(Collider* c);
     void Unregister(Rigidbody* rb);
+    /// Unregisters a body whose object may be half freed (`transformAlive` false).
+    void Unregister(Rigidbody* rb, bool transformAlive);
 
     struct Impl;
     Impl& impl() { return *pimpl; }

@@ -1,6 +1,7 @@
 #pragma once
 // The providers the game's service layer talks to, one of each kind, process-wide
 // (like the SDKs they stand for). Null providers until others are installed.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Subsystem.h"
@@ -27,8 +28,9 @@ public:
     static void Reset();
 
     /// The shipped local providers: simulated ads, analytics as JSON lines in the data
-    /// folder, sharing into the data folder, review through the store link setting.
-    static void UseLocalProviders();
+    /// folder, sharing into the data folder, review through an in-game dialog. `seed`
+    /// drives a fractional ad fill.
+    static void UseLocalProviders(uint64_t seed = 1);
 
     /// Advances time-driven providers (ad countdowns) by unscaled seconds.
     static void Update(float unscaledDt);

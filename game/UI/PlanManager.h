@@ -1,0 +1,26 @@
+#pragma once
+// The pop-up holder's entry points for advertisements. The request logic needs no page
+// state, so the two operations are static: they work from any scene, with or without a
+// holder in it.
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace VantorGame::UI {
+
+class PlanManager : public engine::Component {
+public:
+    ~PlanManager() override;
+    /// The holder of the loaded scene, or null.
+    static PlanManager* Instance();
+    void Awake() override;
+    bool WantsUpdates() const override { return false; }
+
+    /// A rewarded video: `_callback` runs when it paid out; `actionFail`, if given, runs
+    /// once when this request's video closed (paid out or not) or could not show.
+    static void showVideo(std::function<void()> _callback, std::function<void()> actionFail = {});
+    /// An interstitial.
+    static void ShowChaping();
+};
+
+}  // namespace VantorGame::UI

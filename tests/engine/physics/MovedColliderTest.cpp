@@ -1,0 +1,131 @@
+// Queries between moves: the world re-syncs only the colliders under transforms that
+// moved, so each way a transform can move (itself, an ancestor, a re-parent, a body
+// carrying child colliders) must reach the next query without a physics step.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PhysicsScene.h"
+
+namespace engine::testing {
+namespace {
+
+// A ray along +z at height y = 1, starting at x.
+std::string HitAlong(float x) {
+    auto hit = Physics::Raycast({x, 1, -10}, {0, 0, 1}, 30);
+    return hit ? hit->gameObject->name : "";
+}
+
+struct Rig {
+    PhysicsScene s;
+    GameObject* holder = s.world.Create("Holder");
+    GameObject* arm = s.world.Create("Arm", holder);
+    GameObject* hand = s.world.Create("Hand", arm);
+    GameObject* elsewhere = s.world.Create("Elsewhere");
+
+    Rig() {
+        // Static scenery the rays pass by, so the world holds more than the moving part.
+        for (int i = 0; i < 20; ++i) s.Box("Post" + std::to_string(i), {float(40 + i * 3), 1, 0}, {1, 2, 1});
+        hand->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        hand->transform()->SetLocalPosition({0, 1, 0});
+        elsewhere->transform()->SetPosition({-6, 0, 0});
+        s.world.Step(1);
+    }
+};
+
+TEST(MovedCollider, EveryWayOfMovingReachesTheNextQuery) {
+    struct Case {
+        const char* what;
+        std::function<void(Rig&)> move;
+        float newX;
+    };
+    const std::vector<Case> cases = {
+        {"the collider's own transform", [](Rig& r) { r.hand->transform()->SetPosition({5, 1, 0}); }, 5},
+        {"its parent", [](Rig& r) { r.arm->transform()->SetLocalPosition({-3, 0, 0}); }, -3},
+        {"the root two levels up", [](Rig& r) { r.holder->transform()->SetPosition({7, 0, 0}); }, 7},
+        {"the root turned about the hand's offset",
+         [](Rig& r) {
+             r.arm->transform()->SetLocalPosition({0, 0, 0});
+             r.hand->transform()->SetLocalPosition({2, 1, 0});
+             r.holder->transform()->SetRotation(math::Euler(0, 180, 0));
+         },
+         -2},
+        {"a re-parent that keeps the local pose",
+         [](Rig& r) { r.arm->transform()->SetParent(r.elsewhere->transform(), false); }, -6},
+        {"a move right after an unrelated query",
+         [](Rig& r) {
+             (void)Physics::Raycast({100, 1, -10}, {0, 0, 1}, 30);
+             r.arm->transform()->SetLocalPosition({9, 0, 0});
+         },
+         9},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        ASSERT_EQ(HitAlong(0), "Hand") << c.what << " (before)";
+        c.move(r);
+        EXPECT_EQ(HitAlong(0), "") << c.what << ": still hit where it was";
+        EXPECT_EQ(HitAlong(c.newX), "Hand") << c.what << ": not hit where it went";
+    }
+}
+
+// Many small moves with a query between each, as an arm's aiming does between rays.
+TEST(MovedCollider, InterleavedMovesAndQueriesAgreeEveryTime) {
+    Rig r;
+    for (int i = 0; i < 12; ++i) {
+        float x = float(i % 4) * 2.0f;
+        r.arm->transform()->SetLocalPosition({x, 0, 0});
+        ASSERT_EQ(HitAlong(x), "Hand") << "step " << i;
+        if (x != 0) {
+            ASSERT_EQ(HitAlong(0), "") << "step " << i;
+        }
+        auto found = Physics::OverlapSphere({x, 1, 0}, 0.2f);
+        ASSERT_EQ(found.size(), 1u) << "step " << i;
+    }
+}
+
+// A kinematic body carries colliders on its children; moving the body moves them all.
+TEST(MovedCollider, ABodyMovedByCodeCarriesItsChildColliders) {
+    PhysicsScene s;
+    GameObject* body = s.world.Create("Body");
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* left = s.world.Create("Left", body);
+    left->transform()->SetLocalPosition({-1, 1, 0});
+    left->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    GameObject* right = s.world.Create("Right", body);
+    right->transform()->SetLocalPosition({1, 1, 0});
+    right->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    s.world.Step(1);
+    ASSERT_EQ(HitAlong(-1), "Left");
+    ASSERT_EQ(HitAlong(1), "Right");
+
+    body->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(HitAlong(-1), "");
+    EXPECT_EQ(HitAlong(9), "Left");
+    EXPECT_EQ(HitAlong(11), "Right");
+    right->transform()->SetLocalPosition({3, 1, 0});
+    EXPECT_EQ(HitAlong(11), "");
+    EXPECT_EQ(HitAlong(13), "Right");
+    s.world.Step(2);
+    EXPECT_EQ(HitAlong(13), "Right") << "a physics step keeps what the queries saw";
+}
+
+// A collider removed and another added on the same transform keep the watch sound.
+TEST(MovedCollider, AColliderReAddedOnAMovedObjectIsFoundWhereItIs) {
+    Rig r;
+    r.hand->GetComponent<BoxCollider>()->SetEnabled(false);
+    r.holder->transform()->SetPosition({4, 0, 0});
+    EXPECT_EQ(HitAlong(4), "");
+    r.hand->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_EQ(HitAlong(4), "Hand");
+    r.holder->transform()->SetPosition({-4, 0, 0});
+    EXPECT_EQ(HitAlong(4), "");
+    EXPECT_EQ(HitAlong(-4), "Hand");
+    r.s.world->DestroyImmediate(r.hand);
+    r.holder->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(HitAlong(0), "");
+}
+
+}  // namespace
+}  // namespace engine::testing

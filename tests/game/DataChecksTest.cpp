@@ -1,0 +1,75 @@
+// The game's own checks in `vantor --validate`: stat rows behind every Health, and item
+// identifiers.
+#include <gtest/gtest.h>
+
+#include "Inventories/ItemTestKit.h"
+#include "engine/core/Layers.h"
+#include "engine/data/DataFiles.h"
+
+namespace {
+
+const char* const kTable = R"({"type": "VantorGame.Stats.Progression", "characterClasses": [
+    {"characterClass": "Player", "stats": [{"stat": "Health", "levels": [30]}]},
+    {"characterClass": "Bandit", "stats": [{"stat": "Damage", "levels": [5]}]}]})";
+
+std::string Guard(const std::string& name, const std::string& stats) {
+    return R"({"type": "Prefab", "root": {"name": ")" + name + R"(", "children": [{"name": "Body", "components": [
+        {"type": "VantorGame.Stats.BaseStats", )" + stats + R"(},
+        {"type": "VantorGame.Attributes.Health"}]}]}})";
+}
+
+std::string Validate(itemtest::ItemAssets& a) {
+    engine::testing::World world;
+    engine::ValidationReport report = engine::ValidateAssets(*a.db, VantorGame::DataChecks());
+    engine::Layers::ResetToDefaults();
+    return engine::ToString(report.errors);
+}
+
+TEST(DataChecks, EveryHealthWhoseStatsHaveNoRowIsReportedWithItsPlace) {
+    itemtest::ItemAssets a;
+    a.Write("build", R"({"scenes": []})");
+    a.Write("Resources/Stats/Table", kTable);
+    const std::string table = R"("progression": {"asset": "Stats/Table"})";
+    a.Write("prefabs/Spy", Guard("Spy", R"("characterClass": "Player", )" + table));
+    a.Write("prefabs/Barrel", Guard("Barrel", R"("characterClass": "BarrelIED", )" + table));
+    a.Write("prefabs/Soldier", Guard("Soldier", R"("characterClass": "Bandit", )" + table));
+    a.Write("prefabs/Crate", Guard("Crate", R"("characterClass": "Player")"));
+    a.Write("prefabs/Rookie", Guard("Rookie", R"("characterClass": "Player", "startingLevel": 0, )" + table));
+    std::string all = Validate(a);
+    const char* const expected[] = {
+        "prefabs/Barrel.json: object 'Barrel/Body': VantorGame.Stats.BaseStats.characterClass: progression "
+        "'Stats/Table' has no row for BarrelIED",
+        "prefabs/Soldier.json: object 'Soldier/Body': VantorGame.Stats.BaseStats.characterClass: progression "
+        "'Stats/Table' lists no Health levels for Bandit",
+        "prefabs/Crate.json: object 'Crate/Body': VantorGame.Stats.BaseStats.progression: no progression table",
+        "prefabs/Rookie.json: object 'Rookie/Body': VantorGame.Stats.BaseStats.startingLevel: levels start at 1",
+    };
+    for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\nin:\n" << all;
+    EXPECT_EQ(all.find("Spy.json"), std::string::npos) << all;
+}
+
+TEST(DataChecks, AnItemNeedsANonBlankIdOfItsOwn) {
+    itemtest::ItemAssets a;
+    a.Write("build", R"({"scenes": []})");
+    a.Item("Coin", "CurrencyItem", "gold");
+    a.Item("Blank", "KeyItem", "");
+    a.Item("Spaces", "KeyItem", "   ");
+    a.Item("Gold Again", "CurrencyItem", "gold");
+    std::string all = Validate(a);
+    const char* const expected[] = {
+        "Resources/Items/Blank.json: itemID: an item needs a non-blank itemID",
+        "Resources/Items/Spaces.json: itemID: an item needs a non-blank itemID",
+        "Resources/Items/Gold Again.json: itemID: itemID 'gold' is also the id of Resources/Items/Coin.json",
+    };
+    for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\nin:\n" << all;
+    EXPECT_EQ(all.find("Coin.json: itemID"), std::string::npos) << all;
+
+    engine::LogCapture log;
+    engine::Log::SetStderr(false);
+    EXPECT_EQ(a.Get(""), nullptr);
+    EXPECT_EQ(a.Get("   "), nullptr);
+    EXPECT_NE(a.Get("gold"), nullptr);
+    EXPECT_TRUE(log.Contains("has a blank itemID"));
+}
+
+}  // namespace
