@@ -42,6 +42,8 @@ namespace {
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
+    // Lines the loaders log are counted in the report and printed with it, once.
+    engine::Log::SetStderr(false);
     engine::ValidationReport report = engine::ValidateAssets(assets, VantorGame::DataChecks());
     for (auto& e : VantorGame::ValidateGameData(assets.Root())) report.errors.push_back(e);
     for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());

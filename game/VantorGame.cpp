@@ -8,6 +8,8 @@
 #include "game/Audios/SimpleAudio.h"
 #include "game/Inventories/ItemCheck.h"
 #include "game/Attributes/HealthStatsCheck.h"
+#include "game/Combat/VisionChecks.h"
+#include "game/Levels/LevelTablesCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -155,6 +157,8 @@ engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
     checks.objects.push_back(Audios::CheckClipNames);
+    checks.objects.push_back(Combat::CheckVisionValues);
+    checks.objects.push_back(Levels::CheckLevelTables);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     return checks;
 }
