@@ -10,6 +10,7 @@
 #include "support/RatioReporter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
 #include "game/Attributes/Health.h"
 #include "game/VantorGame.h"
@@ -65,12 +67,19 @@ struct Assets {
     std::shared_ptr<Prefab> soldier;
 
     Assets() {
-        Log::SetStderr(false);
+        Log::SetStderr(std::getenv("VANTOR_BENCH_LOG") != nullptr);
         RegisterAll(components, assetTypes);
         db = std::make_unique<AssetDatabase>(VANTOR_ASSETS_DIR, &components, &assetTypes);
         UseAssetsRoot(*db, VANTOR_ASSETS_DIR);
         db->MakeCurrent();
-        soldier = db->LoadPrefab("prefabs/Soldier");
+        std::vector<LoadError> errors;
+        LoadLayerTable(VANTOR_ASSETS_DIR, errors);
+        soldier = db->LoadPrefab("prefabs/Soldier", &errors);
+        if (!soldier || !errors.empty()) {
+            std::fprintf(stderr, "soldiers_bench: the soldier prefab does not load from %s\n", VANTOR_ASSETS_DIR);
+            for (const LoadError& e : errors) std::fprintf(stderr, "  %s\n", e.message.c_str());
+            std::exit(1);
+        }
     }
 };
 
@@ -135,7 +144,14 @@ struct Level {
 void RunLevel(benchmark::State& state, int soldiers) {
     auto level = std::make_unique<Level>(soldiers);
     for (auto _ : state) level->engine.Tick(kFrame);
-    state.counters["soldiers"] = soldiers;
+    state.counters["soldiers"] = double(level->engine.FindObjectsOfType<Control::EnemyController>().size());
+    if (auto* physics = level->engine.GetSubsystem<PhysicsWorld>()) {
+        state.counters["colliders"] = double(physics->ColliderCount());
+        state.counters["bodies"] = double(physics->BodyCount());
+    }
+    int triggers = 0;
+    for (Collider* c : level->engine.FindObjectsOfType<Collider>()) triggers += c->isTrigger();
+    state.counters["triggers"] = triggers;
 }
 
 void BM_BaselineEmptyLevel(benchmark::State& state) { RunLevel(state, 0); }
@@ -144,32 +160,26 @@ BENCHMARK(BM_BaselineEmptyLevel)->Unit(benchmark::kMicrosecond);
 void BM_Soldiers(benchmark::State& state) { RunLevel(state, int(state.range(0))); }
 BENCHMARK(BM_Soldiers)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public vantor::bench::RatioReporter {
-public:
-    void Report(int soldiers) const {
-        double base = Seconds("BM_BaselineEmptyLevel");
-        double frame = Seconds("BM_Soldiers/" + std::to_string(soldiers));
-        if (base <= 0 || frame < 0) return;
+void Report(const vantor::bench::RatioReporter& r) {
+    double base = r.Seconds("BM_BaselineEmptyLevel");
+    if (base <= 0) return;
+    std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", base * 1e3);
+    for (int soldiers : {20, 100, 500}) {
+        double frame = r.Seconds("BM_Soldiers/" + std::to_string(soldiers));
+        if (frame < 0) continue;
         double ms = frame * 1e3;
         double perSoldierUs = (frame - base) * 1e6 / soldiers;
-        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %6.2f x the empty level, %6.1f us per soldier\n",
+        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %8.1f x the empty level, %6.1f us per soldier\n",
                     soldiers, ms, 100.0 * ms / kBudgetMs, frame / base, perSoldierUs);
     }
-
-    double BaseMs() const {
-        double base = Seconds("BM_BaselineEmptyLevel");
-        return base < 0 ? 0 : base * 1e3;
-    }
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", reporter.BaseMs());
-    for (int n : {20, 100, 500}) reporter.Report(n);
-    benchmark::Shutdown();
-    return 0;
+    return vantor::bench::RunWithRatios(argc, argv,
+                                        {{"BM_Soldiers/20", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/100", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/500", "BM_BaselineEmptyLevel"}},
+                                        Report);
 }

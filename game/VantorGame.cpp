@@ -3,6 +3,9 @@
 #include "engine/Setup.h"
 
 #include "game/Attributes/Health.h"
+#include "game/Audios/ClipNameCheck.h"
+#include "game/Audios/MusicManager.h"
+#include "game/Audios/SimpleAudio.h"
 #include "game/Inventories/ItemCheck.h"
 #include "game/Attributes/HealthStatsCheck.h"
 #include "game/Attributes/HealthBar.h"
@@ -99,6 +102,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
+    registry.Register<Audios::MusicManager>("VantorGame.Audios.MusicManager");
+    registry.Register<Audios::SimpleAudio>("VantorGame.Audios.SimpleAudio");
     registry.Register<Services::IronManager>("VantorGame.Services.IronManager");
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
@@ -149,6 +154,7 @@ void RegisterAssets(engine::AssetRegistry& registry) {
 engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
+    checks.objects.push_back(Audios::CheckClipNames);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     return checks;
 }

@@ -1,5 +1,6 @@
 #include "game/Control/PlayerController.h"
 
+#include "game/Audios/AudioClips.h"
 #include "game/Traps/ExplosiveBarrel.h"
 
 #include <cmath>
@@ -426,7 +427,7 @@ void PlayerController::OnTriggerAttackHandler() {
 // ---- sequences ----
 
 void PlayerController::Catch() {
-    PlaySound("任务失败-被捕");
+    PlaySound(Audios::Clips::kCaught);
     if (health) healthWhenCaught = health->GetHealthPoints();
     _StopMove();
     if (cagePrefab) {
@@ -443,7 +444,7 @@ void PlayerController::Die() {
     // Death closes an open branch choice; the spy is back on the cross point after his
     // revival and is asked again when he walks on.
     branchMode = false;
-    PlaySound("任务失败-死亡");
+    PlaySound(Audios::Clips::kDead);
     Utils::GameUtils::ShakeScreen(transform()->forward(), kShakeStrength);
     _StopMove();
     if (rc) rc->EnableRagdoll();
@@ -531,7 +532,7 @@ void PlayerController::ShowReviveEffect() {
             engine::Destroy(effect, kEffectLifetime);
         }
     }
-    PlaySound("卡通治疗声音效");
+    PlaySound(Audios::Clips::kRevive);
 }
 
 engine::Routine PlayerController::tRewind() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/Audios/AudioClips.h"
+#include "game/Audios/MusicManager.h"
 #include "game/Inventories/EquipLocation.h"
 #include "game/Inventories/EquipableItem.h"
 #include "game/Inventories/Equipment.h"
@@ -16,8 +18,6 @@
 #include "game/UI/ReviveUI.h"
 #include "game/Utils/GameUtils.h"
 #include "game/Shared/SingleInstance.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -292,7 +292,7 @@ void UIManager::OnEnterState(const engine::State& s) {
     if (id == UIStates::Default) {
         StartCoroutine(MainPageNextFrame());
     } else if (id == UIStates::MainPage) {
-        PlayMusic("游戏背景音效", true);
+        PlayMusic(Audios::Clips::kLevelMusic, true);
         ShowOnlineUI();
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
@@ -435,44 +435,35 @@ std::function<void(int32_t)> UIManager::TakeBranchAction() {
 
 // ---- sound and music ----
 
-void UIManager::PlayBtnSound() { PlaySound("按钮音效"); }
+void UIManager::PlayBtnSound() { PlaySound(Audios::Clips::kButton); }
 
+// Every wrapper hands "Audios/" + name to the music manager, which plays and caches it.
 void UIManager::PlaySound(const std::string& sName) {
-    const std::string path = "Audios/" + sName;
-    auto* audio = engine::AudioSystem::Current();
-    auto clip = audio ? audio->LoadClip(path) : nullptr;
-    if (!clip) {
-        engine::Log::Error("音频在Resource中不存在,请检查音频资源--path" + path);
-        return;
-    }
-    if (!soundSource) {
-        auto* source = gameObject()->GetComponent<engine::AudioSource>();
-        if (!source) {
-            source = gameObject()->AddComponent<engine::AudioSource>();
-            source->SetPlayOnAwake(false);
-        }
-        soundSource = engine::Ref<engine::AudioSource>(source);
-    }
-    soundSource->PlayOneShot(clip);
+    if (auto* m = Audios::MusicManager::Instance()) m->PlaySound(Audios::MusicManager::ClipPath(sName));
 }
 
 void UIManager::PlaySound(const std::string& sName, float /*volume*/, float /*pitch*/) { PlaySound(sName); }
 
 void UIManager::PlayMusic(const std::string& sName) { PlayMusic(sName, true); }
 
-void UIManager::PlayMusic(const std::string& sName, bool /*isLoop*/) { currentMusic = "Audios/" + sName; }
+void UIManager::PlayMusic(const std::string& sName, bool isLoop) {
+    currentMusic = Audios::MusicManager::ClipPath(sName);
+    if (auto* m = Audios::MusicManager::Instance()) m->PlayMusic(currentMusic, isLoop);
+}
 
 void UIManager::PlayGameMusic() {
     const bool boss = Levels::LevelsManager::Instance() && Levels::LevelsManager::IsBossLevel();
-    PlayMusic(boss ? "游戏BOOS音效" : "游戏背景音效", true);
+    PlayMusic(boss ? Audios::Clips::kBossMusic : Audios::Clips::kLevelMusic, true);
 }
 
-void UIManager::Play3dSound(const std::string& sName, const engine::Vector3& /*pos*/) { PlaySound(sName); }
+void UIManager::Play3dSound(const std::string& sName, const engine::Vector3& pos) {
+    if (auto* m = Audios::MusicManager::Instance()) m->Play3dSound(Audios::MusicManager::ClipPath(sName), pos);
+}
 
 // ---- screen texts ----
 
 void UIManager::ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
-    PlaySound("获得钞票");
+    PlaySound(Audios::Clips::kMoney);
     ShowBubbleTextAt(bubbleMoneyPrefab, worldPos, text);
 }
 
@@ -520,7 +511,7 @@ void UIManager::ShowAimIconAt(engine::Transform* target) {
 void UIManager::ShowAddMoneyEffect(int32_t money) {
     auto* eng = engine::Engine::Current();
     if (auto* purse = eng->FindObjectOfType<Inventories::Purse>()) purse->UpdateCount(float(money));
-    PlaySound("获得钞票");
+    PlaySound(Audios::Clips::kMoney);
 }
 
 // ---- pop-up entry points ----
@@ -566,7 +557,7 @@ void UIManager::ShowShareQuest() {}
 // ---- level results ----
 
 void UIManager::CallLevelWin() {
-    PlaySound("关卡胜利");
+    PlaySound(Audios::Clips::kLevelWin);
     engine::Ref<UIManager> self(this);
     ShowFlopBox([self] {
         if (auto* ui = self.Get()) ui->NextLevel();

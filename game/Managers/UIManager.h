@@ -18,7 +18,6 @@
 #include "game/Shared/IUIPort.h"
 
 namespace engine {
-class AudioSource;
 class Button;
 class GameObject;
 class Prefab;
@@ -173,14 +172,16 @@ public:
     engine::GameObject* BranchHand() const { return branchHand.Get(); }
 
     // ---- sound and music ----
-    void PlayBtnSound();
+    // Thin wrappers over the MusicManager; every name is a clip name below "Audios/".
+    void PlayBtnSound() override;
     void PlaySound(const std::string& sName) override;
+    /// volume and pitch are accepted and ignored.
     void PlaySound(const std::string& sName, float volume, float pitch);
-    void PlayMusic(const std::string& sName);
+    void PlayMusic(const std::string& sName) override;
     void PlayMusic(const std::string& sName, bool isLoop);
     /// The boss music on a boss level, else the level music; looping.
-    void PlayGameMusic();
-    void Play3dSound(const std::string& sName, const engine::Vector3& pos);
+    void PlayGameMusic() override;
+    void Play3dSound(const std::string& sName, const engine::Vector3& pos) override;
     /// The music last asked for (the music player may not be there yet).
     const std::string& CurrentMusic() const { return currentMusic; }
 
@@ -232,8 +233,6 @@ private:
     engine::Ref<engine::GameObject> branchHand;
     std::shared_ptr<engine::Sequence> branchHandTween;
     std::string currentMusic;
-    /// Plain stereo source for interface sounds, added on first use.
-    engine::Ref<engine::AudioSource> soundSource;
     bool subscribed = false;
 };
 
