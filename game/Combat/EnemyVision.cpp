@@ -10,21 +10,6 @@
 
 namespace VantorGame::Combat {
 
-EnemyVision::EnemyVision(const EnemyVision& o)
-    : Component(o),
-      vision_angle(o.vision_angle),
-      vision_range(o.vision_range),
-      touch_range(o.touch_range),
-      vision_near_range(o.vision_near_range),
-      vision_height_above(o.vision_height_above),
-      vision_height_below(o.vision_height_below),
-      vision_mask(o.vision_mask),
-      activeVision(o.activeVision),
-      onSeeTarget(o.onSeeTarget),
-      onLostTarget(o.onLostTarget),
-      eye(o.eye),
-      vision_prefab(o.vision_prefab) {}
-
 void EnemyVision::Reflect(engine::Reflector& r) {
     r.Field("vision_angle", vision_angle);
     r.Field("vision_range", vision_range);

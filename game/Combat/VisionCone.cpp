@@ -14,20 +14,6 @@
 
 namespace VantorGame::Combat {
 
-VisionCone::VisionCone(const VisionCone& o)
-    : Component(o),
-      target(o.target),
-      vision_angle(o.vision_angle),
-      vision_range(o.vision_range),
-      vision_near_range(o.vision_near_range),
-      obstacle_mask(o.obstacle_mask),
-      show_two_levels(o.show_two_levels),
-      cone_material(o.cone_material),
-      cone_far_material(o.cone_far_material),
-      sort_order(o.sort_order),
-      precision(o.precision),
-      refresh_rate(o.refresh_rate) {}
-
 void VisionCone::Reflect(engine::Reflector& r) {
     r.Field("target", target);
     r.Field("vision_angle", vision_angle);

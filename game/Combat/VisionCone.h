@@ -51,8 +51,6 @@ public:
     float timer = 0;
 
     VisionCone() = default;
-    // A copy has the designer's set-up only; it builds its own drawing when awoken.
-    VisionCone(const VisionCone& other);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

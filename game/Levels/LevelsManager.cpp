@@ -18,11 +18,6 @@ namespace {
 using Instances = Tarnix::Shared::SingleInstance<LevelsManager>;
 }  // namespace
 
-LevelsManager::LevelsManager(const LevelsManager& o)
-    : Component(o), currentLevelIndex(o.currentLevelIndex), currentLevelObj(o.currentLevelObj),
-      maxBaseLevel(o.maxBaseLevel), levelMapping(o.levelMapping), randLevel(o.randLevel), progress(o.progress),
-      Text(o.Text), loading(o.loading) {}
-
 LevelsManager::~LevelsManager() = default;
 
 LevelsManager* LevelsManager::Instance() { return Instances::Get(); }

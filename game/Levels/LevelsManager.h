@@ -30,7 +30,6 @@ public:
     bool isLoading = false;
 
     LevelsManager() = default;
-    LevelsManager(const LevelsManager& other);
     ~LevelsManager() override;
 
     static LevelsManager* Instance();

@@ -31,6 +31,7 @@ GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const
     }
     AssetDatabase& db = *prefab.data->db;
     data::ScenePlan plan;
+    plan.checkContracts = !awake;
     data::Planner(db, plan).PlanPrefab(prefab);
     std::vector<GameObject*> roots;
     engine.BeginBatch();

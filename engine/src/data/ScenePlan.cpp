@@ -6,6 +6,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/StateContract.h"
 #include "engine/core/StateMachine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Prefab.h"
@@ -361,6 +363,7 @@ public:
             auto* sm = dynamic_cast<StateMachine*>(c.built);
             if (sm && plan.errors.size() == before) CheckStateMachine(*sm, p, c);
         }
+        if (plan.checkContracts) CheckContracts(p);
         for (auto& child : p.children) Fill(child);
     }
 
@@ -387,6 +390,33 @@ private:
             if (t.from != StateMachine::AnyState && !known(t.from)) fail(f + ".from", "unknown state '" + t.from + "'");
             if (!known(t.to)) fail(f + ".to", "unknown state '" + t.to + "'");
             if (t.trigger.empty()) fail(f + ".trigger", "a transition needs a trigger");
+        }
+    }
+
+    struct ContractCollector : Reflector {
+        std::vector<StateContract> found;
+        void MachineContract(const StateContract& c) override { found.push_back(c); }
+    };
+
+    // The graph is reported where it was last written (a scene overriding a prefab's
+    // transitions owns the fault), else where the component was.
+    void CheckContracts(const ObjectPlan& p) {
+        const ComponentPlan* machinePlan = nullptr;
+        for (auto& c : p.components)
+            if (dynamic_cast<StateMachine*>(c.built)) {
+                machinePlan = &c;
+                break;
+            }
+        for (auto& c : p.components) {
+            ContractCollector collector;
+            c.built->Reflect(collector);
+            if (collector.found.empty()) continue;
+            const ComponentPlan& where = machinePlan ? *machinePlan : c;
+            const FileScope& scope = where.sources.empty() ? *p.scope : *where.sources.back().scope;
+            auto* machine = machinePlan ? dynamic_cast<const StateMachine*>(machinePlan->built) : nullptr;
+            for (const StateContract& contract : collector.found)
+                for (std::string& fault : CheckStateContract(contract, machine))
+                    plan.errors.push_back({scope.file, 0, 0, ObjectLabel(p, scope), c.type, std::move(fault)});
         }
     }
 

@@ -61,6 +61,9 @@ struct ScenePlan {
     std::vector<std::unique_ptr<FileScope>> scopes;
     std::vector<std::shared_ptr<Prefab>> prefabs;  // keeps the templates' JSON alive
     std::vector<LoadError> errors;
+    /// Also check every state machine against the contracts of the components beside it
+    /// (data validation; a running game loads without it).
+    bool checkContracts = false;
 };
 
 class Planner {

@@ -29,6 +29,7 @@ void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, con
     data::Json doc;
     if (!data::ParseJson(text, file, doc, errors)) return;
     data::ScenePlan plan;
+    plan.checkContracts = true;
     data::Planner(db, plan).PlanScene(doc, file);
     std::vector<GameObject*> roots;
     scratch.BeginBatch();
