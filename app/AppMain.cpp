@@ -142,9 +142,11 @@ public:
                 std::fflush(stdout);
             });
         }
-        if (levels > 0 && int(reports.size()) >= levels && ui && ui != answeredBy.Get() && ui->fsm &&
-            ui->fsm->CurrentState() == VantorGame::Managers::UIStates::MainPage)
-            finished = true;
+        // The level that answered is gone and the scene change that replaced it is over.
+        if (levels > 0 && int(reports.size()) >= levels && !answeredBy.Get()) {
+            auto* wrapper = eng.FindObjectOfType<VantorGame::Levels::SavingWrapper>();
+            if (!wrapper || !wrapper->IsChangingScene()) finished = true;
+        }
     }
     /// Whether the run should end now.
     bool Done() const { return finished; }

@@ -49,6 +49,7 @@
 #include "game/Pickups/SimpleDropper.h"
 #include "game/Pickups/TriggerDropper.h"
 #include "game/Saving/SaveableEntity.h"
+#include "game/Saving/SaveableIdCheck.h"
 #include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/PageAutopilot.h"
@@ -72,6 +73,8 @@
 #include "game/UI/LevelText.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/UIAnimation.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/StatePage.h"
 
@@ -111,6 +114,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
+    registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
+    registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
+    registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
@@ -160,6 +166,7 @@ engine::ValidationChecks DataChecks() {
     checks.objects.push_back(Combat::CheckVisionValues);
     checks.objects.push_back(Levels::CheckLevelTables);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
+    checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;
 }
 
