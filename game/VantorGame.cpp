@@ -8,6 +8,8 @@
 #include "game/Audios/SimpleAudio.h"
 #include "game/Inventories/ItemCheck.h"
 #include "game/Attributes/HealthStatsCheck.h"
+#include "game/Combat/VisionChecks.h"
+#include "game/Levels/LevelTablesCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -47,6 +49,7 @@
 #include "game/Pickups/SimpleDropper.h"
 #include "game/Pickups/TriggerDropper.h"
 #include "game/Saving/SaveableEntity.h"
+#include "game/Saving/SaveableIdCheck.h"
 #include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/PageAutopilot.h"
@@ -162,7 +165,10 @@ engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
     checks.objects.push_back(Audios::CheckClipNames);
+    checks.objects.push_back(Combat::CheckVisionValues);
+    checks.objects.push_back(Levels::CheckLevelTables);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
+    checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;
 }
 
