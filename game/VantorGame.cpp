@@ -8,6 +8,8 @@
 #include "game/Audios/SimpleAudio.h"
 #include "game/Inventories/ItemCheck.h"
 #include "game/Attributes/HealthStatsCheck.h"
+#include "game/Combat/VisionChecks.h"
+#include "game/Levels/LevelTablesCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -57,6 +59,7 @@
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/LocalServicePages.h"
+#include "game/Services/Main.h"
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
@@ -115,6 +118,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
@@ -165,6 +169,8 @@ engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
     checks.objects.push_back(Audios::CheckClipNames);
+    checks.objects.push_back(Combat::CheckVisionValues);
+    checks.objects.push_back(Levels::CheckLevelTables);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;
