@@ -23,6 +23,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/OpenURL.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/services/LocalAdsProvider.h"
@@ -273,6 +274,15 @@ int RunApp(const Options& options) {
         engine::Log::Error(error);
         return 1;
     }
+    // Links open in the system browser through SDL (only http and https reach it).
+    engine::SetBrowser([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        engine::Log::Error("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    });
+    struct BrowserReset {
+        ~BrowserReset() { engine::SetBrowser({}); }
+    } browserReset;
     if (!LoadStartScene(eng, options)) return 1;
     CatchQuitSignals();
 

@@ -14,11 +14,13 @@
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
 #include "game/Combat/Projectile.h"
+#include "game/Combat/VisionAlert.h"
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Combat/Weapon.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
+#include "game/Control/FollowFraming.h"
 #include "game/Control/PatrolPath.h"
 #include "game/Control/RobotController.h"
 #include "game/Control/SkinSuiteController.h"
@@ -57,6 +59,7 @@
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/LocalServicePages.h"
+#include "game/Services/Main.h"
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
@@ -101,11 +104,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Control::FollowFraming>("VantorGame.Control.FollowFraming");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
     registry.Register<Control::RobotController>("VantorGame.Control.RobotController");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
+    registry.Register<Combat::VisionAlert>("VantorGame.Combat.VisionAlert");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
     registry.Register<Audios::MusicManager>("VantorGame.Audios.MusicManager");
     registry.Register<Audios::SimpleAudio>("VantorGame.Audios.SimpleAudio");
@@ -113,6 +118,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
