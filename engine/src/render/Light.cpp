@@ -7,7 +7,7 @@
 namespace engine {
 
 void Light::Reflect(Reflector& r) {
-    r.Field("type", type);
+    r.Field("lightType", lightType);
     r.Field("color", color);
     r.Field("intensity", intensity);
     r.Field("range", range);

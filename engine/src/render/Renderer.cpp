@@ -118,7 +118,7 @@ RenderFrame RenderSystem::BuildFrame(Engine& engine) {
     if (const RenderSettings* s = RenderSettings::Find(engine)) lit.look = s->look;
     for (const Light* l : engine.FindObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
-        if (l->type == LightType::Point) {
+        if (l->lightType == LightType::Point) {
             if (l->range > 0 && l->intensity > 0)
                 lit.points.push_back({l->transform()->position(), l->color, l->intensity, l->range});
             continue;

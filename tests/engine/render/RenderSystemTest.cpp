@@ -157,7 +157,7 @@ TEST_F(RenderSystemTest, PointLightsJoinTheSunAndTheNearestEightAreKept) {
         GameObject* go = w.Create(name);
         go->transform()->SetPosition(at);
         auto* l = go->AddComponent<Light>();
-        l->type = LightType::Point;
+        l->lightType = LightType::Point;
         l->range = range;
         l->intensity = 1.5f;
         l->color = Color{1, 0.5f, 0.2f, 1};

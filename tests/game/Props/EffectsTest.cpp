@@ -129,7 +129,7 @@ TEST(FlickeringLight, SwitchesTheLightAndTheLampMaterialTogether) {
     auto* lamp = w.Create("Lamp");
     auto* bulb = lamp->AddComponent<engine::MeshRenderer>();
     auto* light = w.Create("Glow", lamp)->AddComponent<engine::Light>();
-    light->type = engine::LightType::Point;
+    light->lightType = engine::LightType::Point;
     auto* flicker = lamp->AddComponent<FlickeringLight>();
     flicker->minWaitTime = flicker->maxWaitTime = 0.2f;
     flicker->onMaterial.emission = engine::Color{1, 0.8f, 0.4f, 1};

@@ -26,7 +26,7 @@ public:
     /// The most point lights a frame draws (the nearest to the camera win).
     static constexpr int MaxPointLights = 8;
 
-    LightType type = LightType::Directional;
+    LightType lightType = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1};
     float intensity = 0.7f;
     /// Point lights: reach in world units; the light fades to nothing there.
