@@ -42,6 +42,7 @@
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
+#include "game/Props/DoorSystem.h"
 #include "game/Props/EffectAutoRemover.h"
 #include "game/Props/FlickeringLight.h"
 #include "game/Props/StressReceiver.h"
@@ -82,6 +83,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Traps::LaserTrap>("VantorGame.Traps.LaserTrap");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
+    registry.Register<Props::DoorSystem>("VantorGame.Props.DoorSystem");
     registry.Register<Props::FlickeringLight>("VantorGame.Props.FlickeringLight");
     registry.Register<Props::EffectAutoRemover>("VantorGame.Props.EffectAutoRemover");
     registry.Register<Props::StressReceiver>("VantorGame.Props.StressReceiver");
