@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "app/AntiAliasing.h"
 #include "app/DebugOverlay.h"
 #include "app/DeviceSettings.h"
 #include "app/GameDebugPanels.h"
@@ -46,6 +47,9 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     auto glr = std::make_unique<GlRenderer>();
     if (!glr->Init(window->isGles(), error)) return false;
     gl = glr.get();
+    gl->SetMultisampling(config.multisampling > 0
+                             ? config.multisampling
+                             : AntiAliasing::SavedSamples(AntiAliasing::DefaultSamples(gl->RendererName())));
     ui = std::make_unique<UiRenderer>(*gl);
     if (!ui->Init(window->isGles(), error)) return false;
     gl->AddOverlay([this](engine::Engine& e, int w, int h) { ui->Draw(e, w, h); });
@@ -68,6 +72,9 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
         inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
         inputPtr->onToggleOverlay = [this] { debugOverlay->Toggle(); };
         AddGamePanels(*debugOverlay);
+        AddGameSettings(settings);
+        AntiAliasing::AddSettingsItem(settings, *gl);
+        debugOverlay->AddPanel("Settings", [this] { settings.Draw(); });
     } else {
         engine::Log::Warning("debug overlay unavailable");
         debugOverlay.reset();

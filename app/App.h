@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/SettingsMenu.h"
 #include "engine/render/Picture.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ struct AppConfig {
     bool vsync = true;
     /// Ask for OpenGL ES 3.0 before desktop GL.
     bool preferGles = false;
+    /// Samples per pixel of the screen; 0 takes the player's saved setting, else the GPU's default.
+    int multisampling = 0;
     /// Folder below which audio clip paths are looked up (empty: the assets' Resources).
     std::string audioRoot;
 };
@@ -57,6 +60,8 @@ public:
     UiRenderer* uiRenderer() const { return ui.get(); }
     SdlInput* input() const { return inputPtr.get(); }
     DebugOverlay* overlay() const { return debugOverlay.get(); }
+    /// The player's settings (the F1 overlay's "Settings" section): add items here.
+    SettingsMenu& settingsMenu() { return settings; }
     /// A mixer the caller gave the engine's audio system; Stop() closes it before SDL goes.
     void AdoptMixer(SdlMixerBackend* backend) { mixer = backend; }
     /// Waits until the GPU has finished every frame issued (benchmarks).
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<Window> window;
     std::unique_ptr<SdlInput> inputPtr;
     std::unique_ptr<DebugOverlay> debugOverlay;
+    SettingsMenu settings;
     std::unique_ptr<UiRenderer> ui;
     SdlMixerBackend* mixer = nullptr;  // owned by the engine's AudioSystem
     uint64_t lastFrameCounter = 0;

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <csignal>
+#include <filesystem>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "app/App.h"
 #include "app/SdlMixerBackend.h"
@@ -18,6 +23,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/OpenURL.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/services/LocalAdsProvider.h"
@@ -25,12 +31,20 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/Levels/SavingWrapper.h"
+#include "game/Managers/PageAutopilot.h"
+#include "game/Managers/UIManager.h"
+#include "game/Saving/SaveCodec.h"
+#include "game/Saving/SavingSystem.h"
 
 namespace vantor {
 namespace {
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
+    // Lines the loaders log are counted in the report and printed with it, once.
+    engine::Log::SetStderr(false);
     engine::ValidationReport report = engine::ValidateAssets(assets, VantorGame::DataChecks());
     for (auto& e : VantorGame::ValidateGameData(assets.Root())) report.errors.push_back(e);
     for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
@@ -39,13 +53,29 @@ int ValidateData(engine::AssetDatabase& assets) {
     return report.Clean() ? 0 : 1;
 }
 
-/// The scene or level asked for on the command line; otherwise play starts at level 1
-/// (the home scene with its new-game / continue choice comes with the scene flow).
+/// The scene or level asked for on the command line; otherwise the home scene (build
+/// index 0), which starts a new game or continues the saved one.
 bool LoadStartScene(engine::Engine& eng, const Options& options) {
     auto* scenes = eng.GetSubsystem<engine::SceneManager>();
     scenes->ReadBuildList();
     if (!options.scene.empty()) return scenes->LoadScene(options.scene);
-    return VantorGame::Core::StartAtLevel(eng, options.level > 0 ? options.level : 1);
+    if (options.level > 0) return VantorGame::Core::StartAtLevel(eng, options.level);
+    return scenes->LoadScene(0);
+}
+
+// SIGINT and SIGTERM end the run like closing the window: the frame loop stops and the
+// quit notification saves the game.
+volatile std::sig_atomic_t quitSignal = 0;
+void OnQuitSignal(int) { quitSignal = 1; }
+void CatchQuitSignals() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+}
+
+void SaveIfAsked(engine::Engine& eng, const Options& options) {
+    if (!options.saveEveryFrame) return;
+    if (auto* wrapper = eng.FindObjectOfType<VantorGame::Levels::SavingWrapper>())
+        if (!wrapper->IsChangingScene()) wrapper->Save();
 }
 
 /// The shipped providers, with the ads ending as --ads asks.
@@ -79,42 +109,103 @@ bool ApplyPlatformOptions(const Options& options) {
         engine::Clock::Set(std::make_unique<engine::StartedClock>(*start));
     }
     if (!options.lang.empty()) engine::Language::SetOverride(options.lang);
+    engine::DataDir::RemoveStaleTemporaries();
     return true;
 }
 
-// --autoplay: every spy that turns up gets an autopilot; the first outcome ends a run
-// of a fixed number of frames.
+// Why the level the run loads did not load; empty while it loads or once it has.
+std::string LevelLoadFailure() {
+    auto* levels = VantorGame::Levels::LevelsManager::Instance();
+    return levels ? levels->LoadFailure() : std::string();
+}
+
+// --autoplay: every spy that turns up gets an autopilot, and every level's interface a
+// page autopilot; each answered result is one summary line. With a number of levels the
+// run ends once that many were answered and the level after the last one has loaded.
 class Autoplay {
 public:
-    using Result = VantorGame::Control::Autopilot::Result;
-    explicit Autoplay(bool on) : on(on) {}
-    /// After each frame: a spy that has just loaded is handed to an autopilot.
+    Autoplay(bool on, int levels) : on(on), levels(levels) {}
+    /// After each frame: a spy or an interface that has just loaded is handed to a pilot.
     void AfterFrame(engine::Engine& eng) {
-        if (!on || result != Result::None) return;
+        if (!on || finished) return;
         engine::GameObject* spy = eng.FindWithTag("Player");
-        if (!spy || !spy->GetComponent<VantorGame::Control::PlayerController>() ||
-            spy->GetComponent<VantorGame::Control::Autopilot>())
-            return;
-        auto* pilot = spy->AddComponent<VantorGame::Control::Autopilot>();
-        pilot->onFinished.AddListener([this](int32_t r) { result = static_cast<Result>(r); });
+        if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
+            !spy->GetComponent<VantorGame::Control::Autopilot>())
+            spy->AddComponent<VantorGame::Control::Autopilot>();
+        auto* ui = VantorGame::Managers::UIManager::Instance();
+        if (ui && !ui->GetComponent<VantorGame::Managers::PageAutopilot>()) {
+            auto* pilot = ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+            engine::Ref<VantorGame::Managers::UIManager> by(ui);
+            pilot->onAnswered.AddListener([this, by](const VantorGame::Managers::LevelReport& r) {
+                reports.push_back(r);
+                answeredBy = by;
+                std::printf("%s\n", r.Line().c_str());
+                std::fflush(stdout);
+            });
+        }
+        // The level that answered is gone and the scene change that replaced it is over.
+        if (levels > 0 && int(reports.size()) >= levels && !answeredBy.Get()) {
+            auto* wrapper = eng.FindObjectOfType<VantorGame::Levels::SavingWrapper>();
+            if (!wrapper || !wrapper->IsChangingScene()) finished = true;
+        }
     }
-    /// Whether a run of a fixed number of frames should end now.
-    bool Done() const { return on && result != Result::None; }
-    /// The exit code of a run of a fixed number of frames: 0 won, 2 anything else.
+    /// Whether the run should end now.
+    bool Done() const { return finished; }
+    /// 0 when at least one level was played, every one was won and the levels asked for
+    /// were all played; 2 otherwise.
     int ExitCode() const {
         if (!on) return 0;
-        if (result == Result::None) engine::Log::Notice("autoplay: not finished");
-        return result == Result::Won ? 0 : 2;
+        if (reports.empty()) engine::Log::Notice("autoplay: not finished");
+        if (levels > 0 && !finished)
+            engine::Log::Notice("autoplay: " + std::to_string(reports.size()) + " of " + std::to_string(levels) +
+                                " levels played");
+        bool allWon = !reports.empty();
+        for (const auto& r : reports) allWon = allWon && r.won;
+        return allWon && (levels == 0 || finished) ? 0 : 2;
     }
 
 private:
     bool on;
-    Result result = Result::None;
+    int levels;
+    bool finished = false;
+    std::vector<VantorGame::Managers::LevelReport> reports;
+    engine::Ref<VantorGame::Managers::UIManager> answeredBy;
 };
 
 }  // namespace
 
+int DumpSave(const std::string& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: cannot read: %s\n", file.c_str(), ec.message().c_str());
+        return 2;
+    }
+    using VantorGame::Saving::SaveLimits;
+    if (size > SaveLimits::kMaxFileSize) {
+        std::fprintf(stderr, "%s: the file is %llu bytes, over the 16 MiB limit at byte 0\n", file.c_str(),
+                     (unsigned long long)size);
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    auto result = VantorGame::Saving::DecodeSave(bytes.str());
+    if (!result.ok()) {
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), result.error->ToString().c_str());
+        return 2;
+    }
+    if (!result.value.Is(VantorGame::Saving::SaveKind::Map)) {
+        std::fprintf(stderr, "%s: the root is a %s, not a map at byte %zu\n", file.c_str(),
+                     VantorGame::Saving::KindName(result.value.kind()), SaveLimits::kHeaderSize);
+        return 2;
+    }
+    std::printf("%s\n", VantorGame::Saving::SaveToJson(result.value).c_str());
+    return 0;
+}
+
 int RunApp(const Options& options) {
+    if (!options.dumpSave.empty()) return DumpSave(options.dumpSave);
     engine::Log::SetConsoleVerbose(options.verbose);
     // Last to go: the counts of repeated console lines come after everything else.
     struct FlushLogAtEnd {
@@ -135,7 +226,7 @@ int RunApp(const Options& options) {
     if (!ApplyPlatformOptions(options)) return 1;
 
     // Declared before the engine: the autopilots' listeners point at it until they go.
-    Autoplay autoplay(options.autoplay);
+    Autoplay autoplay(options.autoplay || options.autoplayLevels > 0, options.autoplayLevels);
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
@@ -150,10 +241,17 @@ int RunApp(const Options& options) {
         }
         engine::AddStandardSubsystems(eng, {nullptr, &assets});
         if (!LoadStartScene(eng, options)) return 1;
+        CatchQuitSignals();
         int frames = options.frames < 0 ? 1 : options.frames;
-        for (int i = 0; i < frames && !autoplay.Done(); ++i) {
+        for (int i = 0; i < frames && !autoplay.Done() && !quitSignal; ++i) {
             eng.Tick(fixedDt);
             autoplay.AfterFrame(eng);
+            SaveIfAsked(eng, options);
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                eng.SendApplicationQuit();
+                return 1;
+            }
         }
         eng.SendApplicationQuit();
         return autoplay.ExitCode();
@@ -176,7 +274,17 @@ int RunApp(const Options& options) {
         engine::Log::Error(error);
         return 1;
     }
+    // Links open in the system browser through SDL (only http and https reach it).
+    engine::SetBrowser([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        engine::Log::Error("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    });
+    struct BrowserReset {
+        ~BrowserReset() { engine::SetBrowser({}); }
+    } browserReset;
     if (!LoadStartScene(eng, options)) return 1;
+    CatchQuitSignals();
 
     int frames = options.frames;
     if (frames < 0 && !options.screenshot.empty()) frames = 1;
@@ -188,9 +296,18 @@ int RunApp(const Options& options) {
             dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
             last = now;
         }
-        if (!app.Frame(dt)) break;
+        if (quitSignal || !app.Frame(dt)) break;
         autoplay.AfterFrame(eng);
-        if (frames >= 0 && autoplay.Done()) break;
+        SaveIfAsked(eng, options);
+        // A run of a fixed number of frames is a check: a level that did not load fails it.
+        if (frames >= 0) {
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                eng.SendApplicationQuit();
+                return 1;
+            }
+        }
+        if (autoplay.Done()) break;
     }
     int code = frames >= 0 ? autoplay.ExitCode() : 0;
     if (!options.screenshot.empty()) {

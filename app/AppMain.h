@@ -21,8 +21,11 @@ struct Options {
     int level = 0;
     /// Start instant of the game clock (Unix seconds or ISO 8601); empty: the real clock.
     std::string now;
-    /// The autopilot plays the level the run starts in.
+    /// The autopilot plays from level to level, answering the pages.
     bool autoplay = false;
+    /// With autoplay: end the run once this many levels' results were answered and the
+    /// level after the last one has loaded (0: play on until the frame limit).
+    int autoplayLevels = 0;
     /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
     std::string lang;
     /// The console also shows the log's information lines (the log file always has them).
@@ -30,7 +33,15 @@ struct Options {
     /// "watch", "close" or "none": how local ads end; empty: the player decides in a
     /// window, headless runs watch them.
     std::string ads;
+    /// Print this save file as JSON and exit (2 when it does not decode).
+    std::string dumpSave;
+    /// Save the game every frame (for checking that a killed run never leaves a broken save).
+    bool saveEveryFrame = false;
 };
+
+/// --dump-save: the file as JSON on stdout, exit 0; one line naming the problem and its
+/// byte offset on stderr, exit 2, when it does not decode.
+int DumpSave(const std::string& file);
 
 /// Runs the game; returns the process exit code.
 int RunApp(const Options& options);

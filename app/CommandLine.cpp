@@ -113,7 +113,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     cli.add_flag("--headless", o.headless, "Run without a window");
     AddWholeNumber(cli, "--frames", o.frames, "Run this many frames, then exit", 1);
     cli.add_flag("--autoplay", o.autoplay,
-                 "Let the autopilot play the level; with --frames, exit 0 on a win and 2 otherwise");
+                 "Let the autopilot play from level to level, answering every page; with --frames, exit 0 "
+                 "when every level played was won and 2 otherwise");
+    AddWholeNumber(cli, "--autoplay-levels", o.autoplayLevels,
+                   "With --autoplay: stop once this many levels were played and the next one has loaded", 1)
+        ->needs("--autoplay");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     AddWholeNumber<uint64_t>(cli, "--seed", o.seed, "Seed of the random source", 0);
     cli.add_option("--log-file", o.logFile,
@@ -132,6 +136,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
               "How rewarded videos and interstitials end: watch (to the end), close (at once), none (no ad "
               "available); default: the window waits for the player, headless runs watch",
               {"watch", "close", "none"});
+    AddCheckedText(cli, "--dump-save", o.dumpSave,
+                   "Print a save file as JSON (every value with its type) and exit; 2 when it does not decode",
+                   [](const std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); });
+    cli.add_flag("--save-every-frame", o.saveEveryFrame, "Save the game after every frame (durability checks)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

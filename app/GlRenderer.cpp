@@ -126,6 +126,11 @@ GlRenderer::~GlRenderer() {
     if (particleVbo) glDeleteBuffers(1, &particleVbo);
 }
 
+std::string GlRenderer::RendererName() const {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
 bool GlRenderer::Init(bool gles, std::string& error) {
     struct {
         GlProgram& program;

@@ -41,6 +41,9 @@ public:
     void AddOverlay(OverlayPass pass) { overlays.push_back(std::move(pass)); }
     /// Multisampling of the screen (1: none); takes effect on the next frame.
     void SetMultisampling(int samples) { msaaSamples = samples < 1 ? 1 : samples; }
+    int multisampling() const { return msaaSamples; }
+    /// The GL_RENDERER string of the context (names the GPU or the software rasteriser).
+    std::string RendererName() const;
     /// Draw calls of the last frame (for the debug overlay and benchmarks).
     int drawCalls() const { return lastDrawCalls; }
 

@@ -93,6 +93,8 @@ void SdlInput::Handle(const SDL_Event& ev) {
                 onResize(window.drawableWidth(), window.drawableHeight());
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng.SendApplicationPause(true);
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng.SendApplicationPause(false);
+            // Minimised with the focus kept (some window managers): still the background.
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) eng.SendApplicationPause(true);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             eng.SendApplicationPause(true);

@@ -3,6 +3,8 @@
 // same number of eased values.
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -92,4 +94,9 @@ BENCHMARK(BM_AnimatorFrame)->Arg(200);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_TweenFrame/1000", "BM_BaselineEasedValues/1000"},
+        {"BM_AnimatorFrame/200", "BM_BaselineEmptyTick"},
+    });
+}

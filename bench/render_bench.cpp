@@ -4,6 +4,8 @@
 // GPU to finish.
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -98,4 +100,9 @@ BENCHMARK(BM_500Boxes)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_DemoScene/iterations:120", "BM_EmptyScene/iterations:60"},
+        {"BM_500Boxes/iterations:120", "BM_EmptyScene/iterations:60"},
+    });
+}

@@ -2,6 +2,8 @@
 // objects in code (the baseline, measured in the same run).
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,4 +177,10 @@ BENCHMARK(BM_ReplaceScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_LoadScene", "BM_BuildInCode"},
+        {"BM_LoadSceneOfPrefabInstances", "BM_BuildInCode"},
+        {"BM_ReplaceScene", "BM_BuildInCode"},
+    });
+}

@@ -8,8 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
+#include "support/ShippedAssets.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
 #include "game/Attributes/Health.h"
 #include "game/VantorGame.h"
@@ -57,37 +60,27 @@ StateMachine* Machine(GameObject* go, std::string entry, std::vector<StateTransi
     return fsm;
 }
 
-// Registries and the shipped assets, shared by every level of the run.
-struct Assets {
-    ComponentRegistry components;
-    AssetRegistry assetTypes;
-    std::unique_ptr<AssetDatabase> db;
-    std::shared_ptr<Prefab> soldier;
-
-    Assets() {
-        Log::SetStderr(false);
-        RegisterAll(components, assetTypes);
-        db = std::make_unique<AssetDatabase>(VANTOR_ASSETS_DIR, &components, &assetTypes);
-        UseAssetsRoot(*db, VANTOR_ASSETS_DIR);
-        db->MakeCurrent();
-        soldier = db->LoadPrefab("prefabs/Soldier");
-    }
-};
-
-Assets& TheAssets() {
-    static Assets assets;
-    return assets;
+// The shipped soldier prefab, loaded once for every level of the run.
+const Prefab& SoldierPrefab() {
+    static std::shared_ptr<Prefab> soldier = [] {
+        auto& assets = vantor::bench::ShippedAssets::Get();
+        std::vector<LoadError> errors;
+        auto p = assets.db->LoadPrefab("prefabs/Soldier", &errors);
+        if (!p || !errors.empty()) {
+            std::fprintf(stderr, "soldiers_bench: the soldier prefab does not load from %s\n", VANTOR_ASSETS_DIR);
+            for (const LoadError& e : errors) std::fprintf(stderr, "  %s\n", e.message.c_str());
+            std::exit(1);
+        }
+        return p;
+    }();
+    return *soldier;
 }
 
 struct Level {
-    Engine engine;
+    std::unique_ptr<Engine> owner = vantor::bench::ShippedAssets::Get().NewEngine();
+    Engine& engine = *owner;
 
     explicit Level(int soldiers) {
-        Assets& assets = TheAssets();
-        engine.MakeCurrent();
-        SubsystemOptions options;
-        options.assets = assets.db.get();
-        AddStandardSubsystems(engine, std::move(options));
         Random rng(7);
         const float half = 60;
         GameObject* floor = engine.CreateGameObject("Floor");
@@ -113,7 +106,7 @@ struct Level {
         spy->AddComponent<Attributes::Health>();
         spy->AddComponent<Combat::VisionTarget>();
         engine.EndBatch();
-        for (int i = 0; i < soldiers; ++i) Soldier(*assets.soldier, rng, half - 2);
+        for (int i = 0; i < soldiers; ++i) Soldier(SoldierPrefab(), rng, half - 2);
         gm->StartGame();
         for (int i = 0; i < 50; ++i) engine.Tick(kFrame);  // navmesh built, everyone walking
     }
@@ -135,7 +128,14 @@ struct Level {
 void RunLevel(benchmark::State& state, int soldiers) {
     auto level = std::make_unique<Level>(soldiers);
     for (auto _ : state) level->engine.Tick(kFrame);
-    state.counters["soldiers"] = soldiers;
+    state.counters["soldiers"] = double(level->engine.FindObjectsOfType<Control::EnemyController>().size());
+    if (auto* physics = level->engine.GetSubsystem<PhysicsWorld>()) {
+        state.counters["colliders"] = double(physics->ColliderCount());
+        state.counters["bodies"] = double(physics->BodyCount());
+    }
+    int triggers = 0;
+    for (Collider* c : level->engine.FindObjectsOfType<Collider>()) triggers += c->isTrigger();
+    state.counters["triggers"] = triggers;
 }
 
 void BM_BaselineEmptyLevel(benchmark::State& state) { RunLevel(state, 0); }
@@ -144,32 +144,26 @@ BENCHMARK(BM_BaselineEmptyLevel)->Unit(benchmark::kMicrosecond);
 void BM_Soldiers(benchmark::State& state) { RunLevel(state, int(state.range(0))); }
 BENCHMARK(BM_Soldiers)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public vantor::bench::RatioReporter {
-public:
-    void Report(int soldiers) const {
-        double base = Seconds("BM_BaselineEmptyLevel");
-        double frame = Seconds("BM_Soldiers/" + std::to_string(soldiers));
-        if (base <= 0 || frame < 0) return;
+void Report(const vantor::bench::RatioReporter& r) {
+    double base = r.Seconds("BM_BaselineEmptyLevel");
+    if (base <= 0) return;
+    std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", base * 1e3);
+    for (int soldiers : {20, 100, 500}) {
+        double frame = r.Seconds("BM_Soldiers/" + std::to_string(soldiers));
+        if (frame < 0) continue;
         double ms = frame * 1e3;
         double perSoldierUs = (frame - base) * 1e6 / soldiers;
-        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %6.2f x the empty level, %6.1f us per soldier\n",
+        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %8.1f x the empty level, %6.1f us per soldier\n",
                     soldiers, ms, 100.0 * ms / kBudgetMs, frame / base, perSoldierUs);
     }
-
-    double BaseMs() const {
-        double base = Seconds("BM_BaselineEmptyLevel");
-        return base < 0 ? 0 : base * 1e3;
-    }
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", reporter.BaseMs());
-    for (int n : {20, 100, 500}) reporter.Report(n);
-    benchmark::Shutdown();
-    return 0;
+    return vantor::bench::RunWithRatios(argc, argv,
+                                        {{"BM_Soldiers/20", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/100", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/500", "BM_BaselineEmptyLevel"}},
+                                        Report);
 }

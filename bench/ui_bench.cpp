@@ -2,6 +2,8 @@
 // a baseline walk that only computes every widget's world matrix.
 #include <benchmark/benchmark.h>
 
+#include "support/RatioReporter.h"
+
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -88,4 +90,9 @@ BENCHMARK(BM_InputStepWithTap);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return vantor::bench::RunWithRatios(argc, argv, {
+        {"BM_LayoutPass", "BM_BaselineWorldMatrices"},
+        {"BM_InputStepWithTap", "BM_BaselineWorldMatrices"},
+    });
+}

@@ -15,6 +15,12 @@ endif()
 set(allowed
   # the startup spawner hands the level number to the level loader
   "game/Core/GameStart.cpp|game/Levels/LevelsManager.h"
+  # ... and starts it through the scene flow, so the level gets its saved state
+  "game/Core/GameStart.cpp|game/Levels/SavingWrapper.h"
+  # the save system stores the level number and loads the saved level
+  "game/Saving/SavingSystem.cpp|game/Levels/LevelsManager.h"
+  # an item spawns its own pickup
+  "game/Inventories/InventoryItem.cpp|game/Pickups/Pickup.h"
   # the health bar's hearts are HUD widgets
   "game/Attributes/HealthBar.cpp|game/UI/BloodIcon.h"
   # items carry their unlock conditions

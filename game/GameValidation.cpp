@@ -1,3 +1,4 @@
+#include "game/Audios/ClipNameCheck.h"
 #include "game/Services/ConstApp.h"
 #include "game/VantorGame.h"
 #include "engine/platform/Settings.h"
@@ -7,8 +8,14 @@ namespace VantorGame {
 std::vector<engine::LoadError> ValidateGameData(const std::string& assetsRoot) {
     std::vector<engine::LoadError> errors;
     engine::Settings::SetAssetsDir(assetsRoot);
+    const std::string prefix = std::string(engine::Settings::kFileName) + ": ";
     for (const std::string& problem : Services::ConstApp::Check())
-        errors.push_back({"", 0, 0, "", "", problem});
+        errors.push_back({engine::Settings::kFileName, 0, 0, "", "",
+                          problem.starts_with(prefix) ? problem.substr(prefix.size()) : problem});
+    for (const std::string& clip : Audios::MissingCodeClips(std::filesystem::path(assetsRoot) / "Resources"))
+        errors.push_back({"game/Audios/AudioClips.h", 0, 0, "", "",
+                          "the game plays the clip \"" + clip + "\", which has no file Resources/Audios/" + clip +
+                              ".ogg (or .wav)"});
     return errors;
 }
 

@@ -3,17 +3,24 @@
 #include "engine/Setup.h"
 
 #include "game/Attributes/Health.h"
+#include "game/Audios/ClipNameCheck.h"
+#include "game/Audios/MusicManager.h"
+#include "game/Audios/SimpleAudio.h"
 #include "game/Inventories/ItemCheck.h"
 #include "game/Attributes/HealthStatsCheck.h"
+#include "game/Combat/VisionChecks.h"
+#include "game/Levels/LevelTablesCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
 #include "game/Combat/Projectile.h"
+#include "game/Combat/VisionAlert.h"
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Combat/Weapon.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
+#include "game/Control/FollowFraming.h"
 #include "game/Control/PatrolPath.h"
 #include "game/Control/RobotController.h"
 #include "game/Control/SkinSuiteController.h"
@@ -34,11 +41,25 @@
 #include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/Fader.h"
+#include "game/Levels/HomeScene.h"
+#include "game/Levels/SavingWrapper.h"
+#include "game/Core/PeristentObjectSpawner.h"
+#include "game/Pickups/ItemDropper.h"
+#include "game/Pickups/Pickup.h"
+#include "game/Pickups/PresetDropper.h"
+#include "game/Pickups/SimpleDropper.h"
+#include "game/Pickups/TriggerDropper.h"
+#include "game/Saving/SaveableEntity.h"
+#include "game/Saving/SaveableIdCheck.h"
+#include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
+#include "game/Managers/PageAutopilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/LocalServicePages.h"
+#include "game/Services/Main.h"
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
@@ -53,33 +74,60 @@
 #include "game/UI/AimIcon.h"
 #include "game/UI/BalanceTextUI.h"
 #include "game/UI/BloodIcon.h"
+#include "game/UI/Countdown.h"
+#include "game/UI/KeyButton.h"
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
+#include "game/UI/LevelText.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/UIAnimation.h"
+#include "game/UI/UIEnterExtend.h"
+#include "game/UI/ReviveUI.h"
+#include "game/UI/StatePage.h"
 
 namespace VantorGame {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
+    registry.Register<Managers::PageAutopilot>("VantorGame.Managers.PageAutopilot");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
+    registry.Register<Levels::SavingWrapper>("VantorGame.Levels.SavingWrapper");
+    registry.Register<Levels::Fader>("VantorGame.Levels.Fader");
+    registry.Register<Levels::HomeScene>("VantorGame.Levels.HomeScene");
+    registry.Register<Core::PeristentObjectSpawner>("VantorGame.Core.PeristentObjectSpawner");
+    registry.Register<Saving::SaveableEntity>("VantorGame.Saving.SaveableEntity");
+    registry.Register<Saving::SavingSystem>("VantorGame.Saving.SavingSystem");
+    registry.Register<Pickups::Pickup>("VantorGame.Pickups.Pickup");
+    registry.Register<Inventories::ItemDropper>("VantorGame.Inventories.ItemDropper");
+    registry.Register<Pickups::SimpleDropper>("VantorGame.Pickups.SimpleDropper");
+    registry.Register<Pickups::TriggerDropper>("VantorGame.Pickups.TriggerDropper");
+    registry.Register<Pickups::PresetDropper>("VantorGame.Pickups.PresetDropper");
     registry.Register<Attributes::Health>("VantorGame.Attributes.Health");
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Control::FollowFraming>("VantorGame.Control.FollowFraming");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
     registry.Register<Control::RobotController>("VantorGame.Control.RobotController");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
+    registry.Register<Combat::VisionAlert>("VantorGame.Combat.VisionAlert");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
+    registry.Register<Audios::MusicManager>("VantorGame.Audios.MusicManager");
+    registry.Register<Audios::SimpleAudio>("VantorGame.Audios.SimpleAudio");
     registry.Register<Services::IronManager>("VantorGame.Services.IronManager");
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
+    registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
+    registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
+    registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Traps::LaserTrap>("VantorGame.Traps.LaserTrap");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
@@ -106,6 +154,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::KeyUI>("VantorGame.UI.KeyUI");
     registry.Register<UI::BalanceTextUI>("VantorGame.UI.BalanceTextUI");
     registry.Register<UI::PadUI>("VantorGame.UI.PadUI");
+    registry.Register<UI::Countdown>("VantorGame.UI.Countdown");
+    registry.Register<UI::ReviveUI>("VantorGame.UI.ReviveUI");
+    registry.Register<UI::StatePage>("VantorGame.UI.StatePage");
+    registry.Register<UI::KeyButton>("VantorGame.UI.KeyButton");
+    registry.Register<UI::LevelText>("VantorGame.UI.LevelText");
     registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
     registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
     registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
@@ -125,7 +178,11 @@ void RegisterAssets(engine::AssetRegistry& registry) {
 engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
+    checks.objects.push_back(Audios::CheckClipNames);
+    checks.objects.push_back(Combat::CheckVisionValues);
+    checks.objects.push_back(Levels::CheckLevelTables);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
+    checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;
 }
 

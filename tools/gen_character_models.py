@@ -313,7 +313,8 @@ def pistol(n, body, trim, barrel, length, glow):
         {"id": "muzzle", "name": "Muzzle", "transform": transform((0, 0.055, length - 0.03 + barrel)),
          "components": [{"type": "ParticleSystem", "burstCount": 6, "maxParticles": 24, "startLifetime": 0.08,
                          "startSpeed": 1.5, "startSize": 0.08, "endSize": 0.02, "coneAngle": 25,
-                         "startColor": "#FFE08A", "endColor": [1, 0.4, 0.1, 0], "seed": 100 + n}]},
+                         "startColor": "#FFE08A", "endColor": [1, 0.4, 0.1, 0], "seed": 100 + n},
+                        {"type": "VantorGame.Audios.SimpleAudio"}]},
     ]
     if n >= 5:
         children.append(shape("Sight", "Box", trim, (0, 0.085, length - 0.06), scale=(0.015, 0.015, 0.03),
@@ -321,7 +322,10 @@ def pistol(n, body, trim, barrel, length, glow):
     return {"type": "Prefab", "root": {
         "name": f"Pistol {n}",
         "components": [{"type": "VantorGame.Combat.Weapon", "handObj": {"ref": "grip"},
-                        "onHit": [{"target": "muzzle", "component": "ParticleSystem", "method": "Emit", "arg": 6}]}],
+                        # Each shot flashes at the muzzle and is heard from there.
+                        "onHit": [{"target": "muzzle", "component": "ParticleSystem", "method": "Emit", "arg": 6},
+                                  {"target": "muzzle", "component": "VantorGame.Audios.SimpleAudio",
+                                   "method": "Play3dSound", "arg": "枪声"}]}],
         "children": children}}
 
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the in-level HUD's pictures: level strip icons, key slots, hearts, the aim
-marker, the pad hint, the coin and the panels behind them.
+"""Draws the interface's pictures: for the in-level HUD the level strip icons, key
+slots, hearts, the aim marker, the pad hint, the coin and the panels behind them; for
+the pages (main, branch, boss alert, revive, level won and failed) the buttons, ribbons,
+stars, the pointing hand, the countdown ring and the warning stripes.
 
 Flat shapes with smooth edges, built from signed distance functions (negative inside)
 so every edge is anti-aliased from its exact distance, with no supersampling. Only the
@@ -8,7 +10,7 @@ standard library is used (zlib + struct for the PNG files), and the output is
 byte-identical from run to run.
 
 Usage: tools/gen_ui_pictures.py [assets dir]   (default: assets next to tools/)
-Writes <assets>/ui/hud/*.png.
+Writes <assets>/ui/hud/*.png and <assets>/ui/pages/*.png.
 """
 import math
 import os
@@ -255,8 +257,10 @@ def pictures():
     frame = Canvas(64, 64)
     frame.fill(heart(32, 33, 60), rgba("#10131A", 0.85))
     out["blood_frame"] = frame
-    layers = ["#3A3F4B", "#E53935", "#FB8C00", "#FDD835", "#43A047", "#00ACC1", "#1E88E5", "#5E35B1",
-              "#D81B60", "#8D6E63", "#F5F5F5"]
+    # Neighbouring stacks differ in hue and brightness, so 30 points (blue over green) and
+    # 20 (green over red) tell apart at a glance even on a small bar.
+    layers = ["#3A3F4B", "#E53935", "#43A047", "#1E88E5", "#FDD835", "#8E24AA", "#FB8C00", "#00ACC1",
+              "#D81B60", "#7CB342", "#F5F5F5"]
     for index, colour in enumerate(layers):
         h = Canvas(64, 64)
         h.fill(heart(32, 33, 52), rgba(colour))
@@ -277,6 +281,16 @@ def pictures():
     cd = Canvas(128, 128)
     cd.fill(ring(64, 64, 52, 6), rgba("#FFFFFF", 0.9))
     out["aim_ring"] = cd
+
+    # Alert mark over a soldier who has seen the spy: a red badge with a white "!".
+    alert = Canvas(100, 100)
+    badge = polygon([(50, 10), (92, 86), (8, 86)])
+    alert.fill(grow(badge, 6), SHADOW, 3)
+    alert.fill(grow(badge, 6), rgba("#FFFFFF"))
+    alert.fill(badge, rgba("#E53935"))
+    alert.fill(segment(50, 38, 50, 62, 6), rgba("#FFFFFF"))
+    alert.fill(circle(50, 76, 6), rgba("#FFFFFF"))
+    out["alert"] = alert
 
     # Pad: a soft glow along the bottom and an up-chevron with a finger dot as the hint.
     pad = Canvas(256, 128)
@@ -302,14 +316,147 @@ def pictures():
     return out
 
 
+def hand_shape(cx, cy, s):
+    """A pointing hand, index finger up, its tip at (cx, cy); about 0.75 s wide, s tall."""
+    finger = segment(cx, cy + s * 0.09, cx, cy + s * 0.5, s * 0.09)
+    knuckles = [segment(cx + s * 0.18 * k, cy + s * 0.47, cx + s * 0.18 * k, cy + s * 0.58, s * 0.085)
+                for k in (1, 2, 3)]
+    palm = box(cx + s * 0.17, cy + s * 0.72, s * 0.27, s * 0.2, s * 0.12)
+    thumb = segment(cx - s * 0.1, cy + s * 0.66, cx - s * 0.24, cy + s * 0.5, s * 0.08)
+    return union(finger, palm, thumb, *knuckles)
+
+
+def play_triangle(cx, cy, r):
+    return polygon([(cx - r * 0.5, cy - r * 0.8), (cx - r * 0.5, cy + r * 0.8), (cx + r * 0.85, cy)])
+
+
+def arrow_up(cx, cy, s, w):
+    return union(segment(cx, cy - s * 0.45, cx, cy + s * 0.4, w),
+                 segment(cx - s * 0.32, cy - s * 0.13, cx, cy - s * 0.45, w),
+                 segment(cx + s * 0.32, cy - s * 0.13, cx, cy - s * 0.45, w))
+
+
+def page_pictures():
+    out = {}
+    # A white rounded button face with a darker lip, tinted per button; nine-sliced.
+    button = Canvas(96, 96)
+    button.fill(box(48, 52, 44, 42, 30), rgba("#000000", 0.3), 3)
+    button.fill(box(48, 50, 44, 42, 30), rgba("#C8C8C8"))
+    button.fill(box(48, 46, 44, 40, 30), WHITE)
+    button.fill(box(48, 30, 34, 10, 10), rgba("#FFFFFF", 0.35))
+    out["button"] = button
+    # A card behind page contents; nine-sliced, tinted.
+    card = Canvas(96, 96)
+    card.fill(box(48, 50, 44, 44, 34), rgba("#000000", 0.35), 4)
+    card.fill(box(48, 48, 44, 44, 34), WHITE)
+    out["card"] = card
+    # A ribbon for page titles: a band with folded tails; white, tinted.
+    ribbon = Canvas(512, 144)
+    shade = rgba("#9A9A9A")
+    ribbon.fill(polygon([(8, 40), (96, 40), (96, 126), (8, 126), (40, 83)]), shade)
+    ribbon.fill(polygon([(504, 40), (416, 40), (416, 126), (504, 126), (472, 83)]), shade)
+    ribbon.fill(polygon([(70, 112), (96, 126), (96, 112)]), rgba("#6E6E6E"))
+    ribbon.fill(polygon([(442, 112), (416, 126), (416, 112)]), rgba("#6E6E6E"))
+    ribbon.fill(box(256, 62, 186, 52, 6), WHITE)
+    ribbon.fill(box(256, 24, 176, 6, 3), rgba("#FFFFFF", 0.5))
+    out["ribbon"] = ribbon
+    # Stars of the won page: lit and unlit.
+    for name, fill, rim in (("star_on", "#FFD23F", "#E39B17"), ("star_off", "#4A5160", "#2E3440")):
+        st = Canvas(192, 192)
+        st.fill(star(96, 104, 86, 40), SHADOW, 4)
+        st.fill(star(96, 98, 86, 40), rgba(rim))
+        st.fill(star(96, 98, 70, 32), rgba(fill))
+        if name == "star_on":
+            st.fill(subtract(star(96, 98, 70, 32), circle(110, 112, 70)), rgba("#FFF6C8", 0.7))
+        out[name] = st
+    # Rays that turn slowly behind the won page's stars.
+    rays = Canvas(256, 256)
+    for k in range(12):
+        a0 = k * math.pi / 6
+        a1 = a0 + math.pi / 14
+        rays.fill(polygon([(128, 128), (128 + 140 * math.cos(a0), 128 + 140 * math.sin(a0)),
+                           (128 + 140 * math.cos(a1), 128 + 140 * math.sin(a1))]), rgba("#FFF3B0", 0.22), 2)
+    rays.glow(128, 128, 128, 128, rgba("#FFF3B0", 0.45), 2.2)
+    out["rays"] = rays
+    # The pointing hand of the branch page: white with a dark outline.
+    hand = Canvas(160, 200)
+    shape = hand_shape(62, 14, 170)
+    hand.fill(grow(shape, 8), rgba("#000000", 0.25), 4)
+    hand.fill(grow(shape, 6), rgba("#1B2230"))
+    hand.fill(shape, WHITE)
+    hand.fill(segment(62, 30, 62, 60, 4), rgba("#D0D6E0"))
+    out["hand"] = hand
+    # A branch choice: a green disc with a white arrow and a light rim.
+    branch = Canvas(192, 192)
+    branch.fill(circle(96, 102, 84), SHADOW, 4)
+    branch.fill(circle(96, 96, 84), rgba("#E9FFF0"))
+    branch.fill(circle(96, 96, 72), rgba("#2FB360"))
+    branch.fill(arrow_up(96, 96, 90, 9), WHITE)
+    out["branch"] = branch
+    # The revive countdown: a dark track and the white ring that empties.
+    track = Canvas(256, 256)
+    track.fill(circle(128, 128, 122), rgba("#0E1320", 0.85))
+    track.fill(ring(128, 128, 104, 14), rgba("#FFFFFF", 0.15))
+    out["ring_track"] = track
+    fill = Canvas(256, 256)
+    fill.fill(ring(128, 128, 104, 14), WHITE)
+    out["ring_fill"] = fill
+    # Play mark on the video buttons.
+    video = Canvas(96, 96)
+    video.fill(box(48, 48, 42, 32, 12), WHITE)
+    video.fill(play_triangle(50, 48, 20), rgba("#2FB360"))
+    out["video"] = video
+    # Heart with a plus, over the revive offer.
+    revive = Canvas(160, 160)
+    revive.fill(heart(80, 86, 150), SHADOW, 4)
+    revive.fill(heart(80, 80, 150), rgba("#FF4D5E"))
+    revive.fill(union(box(80, 74, 9, 30, 4), box(80, 74, 30, 9, 4)), WHITE)
+    out["revive_heart"] = revive
+    # Boss alert: hazard stripes and a warning sign.
+    stripes = Canvas(256, 64)
+    stripes.fill(box(128, 32, 128, 32), rgba("#1A1A1A"))
+    for k in range(-2, 10):
+        x = k * 40
+        stripes.fill(polygon([(x, 64), (x + 20, 64), (x + 52, 0), (x + 32, 0)]), rgba("#FFC107"))
+    out["stripes"] = stripes
+    warn = Canvas(224, 208)
+    tri = polygon([(112, 10), (214, 196), (10, 196)])
+    warn.fill(grow(tri, 6), rgba("#1A1A1A"), 2)
+    warn.fill(tri, rgba("#FF3B30"))
+    warn.fill(polygon([(112, 44), (184, 178), (40, 178)]), rgba("#FFC107"))
+    warn.fill(box(112, 110, 9, 34, 6), rgba("#1A1A1A"))
+    warn.fill(circle(112, 160, 11), rgba("#1A1A1A"))
+    out["warning"] = warn
+    # Soft shade at the top of the main page, behind the title.
+    shade_top = Canvas(16, 128)
+    for j in range(128):
+        a = 0.65 * (1 - j / 127) ** 1.5
+        for i in range(16):
+            shade_top.px[j][i] = (0.02, 0.04, 0.08, a)
+    out["shade_top"] = shade_top
+    # The weapon offer's level badge: an orange disc with a light rim, for a number.
+    badge = Canvas(128, 128)
+    badge.fill(circle(64, 67, 54), SHADOW, 3)
+    badge.fill(circle(64, 64, 54), rgba("#FFFFFF"))
+    badge.fill(circle(64, 64, 46), rgba("#FF9F1C"))
+    out["badge"] = badge
+    # The weapon offer's frame: a light square with a stronger rim.
+    frame = Canvas(128, 128)
+    frame.fill(box(64, 64, 60, 60, 22), rgba("#FFFFFF", 0.9))
+    frame.fill(box(64, 64, 52, 52, 16), rgba("#DCE6F2"))
+    out["weapon_frame"] = frame
+    return out
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets")
-    folder = os.path.join(assets, "ui", "hud")
-    os.makedirs(folder, exist_ok=True)
-    for name, canvas in sorted(pictures().items()):
-        canvas.save(os.path.join(folder, name + ".png"))
-        print("wrote", os.path.join("ui", "hud", name + ".png"))
+    for sub, made in (("hud", pictures), ("pages", page_pictures)):
+        folder = os.path.join(assets, "ui", sub)
+        os.makedirs(folder, exist_ok=True)
+        for name, canvas in sorted(made().items()):
+            canvas.save(os.path.join(folder, name + ".png"))
+            print("wrote", os.path.join("ui", sub, name + ".png"))
 
 
 if __name__ == "__main__":

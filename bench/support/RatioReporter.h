@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,9 +19,11 @@ public:
         for (const Run& r : runs)
             seconds[r.benchmark_name()] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     }
-    /// Seconds per iteration of a benchmark of this run, or a negative value when absent.
+    /// Seconds per iteration of a benchmark of this run (the median of its repetitions
+    /// when repeated), or a negative value when absent.
     double Seconds(const std::string& name) const {
-        auto it = seconds.find(name);
+        auto it = seconds.find(name + "_median");
+        if (it == seconds.end()) it = seconds.find(name);
         return it == seconds.end() ? -1.0 : it->second;
     }
     /// Prints `what` against `base`: time per iteration, the ratio and the rate per second.
@@ -37,12 +40,15 @@ private:
 
 /// Runs the benchmarks the command line selects, then prints each (benchmark, baseline)
 /// pair as a ratio; the body of a benchmark program's main.
-inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios) {
+/// `more` may print further figures from the same run.
+inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios,
+                         const std::function<void(const RatioReporter&)>& more = {}) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nAgainst the baselines of this run:\n");
     for (auto& [what, base] : ratios) reporter.Ratio(what, base);
+    if (more) more(reporter);
     benchmark::Shutdown();
     return 0;
 }

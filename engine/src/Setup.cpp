@@ -58,9 +58,11 @@ void UseAssetsRoot(AssetDatabase& database, const std::string& root) {
 
 void AddStandardSubsystems(Engine& engine, SubsystemOptions options) {
     engine.AddSubsystem<EventSystem>();
-    engine.AddSubsystem<SceneManager>(engine, options.assets);
+    auto* scenes = engine.AddSubsystem<SceneManager>(engine, options.assets);
     engine.AddSubsystem<PhysicsWorld>();
-    engine.AddSubsystem<NavigationSystem>();
+    auto* nav = engine.AddSubsystem<NavigationSystem>();
+    // The navmesh is built while the level loads, not by the first path query of play.
+    scenes->onSceneLoaded.AddListener([nav](const Scene&) { nav->EnsureBuilt(); });
     engine.AddSubsystem<ServicesSystem>();
     engine.AddSubsystem<AnimationSystem>();
     engine.AddSubsystem<TweenSystem>();

@@ -12,9 +12,6 @@ namespace VantorGame::Attributes {
 
 Health::Health() : healthPoints([this] { return GetInitialHealth(); }) {}
 
-Health::Health(const Health& o)
-    : Component(o), takeDamage(o.takeDamage), onDie(o.onDie), healthPoints([this] { return GetInitialHealth(); }) {}
-
 void Health::Reflect(engine::Reflector& r) {
     r.Field("takeDamage", takeDamage);
     r.Field("onDie", onDie);

@@ -21,7 +21,6 @@ public:
     engine::Event<> onDie;
 
     Health();
-    Health(const Health& other);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

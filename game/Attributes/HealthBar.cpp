@@ -18,10 +18,6 @@
 
 namespace VantorGame::Attributes {
 
-HealthBar::HealthBar(const HealthBar& o)
-    : Component(o), healthComponent(o.healthComponent), rootCanvas(o.rootCanvas), bgContainer(o.bgContainer),
-      bloodIconPrefab(o.bloodIconPrefab) {}
-
 void HealthBar::Reflect(engine::Reflector& r) {
     r.Field("healthComponent", healthComponent);
     r.Field("rootCanvas", rootCanvas);

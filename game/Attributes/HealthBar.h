@@ -35,8 +35,6 @@ public:
     float lastHealth = 0;
 
     HealthBar() = default;
-    /// A copy has made no hearts of its own yet.
-    HealthBar(const HealthBar& other);
 
     void Reflect(engine::Reflector& r) override;
     /// With no Health set, takes the nearest one on this object or above it.

@@ -2,6 +2,7 @@
 
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -9,21 +10,6 @@
 #include "engine/physics/Physics.h"
 
 namespace VantorGame::Combat {
-
-EnemyVision::EnemyVision(const EnemyVision& o)
-    : Component(o),
-      vision_angle(o.vision_angle),
-      vision_range(o.vision_range),
-      touch_range(o.touch_range),
-      vision_near_range(o.vision_near_range),
-      vision_height_above(o.vision_height_above),
-      vision_height_below(o.vision_height_below),
-      vision_mask(o.vision_mask),
-      activeVision(o.activeVision),
-      onSeeTarget(o.onSeeTarget),
-      onLostTarget(o.onLostTarget),
-      eye(o.eye),
-      vision_prefab(o.vision_prefab) {}
 
 void EnemyVision::Reflect(engine::Reflector& r) {
     r.Field("vision_angle", vision_angle);
@@ -45,6 +31,14 @@ void EnemyVision::Start() {
     engine::GameObject* go = vision_prefab->Instantiate(*gameObject()->GetEngine(), GetEye(),
                                                         engine::Quaternion(1, 0, 0, 0), transform());
     if (!go) return;  // the prefab logged what is wrong with it
+    // A vision prefab that holds a vision of its own would spawn another copy every frame.
+    if (go->GetComponentInChildren<EnemyVision>(true)) {
+        engine::Log::Error("EnemyVision on '" + name() + "': vision_prefab '" + vision_prefab->RootName() +
+                           "' holds an EnemyVision itself (it would spawn a copy every frame); not used");
+        go->SetActive(false);  // its vision never starts
+        gameObject()->GetEngine()->Destroy(go);
+        return;
+    }
     auto* cone = go->GetComponent<VisionCone>();
     if (!cone) {
         engine::Log::Error("EnemyVision on '" + name() + "': vision_prefab '" + vision_prefab->RootName() +

@@ -58,8 +58,6 @@ public:
     engine::Ref<VisionCone> vision;
 
     EnemyVision() = default;
-    // A copy has the designer's set-up only: it spawns its own cone and sees for itself.
-    EnemyVision(const EnemyVision& other);
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;

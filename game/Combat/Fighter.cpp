@@ -23,14 +23,6 @@ using Inventories::WeaponConfig;
 
 Fighter::Fighter() : currentWeapon([this] { return MakeDefaultWeapon(); }) {}
 
-// A copy keeps the designer's set-up; what the original is doing stays with it.
-Fighter::Fighter(const Fighter& o)
-    : Component(o),
-      timeBetweenAttacks(o.timeBetweenAttacks),
-      defaultWeapon(o.defaultWeapon),
-      OnTriggerAttack(o.OnTriggerAttack),
-      currentWeapon([this] { return MakeDefaultWeapon(); }) {}
-
 void Fighter::Reflect(engine::Reflector& r) {
     r.Field("timeBetweenAttacks", timeBetweenAttacks);
     r.Field("defaultWeapon", defaultWeapon);

@@ -55,7 +55,6 @@ public:
     float timeSinceLastAttack = std::numeric_limits<float>::infinity();
 
     Fighter();
-    Fighter(const Fighter& other);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

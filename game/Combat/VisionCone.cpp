@@ -14,20 +14,6 @@
 
 namespace VantorGame::Combat {
 
-VisionCone::VisionCone(const VisionCone& o)
-    : Component(o),
-      target(o.target),
-      vision_angle(o.vision_angle),
-      vision_range(o.vision_range),
-      vision_near_range(o.vision_near_range),
-      obstacle_mask(o.obstacle_mask),
-      show_two_levels(o.show_two_levels),
-      cone_material(o.cone_material),
-      cone_far_material(o.cone_far_material),
-      sort_order(o.sort_order),
-      precision(o.precision),
-      refresh_rate(o.refresh_rate) {}
-
 void VisionCone::Reflect(engine::Reflector& r) {
     r.Field("target", target);
     r.Field("vision_angle", vision_angle);
@@ -96,9 +82,13 @@ void VisionCone::LateUpdate() {
 }
 
 std::vector<float> VisionCone::RayAngles(float angle, int32_t precision) {
+    if (!std::isfinite(angle)) return {};
     const float half = std::nearbyint(angle / 2);  // halves go to the even neighbour
     float step = angle / float(std::max(precision, 1));
     step = std::max(std::min(step, half), 0.01f);
+    // Every ray is cast each frame: a huge angle or precision spreads kMaxRays rays
+    // across the cone instead of casting millions.
+    if (half > 0 && double(2 * half) / double(step) + 1 > double(kMaxRays)) step = 2 * half / float(kMaxRays - 1);
     std::vector<float> out;
     // Counted, not summed, so rounding never drops the last ray at +half.
     const double tolerance = 1e-4 * step;

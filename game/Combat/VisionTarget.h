@@ -14,8 +14,6 @@ public:
     bool visible = true;
 
     VisionTarget() = default;
-    // A copy is a new target: it registers itself when it is awoken.
-    VisionTarget(const VisionTarget& other) : Component(other), visible(other.visible) {}
     ~VisionTarget() override;
 
     void Reflect(engine::Reflector& r) override;

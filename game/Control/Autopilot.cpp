@@ -78,10 +78,17 @@ void Autopilot::Finish(Result r) {
 }
 
 void Autopilot::Update() {
-    if (outcome != Result::None) return;
+    if (outcome == Result::Won) return;
     auto* player = GetComponent<PlayerController>();
     if (!player) return;
-    if (Result r = Outcome(*player); r != Result::None) {
+    const Result r = Outcome(*player);
+    if (outcome != Result::None) {
+        // Dead or caught until the revive page brings the spy back; then he plays on.
+        if (r != Result::None) return;
+        outcome = Result::None;
+        engine::Log::Info("autoplay: revived");
+    }
+    if (r != Result::None) {
         Finish(r);
         return;
     }
@@ -96,6 +103,9 @@ void Autopilot::Update() {
             player->StopMove();
         }
     } else if (!player->isMoving) {
+        // Where an interface shows the main page, the level starts there, not on the pad.
+        auto* play = Shared::IPlayState::Instance();
+        if (play && !play->IsGameStart() && Shared::IUIPort::Instance()) return;
         player->StartMove();
     }
 }

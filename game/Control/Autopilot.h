@@ -36,9 +36,6 @@ public:
     engine::Event<int32_t> onFinished;
 
     Autopilot() = default;
-    // A copy has the designer's set-up only: it plays its own level from the start.
-    Autopilot(const Autopilot& o)
-        : Component(o), lookAhead(o.lookAhead), sampleSpacing(o.sampleSpacing), onFinished(o.onFinished) {}
 
     void Reflect(engine::Reflector& r) override;
     void Update() override;

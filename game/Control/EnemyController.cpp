@@ -22,16 +22,17 @@ namespace VantorGame::Control {
 
 EnemyController::EnemyController() : guardPosition([this] { return GetGuardPosition(); }) {}
 
-EnemyController::EnemyController(const EnemyController& o)
-    : Component(o),
-      patrolPath(o.patrolPath),
-      waypointTolerance(o.waypointTolerance),
-      waypointDwellTime(o.waypointDwellTime),
-      patrolSpeedFraction(o.patrolSpeedFraction),
-      loopPath(o.loopPath),
-      guardPosition([this] { return GetGuardPosition(); }) {}
+const engine::StateContract& EnemyController::Contract() {
+    static const engine::StateContract contract{
+        .states = {States::Dead},
+        .triggers = {Triggers::Die},
+        .steps = {{"", Triggers::Die, States::Dead}},
+    };
+    return contract;
+}
 
 void EnemyController::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("patrolPath", patrolPath);
     r.Field("waypointTolerance", waypointTolerance);
     r.Field("waypointDwellTime", waypointDwellTime);
@@ -134,12 +135,12 @@ void EnemyController::OnLostTarget(Combat::VisionTarget* target) {
 }
 
 void EnemyController::OnDie() {
-    if (auto* machine = fsm.Get()) machine->Fire(TriggerDie);
+    if (auto* machine = fsm.Get()) machine->Fire(Triggers::Die);
 }
 
 void EnemyController::OnEnterState(const engine::State& state) {
     engine::Log::Info(name() + "进入状态：" + state.id);
-    if (state.id != StateDead) return;
+    if (state.id != States::Dead) return;
     if (auto* v = vision.Get()) v->activeVision = false;
     if (auto* ragdoll = rc.Get()) ragdoll->EnableRagdoll();
     if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateContract.h"
 
 namespace engine {
 class GameObject;
@@ -39,11 +40,18 @@ class SkinSuiteController;
 
 class EnemyController : public engine::Component {
 public:
-    /// State ids the controller reacts to, and the trigger it fires.
-    static constexpr const char* StatePatrol = "侦察";
-    static constexpr const char* StateAttack = "攻击";
-    static constexpr const char* StateDead = "死亡";
-    static constexpr const char* TriggerDie = "Die";
+    /// The soldier's states, as its authored graph names them (patrol and attack are
+    /// chosen each frame from what it sees, not from the state).
+    struct States {
+        static constexpr const char* Patrol = "侦察";
+        static constexpr const char* Attack = "攻击";
+        static constexpr const char* Dead = "死亡";
+    };
+    struct Triggers {
+        static constexpr const char* Die = "Die";
+    };
+    /// What the soldier relies on in its graph: "Die" leads to the dead state.
+    static const engine::StateContract& Contract();
 
     /// The route; none means the soldier guards its start position.
     engine::Ref<PatrolPath> patrolPath;
@@ -78,8 +86,6 @@ public:
     bool revert = false;
 
     EnemyController();
-    // A copy has the designer's set-up only and finds its own siblings when awoken.
-    EnemyController(const EnemyController& other);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/Control/PlayerController.h"
 
+#include "game/Audios/AudioClips.h"
 #include "game/Traps/ExplosiveBarrel.h"
 
 #include <cmath>
@@ -53,23 +54,27 @@ void PlaySound(const std::string& clip) {
 
 }  // namespace
 
-PlayerController::PlayerController(const PlayerController& o)
-    : Component(o),
-      path(o.path),
-      movementSpeed(o.movementSpeed),
-      sightRaidus(o.sightRaidus),
-      reAimTime(o.reAimTime),
-      targetMask(o.targetMask),
-      coverMask(o.coverMask),
-      deadPDir(o.deadPDir),
-      cagePrefab(o.cagePrefab),
-      reviveEffectPrefab(o.reviveEffectPrefab),
-      OnDie(o.OnDie),
-      OnRevive(o.OnRevive),
-      OnCatched(o.OnCatched),
-      OnComplete(o.OnComplete) {}
+const engine::StateContract& PlayerController::Contract() {
+    static const engine::StateContract contract{
+        .entry = States::Init,
+        .states = {States::Init, States::Moving, States::Stopped, States::Caught, States::Dead,
+                   States::ChoosingBranch, States::BranchConfirmed, States::Revived},
+        .triggers = {Triggers::Move, Triggers::Stop, Triggers::Die, Triggers::Revive, Triggers::Catched,
+                     Triggers::ToBranch, Triggers::SetBranch},
+        .steps = {{"", Triggers::Move, States::Moving},
+                  {"", Triggers::Stop, States::Stopped},
+                  {"", Triggers::ToBranch, States::ChoosingBranch},
+                  {"", Triggers::SetBranch, States::BranchConfirmed},
+                  {"", Triggers::Die, States::Dead},
+                  {"", Triggers::Catched, States::Caught},
+                  {States::Dead, Triggers::Revive, States::Revived},
+                  {States::Caught, Triggers::Revive, States::Revived}},
+    };
+    return contract;
+}
 
 void PlayerController::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("path", path);
     r.Field("movementSpeed", movementSpeed);
     r.Field("sightRaidus", sightRaidus);
@@ -136,24 +141,24 @@ bool PlayerController::CanRunning() const {
 }
 
 void PlayerController::StartMove() {
-    if (CanMove() && fsm) fsm->Fire("Move");
+    if (CanMove() && fsm) fsm->Fire(Triggers::Move);
 }
 
 void PlayerController::StopMove() {
-    if (CanMove() && fsm) fsm->Fire("Stop");
+    if (CanMove() && fsm) fsm->Fire(Triggers::Stop);
 }
 
 void PlayerController::Catched() {
     if (isCatched || !canCatched) return;
     // Only a capture the spy's modes accept counts: a dead spy marked caught would stay
     // unable to move after its revival.
-    if (!fsm || !fsm->CanFire("Catched")) return;
-    fsm->Fire("Catched");
+    if (!fsm || !fsm->CanFire(Triggers::Catched)) return;
+    fsm->Fire(Triggers::Catched);
     isCatched = true;
 }
 
 void PlayerController::Revive() {
-    if (fsm) fsm->Fire("Revive");
+    if (fsm) fsm->Fire(Triggers::Revive);
 }
 
 void PlayerController::SetPath(Levels::LevelPath* newPath) {
@@ -166,15 +171,15 @@ void PlayerController::SetPath(Levels::LevelPath* newPath) {
 void PlayerController::OnEnterState(const engine::State& state) {
     engine::Log::Info(gameObject()->name + "进入状态：" + state.id);
     const std::string& id = state.id;
-    if (id == "初始化") _SetStart();
-    else if (id == "移动") _StartMove();
-    else if (id == "停止") _StopMove();
-    else if (id == "胜利") _Win();
-    else if (id == "被抓") Catch();
-    else if (id == "死亡") Die();
-    else if (id == "分支选择") ChooseBranch();
-    else if (id == "分支确认") branchMode = false;
-    else if (id == "复活") Revived();
+    if (id == States::Init) _SetStart();
+    else if (id == States::Moving) _StartMove();
+    else if (id == States::Stopped) _StopMove();
+    else if (id == States::Won) _Win();
+    else if (id == States::Caught) Catch();
+    else if (id == States::Dead) Die();
+    else if (id == States::ChoosingBranch) ChooseBranch();
+    else if (id == States::BranchConfirmed) branchMode = false;
+    else if (id == States::Revived) Revived();
 }
 
 void PlayerController::_StartMove() {
@@ -240,7 +245,7 @@ void PlayerController::UpdateWaypoint() {
     Levels::LevelPath* p = path.Get();
     if (!p) return;
     if (p->IsCrossPointWaypoint(currentWaypointIndex)) {
-        if (fsm) fsm->Fire("ToBranch");
+        if (fsm) fsm->Fire(Triggers::ToBranch);
         return;
     }
     currentWaypointIndex = p->GetNextIndex(currentWaypointIndex);
@@ -315,7 +320,7 @@ Attributes::Health* PlayerController::FindNewTargetInRange() const {
 void PlayerController::OnUpdateState() {
     if (!fsm) return;
     const std::string& s = fsm->CurrentState();
-    if (s != "初始化" && s != "移动" && s != "停止" && s != "复活") return;
+    if (s != States::Init && s != States::Moving && s != States::Stopped && s != States::Revived) return;
     if (health && health->IsDead()) return;
     if (isAttacking) {
         Attributes::Health* t = target.Get();
@@ -414,7 +419,7 @@ void PlayerController::OnDieHandler() {
     // is still the one that died, and its revival must not be cut short by a new death.
     // A caught spy is out of play until the cage opens: the capture came first and decides.
     if (isDeaded || isCatched) return;
-    if (fsm) fsm->Fire("Die");
+    if (fsm) fsm->Fire(Triggers::Die);
 }
 
 void PlayerController::OnTriggerAttackHandler() {
@@ -426,7 +431,7 @@ void PlayerController::OnTriggerAttackHandler() {
 // ---- sequences ----
 
 void PlayerController::Catch() {
-    PlaySound("任务失败-被捕");
+    PlaySound(Audios::Clips::kCaught);
     if (health) healthWhenCaught = health->GetHealthPoints();
     _StopMove();
     if (cagePrefab) {
@@ -443,7 +448,7 @@ void PlayerController::Die() {
     // Death closes an open branch choice; the spy is back on the cross point after his
     // revival and is asked again when he walks on.
     branchMode = false;
-    PlaySound("任务失败-死亡");
+    PlaySound(Audios::Clips::kDead);
     Utils::GameUtils::ShakeScreen(transform()->forward(), kShakeStrength);
     _StopMove();
     if (rc) rc->EnableRagdoll();
@@ -492,7 +497,7 @@ void PlayerController::OnBranchSelected(int32_t index) {
     if (!branch) return;
     path.Reset(branch);
     _SetStart();
-    if (fsm) fsm->Fire("SetBranch");
+    if (fsm) fsm->Fire(Triggers::SetBranch);
 }
 
 void PlayerController::Revived() {
@@ -531,7 +536,7 @@ void PlayerController::ShowReviveEffect() {
             engine::Destroy(effect, kEffectLifetime);
         }
     }
-    PlaySound("卡通治疗声音效");
+    PlaySound(Audios::Clips::kRevive);
 }
 
 engine::Routine PlayerController::tRewind() {

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateContract.h"
 #include "engine/core/StateMachine.h"
 
 namespace engine {
@@ -43,6 +44,32 @@ class SkinSuiteController;
 
 class PlayerController : public engine::Component {
 public:
+    /// The spy's modes, as its authored graph names them.
+    struct States {
+        static constexpr const char* Init = "初始化";
+        static constexpr const char* Moving = "移动";
+        static constexpr const char* Stopped = "停止";
+        static constexpr const char* Won = "胜利";
+        static constexpr const char* Caught = "被抓";
+        static constexpr const char* Dead = "死亡";
+        static constexpr const char* ChoosingBranch = "分支选择";
+        static constexpr const char* BranchConfirmed = "分支确认";
+        static constexpr const char* Revived = "复活";
+    };
+    /// The triggers the spy fires into its own graph.
+    struct Triggers {
+        static constexpr const char* Move = "Move";
+        static constexpr const char* Stop = "Stop";
+        static constexpr const char* Die = "Die";
+        static constexpr const char* Revive = "Revive";
+        static constexpr const char* Catched = "Catched";
+        static constexpr const char* ToBranch = "ToBranch";
+        static constexpr const char* SetBranch = "SetBranch";
+    };
+    /// What the spy relies on in its graph (checked when data is validated). The won
+    /// state is entered by code, so the graph need not lead there.
+    static const engine::StateContract& Contract();
+
     engine::Ref<Levels::LevelPath> path;
     float movementSpeed = 10;
     /// Radius of the target search and length of the line-of-sight ray.
@@ -84,8 +111,6 @@ public:
     bool canCatched = true;
 
     PlayerController() = default;
-    // A copy has the designer's set-up only; it plays its own level.
-    PlayerController(const PlayerController& o);
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -44,9 +44,6 @@ public:
     engine::Ref<Combat::Fighter> fighter;
 
     SkinSuiteController() = default;
-    // A copy has the designer's set-up only; it dresses its own character.
-    SkinSuiteController(const SkinSuiteController& o)
-        : Component(o), defaultSkinSuite(o.defaultSkinSuite), modelRoot(o.modelRoot), defaultWeapon(o.defaultWeapon) {}
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

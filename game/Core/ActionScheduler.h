@@ -9,8 +9,6 @@ namespace VantorGame::Core {
 class ActionScheduler : public engine::Component {
 public:
     ActionScheduler() = default;
-    // A copy starts idle: the original's action belongs to the original.
-    ActionScheduler(const ActionScheduler& other) : Component(other) {}
 
     bool WantsUpdates() const override { return false; }
 

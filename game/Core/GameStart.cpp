@@ -1,6 +1,8 @@
 #include "game/Core/GameStart.h"
 
+#include "game/Core/PeristentObjectSpawner.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/SavingWrapper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -22,7 +24,10 @@ engine::GameObject* SpawnPersistentObjects(engine::Engine& engine) {
         return nullptr;
     }
     engine::GameObject* root = prefab->Instantiate(engine, nullptr);
-    if (root) engine.MarkPersistent(root);
+    if (root) {
+        engine.MarkPersistent(root);
+        PeristentObjectSpawner::hasSpawned = true;
+    }
     return root;
 }
 
@@ -34,7 +39,12 @@ bool StartAtLevel(engine::Engine& engine, int32_t levelNumber) {
                            std::to_string(levelNumber));
         return false;
     }
-    levels->StartCoroutine(levels->LoadLevelAsync(levelNumber));
+    // Through the scene flow when it is there, so the level gets the saved state and
+    // quitting saves it.
+    if (auto* wrapper = engine.FindObjectOfType<Levels::SavingWrapper>())
+        wrapper->StartLevel(levelNumber);
+    else
+        levels->StartCoroutine(levels->LoadLevelAsync(levelNumber));
     return true;
 }
 

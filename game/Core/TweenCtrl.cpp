@@ -6,7 +6,15 @@
 
 namespace VantorGame::Core {
 
-void TweenCtrl::Reflect(engine::Reflector& r) { r.Field("isPause", isPause); }
+const engine::StateContract& TweenCtrl::Contract() {
+    static const engine::StateContract contract{.triggers = {Triggers::Pause, Triggers::Play}};
+    return contract;
+}
+
+void TweenCtrl::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
+    r.Field("isPause", isPause);
+}
 
 void TweenCtrl::Start() { fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>()); }
 
@@ -18,7 +26,7 @@ void TweenCtrl::Update() {
     bool hold = flow->IsGamePause() || !flow->IsGameStart();
     if (hold == isPause) return;
     isPause = hold;
-    machine->Fire(hold ? "Pause" : "Play");
+    machine->Fire(hold ? Triggers::Pause : Triggers::Play);
 }
 
 }  // namespace VantorGame::Core

@@ -3,7 +3,10 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/Pickups/Pickup.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Resources.h"
 
@@ -55,5 +58,22 @@ std::shared_ptr<InventoryItem> InventoryItem::GetFromID(const std::string& itemI
 }
 
 void InventoryItem::ResetCatalogue() { Cache().reset(); }
+
+std::vector<engine::Ref<Pickups::Pickup>> InventoryItem::SpawnPickup(const engine::Vector3& position, int32_t number) {
+    if (!pickup) {
+        engine::Log::Error("item " + name + " (" + itemID + ") has no pickup template: nothing dropped");
+        return {};
+    }
+    engine::Engine* eng = engine::Engine::Current();
+    engine::GameObject* go = pickup->Instantiate(*eng, position, engine::Quaternion(1, 0, 0, 0));
+    auto* p = go ? go->GetComponent<Pickups::Pickup>() : nullptr;
+    if (!p) {
+        if (go) eng->Destroy(go);
+        engine::Log::Error("the pickup template " + pickup->File() + " of item " + name + " has no Pickup at its root");
+        return {};
+    }
+    p->Setup(weak_from_this().lock(), number);
+    return {engine::Ref<Pickups::Pickup>(p)};
+}
 
 }  // namespace VantorGame::Inventories

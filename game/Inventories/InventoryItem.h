@@ -4,15 +4,22 @@
 // below Resources.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Reflect.h"
 #include "engine/data/Prefab.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Sprite.h"
+
+namespace VantorGame::Pickups {
+class Pickup;
+}
 
 namespace VantorGame::Inventories {
 
-class InventoryItem : public engine::Asset {
+class InventoryItem : public engine::Asset, public std::enable_shared_from_this<InventoryItem> {
 public:
     /// Unique over all item assets; the save file refers to items only by it.
     std::string itemID;
@@ -35,6 +42,10 @@ public:
     /// Forgets the catalogue so the next lookup builds it again from the current
     /// assets (a new assets folder; tests).
     static void ResetCatalogue();
+
+    /// One copy of the `pickup` template at `position`, set up with this item and `number`;
+    /// empty (error logged) when the item has no pickup template or it does not build.
+    std::vector<engine::Ref<Pickups::Pickup>> SpawnPickup(const engine::Vector3& position, int32_t number);
 
     const std::shared_ptr<engine::Sprite>& GetIcon() const { return icon; }
     const std::string& GetItemID() const { return itemID; }

@@ -8,10 +8,6 @@ namespace VantorGame::Inventories {
 
 PackBase::PackBase() : numPoints([this] { return GetInitialNumPoints(); }) {}
 
-PackBase::PackBase(const PackBase& o)
-    : Component(o), ISaveable(o), startCount(o.startCount), OnChange(o.OnChange),
-      numPoints([this] { return GetInitialNumPoints(); }) {}
-
 void PackBase::Reflect(engine::Reflector& r) {
     r.Field("startCount", startCount);
     r.Field("OnChange", OnChange);

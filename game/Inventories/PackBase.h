@@ -15,8 +15,6 @@ public:
     engine::Event<> OnChange;
 
     PackBase();
-    /// A copy starts unset again: its count comes from its own start-up or restore.
-    PackBase(const PackBase& other);
 
     void Reflect(engine::Reflector& r) override;
     /// Fills a count that no restore has set.

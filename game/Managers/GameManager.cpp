@@ -14,10 +14,6 @@ namespace VantorGame::Managers {
 using Instances = Tarnix::Shared::SingleInstance<GameManager>;
 using Shared::GameOver;
 
-GameManager::GameManager(const GameManager& o)
-    : Component(o), finishHealthObj(o.finishHealthObj), OnGameStart(o.OnGameStart), OnGameWin(o.OnGameWin),
-      OnGameFail(o.OnGameFail) {}
-
 GameManager* GameManager::Instance() { return Instances::Get(); }
 
 }  // namespace VantorGame::Managers
@@ -28,7 +24,20 @@ IPlayState* IPlayState::Instance() { return Managers::GameManager::Instance(); }
 
 namespace VantorGame::Managers {
 
+const engine::StateContract& GameManager::Contract() {
+    static const engine::StateContract contract{
+        .entry = States::Default,
+        .states = {States::Default, States::Started, States::Won, States::Failed},
+        .triggers = {Triggers::StartGame, Triggers::GameWin, Triggers::GameFail},
+        .steps = {{States::Default, Triggers::StartGame, States::Started},
+                  {States::Started, Triggers::GameWin, States::Won},
+                  {States::Started, Triggers::GameFail, States::Failed}},
+    };
+    return contract;
+}
+
 void GameManager::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("finishHealthObj", finishHealthObj);
     r.Field("OnGameStart", OnGameStart);
     r.Field("OnGameWin", OnGameWin);
@@ -74,15 +83,15 @@ int32_t GameManager::IsGameOver() const { return isGameOver; }
 bool GameManager::IsGamePause() const { return isGamePause; }
 
 void GameManager::StartGame() {
-    if (fsm) fsm->Fire("StartGame");
+    if (fsm) fsm->Fire(Triggers::StartGame);
 }
 
 void GameManager::OnGameWinHandler() {
-    if (isGameOver == GameOver::Running && fsm) fsm->Fire("GameWin");
+    if (isGameOver == GameOver::Running && fsm) fsm->Fire(Triggers::GameWin);
 }
 
 void GameManager::OnGameFailHandler() {
-    if (isGameOver == GameOver::Running && fsm) fsm->Fire("GameFail");
+    if (isGameOver == GameOver::Running && fsm) fsm->Fire(Triggers::GameFail);
 }
 
 void GameManager::GamePause() {
@@ -116,24 +125,24 @@ void GameManager::OnReviveAccepted() {
 
 void GameManager::OnEnterState(const engine::State& state) {
     const std::string& id = state.id;
-    if (id == "默认") {
+    if (id == States::Default) {
         isGameOver = GameOver::Running;
-    } else if (id == "游戏开始") {
+    } else if (id == States::Started) {
         engine::Time::SetTimeScale(1);
         isGameStart = true;
         OnGameStart.Invoke();
-    } else if (id == "游戏胜利") {
+    } else if (id == States::Won) {
         engine::Time::SetTimeScale(1);
         isGameOver = GameOver::Won;
         OnGameWin.Invoke();
-    } else if (id == "游戏失败") {
+    } else if (id == States::Failed) {
         engine::Time::SetTimeScale(1);
         isGameOver = GameOver::Failed;
         OnGameFail.Invoke();
-    } else if (id == "游戏暂停") {
+    } else if (id == States::Paused) {
         engine::Time::SetTimeScale(1);
         isGamePause = true;
-    } else if (id == "游戏恢复") {
+    } else if (id == States::Resumed) {
         engine::Time::SetTimeScale(1);
         isGamePause = false;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateContract.h"
 #include "engine/core/StateMachine.h"
 #include "game/Shared/IPlayState.h"
 
@@ -16,6 +17,24 @@ namespace VantorGame::Managers {
 
 class GameManager : public engine::Component, public Shared::IPlayState {
 public:
+    /// The phases of level play, as the authored graph names them.
+    struct States {
+        static constexpr const char* Default = "默认";
+        static constexpr const char* Started = "游戏开始";
+        static constexpr const char* Won = "游戏胜利";
+        static constexpr const char* Failed = "游戏失败";
+        static constexpr const char* Paused = "游戏暂停";
+        static constexpr const char* Resumed = "游戏恢复";
+    };
+    struct Triggers {
+        static constexpr const char* StartGame = "StartGame";
+        static constexpr const char* GameWin = "GameWin";
+        static constexpr const char* GameFail = "GameFail";
+    };
+    /// What the game flow relies on in its graph; which transitions pause and resume is
+    /// the level's own choice.
+    static const engine::StateContract& Contract();
+
     engine::Ref<Attributes::Health> finishHealthObj;
     engine::Event<> OnGameStart;
     engine::Event<> OnGameWin;
@@ -24,7 +43,6 @@ public:
     int32_t pauseCount = 0;
 
     GameManager() = default;
-    GameManager(const GameManager& other);
     /// The most recently created game flow; null once it is destroyed.
     static GameManager* Instance();
 

@@ -1,23 +1,92 @@
 #include "game/Managers/UIManager.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "game/Audios/AudioClips.h"
+#include "game/Audios/MusicManager.h"
+#include "game/Inventories/EquipLocation.h"
+#include "game/Inventories/EquipableItem.h"
+#include "game/Inventories/Equipment.h"
+#include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
-#include "game/Shared/SingleInstance.h"
+#include "game/Inventories/WeaponConfig.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/Levels/SavingWrapper.h"
+#include "game/Managers/GameManager.h"
 #include "game/UI/AimIcon.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
+#include "game/UI/ReviveUI.h"
+#include "game/Utils/GameUtils.h"
+#include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"
+#include "engine/data/Resources.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 
 namespace VantorGame::Managers {
 using Instances = Tarnix::Shared::SingleInstance<UIManager>;
+
+namespace {
+
+constexpr float kBubbleLife = 1.0f;
+/// How far a bubble rises in its life, in screen pixels of the reference height.
+constexpr float kBubbleRise = 90.0f;
+/// The pointing hand: rest, glide, rest, glide back.
+constexpr float kHandRest = 1.0f;
+constexpr float kHandGlide = 1.0f;
+
+/// Places a freshly made widget at a screen point. A rect transform places itself from
+/// its anchored position when it wakes, so this runs after the copy woke.
+void PlaceAt(engine::GameObject* go, const engine::Vector2& screen) {
+    if (auto* rt = go->GetComponent<engine::RectTransform>()) rt->SetPosition({screen, 0});
+    else go->transform()->SetPosition({screen, 0});
+}
+
+engine::GameObject* MakeAt(const std::shared_ptr<engine::Prefab>& prefab, const engine::Vector2& screen,
+                           engine::Transform* parent) {
+    if (!prefab) return nullptr;
+    auto* go = prefab->Instantiate(*engine::Engine::Current(), engine::Vector3(screen, 0),
+                                   engine::Quaternion(1, 0, 0, 0), parent);
+    if (go) PlaceAt(go, screen);
+    return go;
+}
+
+engine::Vector2 ScreenPointOf(const engine::Vector3& world) {
+    return engine::RectTransformUtility::WorldToScreenPoint(nullptr, world);
+}
+
+/// A float in its shortest default decimal form ("15", "12.5").
+std::string FloatText(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+bool IsOfferLine(const std::string& name) { return name.find("Pistol") != std::string::npos; }
+bool IsStartingWeapon(const std::string& name) { return name == "Pistol 1"; }
+
+Inventories::Inventory* SceneInventory() {
+    // The spy's own inventory first; any other in the scene as the catalogue says.
+    auto* eng = engine::Engine::Current();
+    if (auto* spy = eng->FindWithTag("Player"))
+        if (auto* inv = spy->GetComponent<Inventories::Inventory>()) return inv;
+    return eng->FindObjectOfType<Inventories::Inventory>();
+}
+
+}  // namespace
+
+int32_t UIManager::CurrentLevelPlayCount = 1;
 
 UIManager::UIManager() = default;
 UIManager::~UIManager() = default;
@@ -33,76 +102,368 @@ IUIPort* IUIPort::Instance() { return Managers::UIManager::Instance(); }
 namespace VantorGame::Managers {
 
 void UIManager::Reflect(engine::Reflector& r) {
-    r.Field("OnRevive", OnRevive);
-    r.Field("OnGiveUp", OnGiveUp);
-    r.Field("gamePage", gamePage);
-    r.Field("aimIconPrefab", aimIconPrefab);
     r.Field("mainUI", mainUI);
+    r.Field("mainPage", mainPage);
+    r.Field("gamePage", gamePage);
+    r.Field("shopPage", shopPage);
+    r.Field("levelFailPage", levelFailPage);
+    r.Field("branchPage", branchPage);
+    r.Field("moneyIcon", moneyIcon);
+    r.Field("keyIcon", keyIcon);
     r.Field("bubbleMoneyPrefab", bubbleMoneyPrefab);
     r.Field("bubbleTipsPrefab", bubbleTipsPrefab);
+    r.Field("btnBranchPrefab", btnBranchPrefab);
+    r.Field("branchHandPrefab", branchHandPrefab);
+    r.Field("btnShare", btnShare);
+    r.Field("reviveUI", reviveUI);
+    r.Field("adWeaponConfig", adWeaponConfig);
+    r.Field("OnRevive", OnRevive);
+    r.Field("OnGiveUp", OnGiveUp);
+    r.Field("gunUISTM", gunUISTM);
+    r.Field("gunDetailText", gunDetailText);
+    r.Field("gunLevelText", gunLevelText);
+    r.Field("avatarStage", avatarStage);
+    r.Field("aimIconPrefab", aimIconPrefab);
+    r.Method("OpenMainPage", &UIManager::OpenMainPage);
+    r.Method("OpenShopPage", &UIManager::OpenShopPage);
     r.Method("ShowReviveUI", &UIManager::ShowReviveUI);
     r.Method("ResumeGame", &UIManager::ResumeGame);
-    r.Method("PlaySound", &UIManager::PlaySound);
+    r.Method("NextLevel", &UIManager::NextLevel);
+    r.Method("ReloadLevel", &UIManager::ReloadLevel);
+    r.Method("StartLevel", &UIManager::StartLevel);
+    r.Method("CloseBossAlert", &UIManager::CloseBossAlert);
+    r.Method("StartGameWithPowerWeapon", &UIManager::StartGameWithPowerWeapon);
+    r.Method("AddGunItemToPlayer", &UIManager::AddGunItemToPlayer);
+    r.Method("OnButtonRateGameClick", &UIManager::OnButtonRateGameClick);
+    r.Method("PlayBtnSound", &UIManager::PlayBtnSound);
+    r.Method("PlaySound", static_cast<void (UIManager::*)(const std::string&)>(&UIManager::PlaySound));
+    r.Method("PlayMusic", static_cast<void (UIManager::*)(const std::string&)>(&UIManager::PlayMusic));
+    r.Method("PlayGameMusic", &UIManager::PlayGameMusic);
+    r.Method("ShowTipsBubbleTextAtCenter", &UIManager::ShowTipsBubbleTextAtCenter);
+    r.Method("ShowSignIn", &UIManager::ShowSignIn);
+    r.Method("ShowOnlineUI", &UIManager::ShowOnlineUI);
+    r.Method("ShowShareQuest", &UIManager::ShowShareQuest);
+    r.Method("ShowLevelStart", &UIManager::ShowLevelStart);
 }
 
 void UIManager::Awake() {
     Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
+    if (fsm) {
+        fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
+        fsm->onExit.AddListener(this, &UIManager::OnExitState);
+    }
+    // Every button below the interface clicks once, however the page was authored.
+    for (engine::Button* button : gameObject()->GetComponentsInChildren<engine::Button>(true)) {
+        button->onClick.RemoveListener(this, &UIManager::PlayBtnSound);
+        button->onClick.AddListener(this, &UIManager::PlayBtnSound);
+    }
+}
+
+void UIManager::Start() {
+    if (subscribed) return;
+    auto* gm = GameManager::Instance();
+    if (!gm) return;
+    subscribed = true;
+    gm->OnGameStart.AddListener(this, &UIManager::OnGameStartHandler);
+    gm->OnGameWin.AddListener(this, &UIManager::OnGameWinHandler);
+    gm->OnGameFail.AddListener(this, &UIManager::OnGameFailHandler);
+}
+
+// ---- page and level commands ----
+
+void UIManager::OpenMainPage() {
+    if (fsm) fsm->Fire(UITriggers::MainPage);
+}
+
+void UIManager::OpenShopPage() {
+    if (fsm) fsm->Fire(UITriggers::ShopPage);
 }
 
 void UIManager::ShowReviveUI() {
-    if (fsm) fsm->Fire("RevivePage");
+    if (fsm) fsm->Fire(UITriggers::RevivePage);
 }
 
 void UIManager::ResumeGame() {
-    if (fsm) fsm->Fire("Resume");
+    if (fsm) fsm->Fire(UITriggers::Resume);
 }
+
+void UIManager::NextLevel() {
+    if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->NextLevel();
+}
+
+void UIManager::ReloadLevel() {
+    if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->ReloadLevel();
+}
+
+void UIManager::StartLevel() {
+    if (auto* gm = GameManager::Instance(); gm && !gm->IsGameStart()) gm->StartGame();
+}
+
+void UIManager::CloseBossAlert() {
+    if (fsm) fsm->Fire(UITriggers::LevelStart);
+}
+
+void UIManager::StartGameWithPowerWeapon() {
+    engine::Ref<UIManager> self(this);
+    Utils::GameUtils::ADHelper::ShowVideo([self] {
+        UIManager* ui = self.Get();
+        if (!ui) return;
+        if (auto* spy = engine::Engine::Current()->FindWithTag("Player"))
+            if (auto* equipment = spy->GetComponent<Inventories::Equipment>(); equipment && ui->adWeaponConfig)
+                equipment->AddItem(Inventories::EquipLocation::Weapon, ui->adWeaponConfig);
+        if (auto* gm = GameManager::Instance()) gm->StartGame();
+    });
+}
+
+void UIManager::AddGunItemToPlayer() {
+    engine::Ref<UIManager> self(this);
+    Utils::GameUtils::ADHelper::ShowVideo([self] {
+        UIManager* ui = self.Get();
+        if (!ui) return;
+        if (ui->giftGunItem) {
+            if (auto* inv = SceneInventory()) inv->AddToFirstEmptySlot(ui->giftGunItem, 1);
+            if (auto* spy = engine::Engine::Current()->FindWithTag("Player"))
+                if (auto* equipment = spy->GetComponent<Inventories::Equipment>())
+                    equipment->AddItem(Inventories::EquipLocation::Weapon, ui->giftGunItem);
+        }
+        ui->ReloadLevel();
+    });
+}
+
+void UIManager::OnButtonRateGameClick() {
+    engine::Log::Info("调用评价");
+}
+
+// ---- game flow handlers ----
+
+void UIManager::OnGameStartHandler() {
+    if (Levels::LevelsManager::Instance() && Levels::LevelsManager::IsBossLevel()) {
+        if (auto* gm = GameManager::Instance()) gm->GamePause();
+        if (fsm) fsm->Fire(UITriggers::BossAlert);
+        return;
+    }
+    if (fsm) fsm->Fire(UITriggers::LevelStart);
+}
+
+void UIManager::OnGameWinHandler() {
+    if (fsm) fsm->Fire(UITriggers::LevelWin);
+}
+
+void UIManager::OnGameFailHandler() {
+    if (fsm) fsm->Fire(UITriggers::LevelFail);
+}
+
+// ---- page machine ----
+
+void UIManager::OnExitState(const engine::State& s) {
+    engine::Log::Info(gameObject()->name + " 退出状态：" + s.id);
+    isExitFromGameOver = !(s.id == UIStates::GameShop || s.id == UIStates::BranchPage);
+}
+
+bool UIManager::IsExitFromLevelOverNotFirstLoad() const {
+    return isExitFromGameOver && CurrentLevelPlayCount < 1;
+}
+
+void UIManager::SetActive(const engine::Ref<engine::Transform>& t, bool active) {
+    if (auto* tr = t.Get()) tr->gameObject()->SetActive(active);
+}
+
+void UIManager::UpdateAllUIView() {
+    SetActive(mainPage, false);
+    SetActive(gamePage, false);
+    SetActive(levelFailPage, false);
+    SetActive(branchPage, false);
+    if (auto* revive = reviveUI.Get()) revive->gameObject()->SetActive(false);
+    SetActive(moneyIcon, false);
+    SetActive(keyIcon, false);
+    SetActive(shopPage, false);
+}
+
+engine::Routine UIManager::MainPageNextFrame() {
+    co_await engine::EndOfFrame{};
+    OpenMainPage();
+}
+
+void UIManager::OnEnterState(const engine::State& s) {
+    engine::Log::Info(gameObject()->name + " 进入状态：" + s.id);
+    UpdateAllUIView();
+    const std::string& id = s.id;
+    if (id == UIStates::Default) {
+        StartCoroutine(MainPageNextFrame());
+    } else if (id == UIStates::MainPage) {
+        PlayMusic(Audios::Clips::kLevelMusic, true);
+        ShowOnlineUI();
+        if (IsExitFromLevelOverNotFirstLoad()) {
+            engine::Log::Info("从关卡失败/成功退出到界面。");
+            // The sign-in opens here on its daily quest node ("每日签到"), once the daily
+            // quests are kept in the scene.
+            ShowLotter2();
+        }
+        SetActive(mainPage, true);
+        SetActive(moneyIcon, true);
+    } else if (id == UIStates::LevelStart) {
+        if (auto* gm = GameManager::Instance()) gm->GameResume();
+        if (!IsExitFromLevelOverNotFirstLoad()) {
+            ShowLevelStart();
+        } else {
+            engine::Ref<UIManager> self(this);
+            ShowSkinSuiteUI([self](bool) {
+                if (auto* ui = self.Get()) ui->ShowLevelStart();
+            });
+        }
+    } else if (id == UIStates::GameContinue) {
+        PlayGameMusic();
+        SetActive(gamePage, true);
+        SetActive(moneyIcon, true);
+    } else if (id == UIStates::BranchPage) {
+        SetActive(branchPage, true);
+    } else if (id == UIStates::RevivePage) {
+        SetActive(moneyIcon, true);
+        if (auto* revive = reviveUI.Get()) {
+            revive->gameObject()->SetActive(true);
+            // By identity, so a press reaches this manager once however often the page opened.
+            revive->OnGiveUp.RemoveListener(this, &UIManager::ForwardGiveUp);
+            revive->OnGiveUp.AddListener(this, &UIManager::ForwardGiveUp);
+            revive->OnRevive.RemoveListener(this, &UIManager::ForwardRevive);
+            revive->OnRevive.AddListener(this, &UIManager::ForwardRevive);
+        }
+    } else if (id == UIStates::LevelWin) {
+        --CurrentLevelPlayCount;
+        CallLevelWin();
+        ShowShareQuest();
+        SetActive(moneyIcon, true);
+    } else if (id == UIStates::LevelFail) {
+        --CurrentLevelPlayCount;
+        RunLevelFail();
+        ShowShareQuest();
+        SetActive(moneyIcon, true);
+    } else if (id == UIStates::GameShop) {
+        SetActive(shopPage, true);
+    }
+}
+
+void UIManager::ForwardRevive() { OnRevive.Invoke(); }
+void UIManager::ForwardGiveUp() { OnGiveUp.Invoke(); }
+
+void UIManager::ShowLevelStart() {
+    PlayGameMusic();
+    SetActive(gamePage, true);
+    SetActive(moneyIcon, true);
+    engine::Log::Info("开始录屏");
+}
+
+// ---- branch choice ----
 
 void UIManager::ShowBranchPageAt(std::function<void(int32_t)> action, std::vector<engine::Vector3> poses) {
     branchAction = std::move(action);
-    branchPoses = std::move(poses);
-    if (fsm) fsm->Fire("BranchPage");
+    branchPoses = poses;
+    engine::Transform* parent = branchPage.Get();
+    for (const engine::Vector3& pos : poses) {
+        engine::GameObject* go = MakeAt(btnBranchPrefab, ScreenPointOf(pos), parent);
+        if (!go) continue;
+        auto* button = go->GetComponentInChildren<engine::Button>(true);
+        if (!button) continue;
+        engine::Ref<UIManager> self(this);
+        engine::Ref<engine::Button> pressed(button);
+        button->onClick.AddListener([self, pressed] {
+            if (auto* ui = self.Get()) ui->OnBranchButton(pressed.Get());
+        });
+        // Made after Awake wired the others: it clicks like every other button.
+        button->onClick.AddListener(this, &UIManager::PlayBtnSound);
+    }
+    if (poses.size() >= 2 && branchHandPrefab) {
+        const engine::Vector2 a = ScreenPointOf(poses[0]);
+        const engine::Vector2 b = ScreenPointOf(poses[1]);
+        if (branchHand) engine::Destroy(branchHand.Get());
+        engine::GameObject* hand = MakeAt(branchHandPrefab, a, parent);
+        branchHand = engine::Ref<engine::GameObject>(hand);
+        if (hand) {
+            engine::Transform* t = hand->transform();
+            branchHandTween = engine::Tweens::Sequence();
+            branchHandTween->AppendInterval(kHandRest)
+                ->Append(engine::Tweens::DOMove(t, engine::Vector3(b, 0), kHandGlide)->SetEase(engine::Ease::InOutQuad))
+                ->AppendInterval(kHandRest)
+                ->Append(engine::Tweens::DOMove(t, engine::Vector3(a, 0), kHandGlide)->SetEase(engine::Ease::InOutQuad))
+                ->SetLoops(-1)
+                ->SetTarget(t);
+        }
+    }
+    if (fsm) fsm->Fire(UITriggers::BranchPage);
+}
+
+void UIManager::OnBranchButton(engine::Button* pressed) {
+    // One answer per page: a second press in the same frame finds the choice gone.
+    if (!branchAction) return;
+    std::vector<engine::Button*> buttons;
+    if (auto* page = branchPage.Get())
+        for (engine::Button* b : page->gameObject()->GetComponentsInChildren<engine::Button>(false))
+            if (!b->gameObject()->IsDestroying()) buttons.push_back(b);
+    auto it = std::find(buttons.begin(), buttons.end(), pressed);
+    const int32_t index = it == buttons.end() ? 0 : int32_t(it - buttons.begin());
+    auto action = std::move(branchAction);
+    branchAction = nullptr;
+    action(index);
+    for (engine::Button* b : buttons) engine::Destroy(b->gameObject());
+    if (branchHand) engine::Destroy(branchHand.Get());
+    branchHand.Reset();
+    branchHandTween.reset();
+    if (fsm) fsm->Fire(UITriggers::LevelStart);
 }
 
 std::function<void(int32_t)> UIManager::TakeBranchAction() {
-    auto action = std::move(branchAction);
-    branchAction = nullptr;
-    return action;
-}
-
-void UIManager::PlaySound(const std::string& sName) {
-    const std::string path = "Audios/" + sName;
-    auto* audio = engine::AudioSystem::Current();
-    auto clip = audio ? audio->LoadClip(path) : nullptr;
-    if (!clip) {
-        engine::Log::Error("音频在Resource中不存在,请检查音频资源--path" + path);
-        return;
-    }
-    if (!soundSource) {
-        auto* source = gameObject()->GetComponent<engine::AudioSource>();
-        if (!source) {
-            source = gameObject()->AddComponent<engine::AudioSource>();
-            source->SetPlayOnAwake(false);
+    if (!branchAction) return nullptr;
+    engine::Ref<UIManager> self(this);
+    return [self](int32_t index) {
+        UIManager* ui = self.Get();
+        if (!ui || !ui->branchAction) return;
+        std::vector<engine::Button*> buttons;
+        if (auto* page = ui->branchPage.Get())
+            for (engine::Button* b : page->gameObject()->GetComponentsInChildren<engine::Button>(false))
+                if (!b->gameObject()->IsDestroying()) buttons.push_back(b);
+        if (index >= 0 && index < int32_t(buttons.size())) {
+            ui->OnBranchButton(buttons[size_t(index)]);
+            return;
         }
-        soundSource = engine::Ref<engine::AudioSource>(source);
-    }
-    soundSource->PlayOneShot(clip);
+        // A page without buttons (no template): answer the choice all the same.
+        auto action = std::move(ui->branchAction);
+        ui->branchAction = nullptr;
+        action(index);
+        if (ui->fsm) ui->fsm->Fire(UITriggers::LevelStart);
+    };
 }
 
-void UIManager::ShowAimIconAt(engine::Transform* target) {
-    if (aimIconObj) engine::Destroy(aimIconObj.Get());
-    aimIconObj.Reset();
-    if (!target || !aimIconPrefab) return;
-    engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(nullptr, target->position() + engine::math::Up);
-    auto* marker = aimIconPrefab->Instantiate(*engine::Engine::Current(), engine::Vector3(screen, 0),
-                                              engine::Quaternion(1, 0, 0, 0), gamePage.Get());
-    if (!marker) return;
-    aimIconObj = engine::Ref<engine::GameObject>(marker);
-    if (auto* aim = marker->GetComponent<UI::AimIcon>()) aim->SetTarget(target);
+// ---- sound and music ----
+
+void UIManager::PlayBtnSound() { PlaySound(Audios::Clips::kButton); }
+
+// Every wrapper hands "Audios/" + name to the music manager, which plays and caches it.
+void UIManager::PlaySound(const std::string& sName) {
+    if (auto* m = Audios::MusicManager::Instance()) m->PlaySound(Audios::MusicManager::ClipPath(sName));
 }
+
+void UIManager::PlaySound(const std::string& sName, float /*volume*/, float /*pitch*/) { PlaySound(sName); }
+
+void UIManager::PlayMusic(const std::string& sName) { PlayMusic(sName, true); }
+
+void UIManager::PlayMusic(const std::string& sName, bool isLoop) {
+    currentMusic = Audios::MusicManager::ClipPath(sName);
+    if (auto* m = Audios::MusicManager::Instance()) m->PlayMusic(currentMusic, isLoop);
+}
+
+void UIManager::PlayGameMusic() {
+    const bool boss = Levels::LevelsManager::Instance() && Levels::LevelsManager::IsBossLevel();
+    PlayMusic(boss ? Audios::Clips::kBossMusic : Audios::Clips::kLevelMusic, true);
+}
+
+void UIManager::Play3dSound(const std::string& sName, const engine::Vector3& pos) {
+    if (auto* m = Audios::MusicManager::Instance()) m->Play3dSound(Audios::MusicManager::ClipPath(sName), pos);
+}
+
+// ---- screen texts ----
 
 void UIManager::ShowMoneyBubbleTextAt(engine::Vector3 worldPos, const std::string& text) {
-    PlaySound("获得钞票");
+    PlaySound(Audios::Clips::kMoney);
     ShowBubbleTextAt(bubbleMoneyPrefab, worldPos, text);
 }
 
@@ -113,33 +474,172 @@ void UIManager::ShowTipsBubbleTextAt(engine::Vector3 worldPos, const std::string
 void UIManager::ShowTipsBubbleTextAtCenter(const std::string& text) { ShowBubbleTextAtCenter(bubbleTipsPrefab, text); }
 
 namespace {
-void PlaceBubble(const std::shared_ptr<engine::Prefab>& bubble, engine::Vector3 screen, engine::Transform* parent,
-                 const std::string& text) {
-    if (!bubble) return;
-    auto* shown = bubble->Instantiate(*engine::Engine::Current(), screen, engine::Quaternion(1, 0, 0, 0), parent);
-    if (!shown) return;
-    if (auto* label = shown->GetComponentInChildren<engine::Text>()) label->text = text;
-    engine::Destroy(shown, 1.0f);
+engine::GameObject* Bubble(const std::shared_ptr<engine::Prefab>& prefab, const engine::Vector2& screen,
+                           engine::Transform* parent, const std::string& text) {
+    engine::GameObject* go = MakeAt(prefab, screen, parent);
+    if (!go) return nullptr;
+    if (auto* label = go->GetComponentInChildren<engine::Text>(true)) label->text = text;
+    // It drifts up as it goes; the scale keeps the drift the same on every screen.
+    const float rise = kBubbleRise * go->transform()->lossyScale().y;
+    engine::Tweens::DOMoveY(go->transform(), screen.y + rise, kBubbleLife)->SetTarget(go->transform());
+    engine::Destroy(go, kBubbleLife);
+    return go;
 }
 }  // namespace
 
-void UIManager::ShowBubbleTextAt(const std::shared_ptr<engine::Prefab>& bubble, engine::Vector3 worldPos,
-                                 const std::string& text) {
-    engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(nullptr, worldPos);
-    PlaceBubble(bubble, engine::Vector3(screen, 0), mainUI.Get(), text);
+engine::GameObject* UIManager::ShowBubbleTextAt(const std::shared_ptr<engine::Prefab>& prefab,
+                                                const engine::Vector3& worldPos, const std::string& text) {
+    return Bubble(prefab, ScreenPointOf(worldPos), mainUI.Get(), text);
 }
 
-void UIManager::ShowBubbleTextAtCenter(const std::shared_ptr<engine::Prefab>& bubble, const std::string& text) {
-    // Halved in whole pixels, as the bubble's layout expects.
-    engine::Vector3 centre(float(engine::Screen::width() / 2), float(engine::Screen::height() / 2), 0);
-    PlaceBubble(bubble, centre, mainUI.Get(), text);
+engine::GameObject* UIManager::ShowBubbleTextAtCenter(const std::shared_ptr<engine::Prefab>& prefab,
+                                                      const std::string& text) {
+    const engine::Vector2 centre(float(engine::Screen::width() / 2), float(engine::Screen::height() / 2));
+    return Bubble(prefab, centre, mainUI.Get(), text);
+}
+
+void UIManager::ShowAimIconAt(engine::Transform* target) {
+    if (aimIconObj) engine::Destroy(aimIconObj.Get());
+    aimIconObj.Reset();
+    if (!target || !aimIconPrefab) return;
+    engine::GameObject* marker = MakeAt(aimIconPrefab, ScreenPointOf(target->position() + engine::math::Up), gamePage.Get());
+    if (!marker) return;
+    aimIconObj = engine::Ref<engine::GameObject>(marker);
+    if (auto* aim = marker->GetComponent<UI::AimIcon>()) aim->SetTarget(target);
 }
 
 void UIManager::ShowAddMoneyEffect(int32_t money) {
-    // The flying-coins burst towards the balance joins here once the collect effect exists.
-    if (auto* purse = gameObject()->GetEngine()->FindObjectOfType<Inventories::Purse>())
-        purse->UpdateCount(float(money));
-    PlaySound("获得钞票");
+    auto* eng = engine::Engine::Current();
+    if (auto* purse = eng->FindObjectOfType<Inventories::Purse>()) purse->UpdateCount(float(money));
+    PlaySound(Audios::Clips::kMoney);
+}
+
+// ---- pop-up entry points ----
+// The pop-ups themselves arrive with their own pages; until a page is in the scene its
+// entry point logs what it would open and runs nothing.
+
+void UIManager::ShowSignIn() { engine::Log::Info("显示签到"); }
+
+void UIManager::ShowLotter() { ShowLotter(nullptr); }
+
+void UIManager::ShowLotter(std::function<void()> /*callBack*/) { engine::Log::Info("显示摇奖"); }
+
+void UIManager::ShowLotter2(std::function<void()> /*action*/) { engine::Log::Info("抽宝箱"); }
+
+void UIManager::ShowFlopBox() { ShowFlopBox(nullptr); }
+
+void UIManager::ShowFlopBox(std::function<void()> /*callBack*/) { engine::Log::Info("显示翻牌"); }
+
+void UIManager::ShowOnlineUI() { engine::Log::Info("显示在线"); }
+
+void UIManager::ShowShareUI() { ShowShareUI(nullptr); }
+
+void UIManager::ShowShareUI(std::function<void()> action) {
+    engine::Log::Info("弹分享");
+    if (auto* b = btnShare.Get()) b->gameObject()->SetActive(false);
+    engine::Ref<UIManager> self(this);
+    ShowRateUI([self, action] {
+        if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(1000);
+        if (action) action();
+    });
+}
+
+void UIManager::ShowRateUI(std::function<void()> /*action*/) {}
+
+void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
+    engine::Log::Info("显示皮肤界面");
+    // No skin to offer until the shop is in the scene.
+    if (action) action(false);
+}
+
+void UIManager::ShowShareQuest() {}
+
+// ---- level results ----
+
+void UIManager::CallLevelWin() {
+    PlaySound(Audios::Clips::kLevelWin);
+    engine::Ref<UIManager> self(this);
+    ShowFlopBox([self] {
+        if (auto* ui = self.Get()) ui->NextLevel();
+    });
+}
+
+void UIManager::RunLevelFail() {
+    if (HasAllWeapon()) {
+        engine::Ref<UIManager> self(this);
+        ShowLotter([self] {
+            if (auto* ui = self.Get()) ui->ReloadLevel();
+        });
+        // No roulette pop-up in the scene yet: the failed page, every weapon owned,
+        // offers the retry.
+        UpdateFailPage();
+        return;
+    }
+    UpdateFailPage();
+}
+
+std::vector<std::shared_ptr<Inventories::WeaponConfig>> UIManager::WeaponCatalogue() {
+    return engine::Resources::LoadAll<Inventories::WeaponConfig>("Items");
+}
+
+bool UIManager::HasAllWeapon() {
+    Inventories::Inventory* inv = SceneInventory();
+    for (const auto& weapon : WeaponCatalogue()) {
+        if (!IsOfferLine(weapon->name) || IsStartingWeapon(weapon->name)) continue;
+        if (!inv || !inv->HasItem(weapon)) return false;
+    }
+    return true;
+}
+
+void UIManager::UpdateFailPage() {
+    SetActive(levelFailPage, true);
+    if (currentAvatarUI) engine::Destroy(currentAvatarUI.Get());
+    currentAvatarUI.Reset();
+    giftGunItem.reset();
+
+    Inventories::Inventory* inv = SceneInventory();
+    const auto catalogue = WeaponCatalogue();
+    int32_t count = 0;
+    std::vector<std::shared_ptr<Inventories::WeaponConfig>> line;
+    std::shared_ptr<Inventories::WeaponConfig> previous, offered;
+    for (const auto& weapon : catalogue) {
+        if (IsOfferLine(weapon->name)) {
+            ++count;
+            line.push_back(weapon);
+            if (!IsStartingWeapon(weapon->name) && !(inv && inv->HasItem(weapon))) {
+                offered = weapon;
+                break;
+            }
+        }
+        previous = weapon;
+    }
+    auto showModel = [this](const std::shared_ptr<Inventories::WeaponConfig>& weapon) {
+        if (!weapon || !weapon->modelUI) return;
+        engine::GameObject* model = weapon->modelUI->Instantiate(*engine::Engine::Current(), avatarStage.Get());
+        currentAvatarUI = engine::Ref<engine::GameObject>(model);
+    };
+
+    if (offered) {
+        giftGunItem = offered;
+        showModel(offered);
+        if (auto* stm = gunUISTM.Get()) stm->Fire(UITriggers::HasWeapon);
+        if (!previous) {
+            engine::Log::Info("当前武器不存在！");
+            return;
+        }
+        if (auto* t = gunLevelText.Get()) t->text = std::to_string(count);
+        if (auto* t = gunDetailText.Get())
+            t->text = "伤害：" + FloatText(previous->weaponDamage) + "    " + FloatText(offered->weaponDamage);
+        return;
+    }
+    if (line.empty()) {
+        engine::Log::Info("新武器不存在！");
+        return;
+    }
+    showModel(line.back());
+    if (auto* stm = gunUISTM.Get()) stm->Fire(UITriggers::NoWeapon);
+    if (auto* t = gunLevelText.Get()) t->text = std::to_string(count);
+    if (auto* t = gunDetailText.Get()) t->text = "已拥有";
 }
 
 }  // namespace VantorGame::Managers

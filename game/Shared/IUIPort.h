@@ -1,5 +1,5 @@
 #pragma once
-// What the rest of the game asks of the level's interface: interface sounds, the aim
+// What the rest of the game asks of the level's interface: sounds and music, the aim
 // marker, the branch page, the bubble texts and the money effect. The UI manager
 // implements it; components outside the managers reach it through IUIPort::Instance().
 #include <cstdint>
@@ -24,6 +24,14 @@ public:
 
     /// Plays the interface sound "Audios/" + sName once (a missing clip is logged).
     virtual void PlaySound(const std::string& sName) = 0;
+    /// Plays the button click.
+    virtual void PlayBtnSound() = 0;
+    /// Plays the looping music "Audios/" + sName (replacing the music playing).
+    virtual void PlayMusic(const std::string& sName) = 0;
+    /// The level's music: the boss music on a boss level.
+    virtual void PlayGameMusic() = 0;
+    /// Plays "Audios/" + sName once at a world position.
+    virtual void Play3dSound(const std::string& sName, const engine::Vector3& pos) = 0;
     /// Replaces the aim marker by one that follows `target` (none: just removes it).
     virtual void ShowAimIconAt(engine::Transform* target) = 0;
     /// Opens the branch page, one choice per world position; `action` gets the chosen index.

@@ -8,15 +8,6 @@ namespace VantorGame::Stats {
 
 BaseStats::BaseStats() : currentLevel([this] { return CalculateLevel(); }) {}
 
-// The level holder's initialiser must point at the copy, not the original.
-BaseStats::BaseStats(const BaseStats& o)
-    : Component(o),
-      startingLevel(o.startingLevel),
-      characterClass(o.characterClass),
-      progression(o.progression),
-      shouldUseModifiers(o.shouldUseModifiers),
-      currentLevel([this] { return CalculateLevel(); }) {}
-
 void BaseStats::Reflect(engine::Reflector& r) {
     r.Field("startingLevel", startingLevel);
     r.Field("characterClass", characterClass);

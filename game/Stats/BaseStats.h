@@ -17,7 +17,6 @@ public:
     bool shouldUseModifiers = false;
 
     BaseStats();
-    BaseStats(const BaseStats& other);
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;

@@ -21,6 +21,8 @@ protected:
         config.preferGles = gles;
         config.hidden = true;
         config.vsync = false;
+        // Pictures are compared on one fixed setting, whatever the player chose.
+        config.multisampling = 4;
         std::string error;
         ASSERT_TRUE(app.Start(world.engine(), config, error)) << error;
     }

@@ -55,7 +55,7 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
         return false;
     };
     for (auto& t : s.g.log().Texts())
-        if (t != "正在加载..." && !isServiceLine(t)) lines.push_back(t);
+        if (t != "正在加载..." && !isServiceLine(t) && !t.starts_with("Loading to ")) lines.push_back(t);
     EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:5", "循环关卡映射2:6",
                                                "创建：Level 16 关"}));
     auto* lm = VantorGame::Levels::LevelsManager::Instance();

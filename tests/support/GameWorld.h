@@ -39,11 +39,15 @@ public:
     const std::string& root() const { return database->Root(); }
     /// Analytics calls made through the services layer during the test.
     RecordingAnalyticsProvider& analytics() { return *recorder; }
+    /// The data folder of this world (saves, preferences): a scratch one, so no test
+    /// reads or writes the player's real saves.
+    const std::filesystem::path& DataFolder() const { return data.dir; }
 
 private:
     void Build(void (*registerTypes)(ComponentRegistry&, AssetRegistry&), const std::string& root, float dt,
                bool writeBuildList);
 
+    ScopedDataDir data;
     TempFolder folder;
     ComponentRegistry components;
     AssetRegistry assetTypes;

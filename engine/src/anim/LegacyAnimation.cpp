@@ -31,9 +31,6 @@ struct Accumulated {
 
 }  // namespace
 
-LegacyAnimation::LegacyAnimation(const LegacyAnimation& other)
-    : Component(other), clips(other.clips), clip(other.clip), playAutomatically(other.playAutomatically) {}
-
 void LegacyAnimation::Reflect(Reflector& r) {
     r.Field("clips", clips);
     r.Field("clip", clip);

@@ -22,20 +22,6 @@ void TrackBinding::Reflect(Reflector& r) {
     r.Field("target", target);
 }
 
-PlayableDirector::PlayableDirector(const PlayableDirector& other)
-    : Component(other),
-      playableAsset(other.playableAsset),
-      playOnAwake(other.playOnAwake),
-      extrapolationMode(other.extrapolationMode),
-      timeUpdateMode(other.timeUpdateMode),
-      initialTime(other.initialTime),
-      references(other.references),
-      bindings(other.bindings),
-      played(other.played),
-      paused(other.paused),
-      stopped(other.stopped),
-      currentTime(other.initialTime) {}
-
 void PlayableDirector::Reflect(Reflector& r) {
     r.Field("playableAsset", playableAsset);
     r.Field("playOnAwake", playOnAwake);

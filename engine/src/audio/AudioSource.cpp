@@ -10,16 +10,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clipAsset(other.clipAsset),
-      looping(other.looping),
-      gain(other.gain),
-      autoPlay(other.autoPlay),
-      blend(other.blend),
-      nearDistance(other.nearDistance),
-      farDistance(other.farDistance) {}
-
 AudioSource::~AudioSource() {
     // Normally OnDestroy has unregistered already; this covers a source never attached.
     if (!registered) return;

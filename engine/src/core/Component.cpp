@@ -1,13 +1,11 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/CopyFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
-
-Component::Component(const Component& other)
-    : Object(other), typeName(other.typeName), cloneFn(other.cloneFn), enabledSelf(other.enabledSelf) {}
 
 Component::~Component() = default;
 
@@ -48,10 +46,14 @@ void Component::StopAllCoroutines() {
 }
 
 std::unique_ptr<Component> Component::Clone() const {
-    if (!cloneFn) return nullptr;
-    auto copy = cloneFn(*this);
+    if (!makeFn) return nullptr;
+    std::unique_ptr<Component> copy = makeFn();
+    // Reflect only reads the source's fields.
+    CopyReflectedFields(const_cast<Component&>(*this), *copy);
+    copy->CopyMadeDataFrom(*this);
     copy->typeName = typeName;
-    copy->cloneFn = cloneFn;
+    copy->makeFn = makeFn;
+    copy->enabledSelf = enabledSelf;
     return copy;
 }
 

@@ -10,7 +10,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
     if (it == entries.end()) return nullptr;
     auto c = it->second.factory();
     c->typeName = name;
-    c->cloneFn = it->second.cloner;
+    c->makeFn = it->second.maker;
     return c;
 }
 

@@ -11,9 +11,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     transformPtr = t.get();
     t->owner = this;
     t->typeName = "Transform";
-    SetCloner(t.get(), [](const Component& src) -> std::unique_ptr<Component> {
-        return std::make_unique<Transform>(static_cast<const Transform&>(src));
-    });
+    SetMaker(t.get(), []() -> std::unique_ptr<Component> { return std::make_unique<Transform>(); });
     components.push_back(std::move(t));
 }
 
@@ -44,8 +42,8 @@ GameObject* GameObject::Parent() const {
     return p ? p->gameObject() : nullptr;
 }
 
-void GameObject::SetCloner(Component* c, std::unique_ptr<Component> (*fn)(const Component&)) {
-    if (!c->cloneFn) c->cloneFn = fn;
+void GameObject::SetMaker(Component* c, std::unique_ptr<Component> (*fn)()) {
+    if (!c->makeFn) c->makeFn = fn;
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

@@ -9,9 +9,6 @@
 
 namespace engine {
 
-Transform::Transform(const Transform& other)
-    : Component(other), localPos(other.localPos), localRot(other.localRot), localScl(other.localScl) {}
-
 void Transform::Reflect(Reflector& r) {
     r.Field("position", localPos);
     r.Field("rotation", localRot);

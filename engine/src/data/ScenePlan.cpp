@@ -6,6 +6,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/StateContract.h"
 #include "engine/core/StateMachine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Prefab.h"
@@ -150,14 +152,25 @@ void Planner::PlanObject(const Json& j, FileScope& scope, const std::string& par
     if (children != j.end()) {
         if (!children->is_array()) {
             Error(scope, ObjectLabel(out, scope), "children", "expected an array of objects, got " + Describe(*children));
-        } else {
+        } else if (EnterChildren(scope, out)) {
             out.children.reserve(children->size());
             for (auto& c : *children) {
                 out.children.emplace_back();
                 PlanObject(c, scope, out.path, out.children.back());
             }
+            --objectDepth;
         }
     }
+}
+
+bool Planner::EnterChildren(const FileScope& scope, const ObjectPlan& out) {
+    if (objectDepth >= kMaxObjectDepth) {
+        Error(scope, ObjectLabel(out, scope), "children",
+              "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (prefab instances included)");
+        return false;
+    }
+    ++objectDepth;
+    return true;
 }
 
 void Planner::PlanComponents(const Json& list, FileScope& scope, ObjectPlan& out) {
@@ -203,6 +216,7 @@ void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& p
                             : "prefab instance " + (parentPath.empty() ? std::string("at the root") : "under '" + parentPath + "'");
     if (!ref.is_string()) return Error(scope, label, "prefab", "expected a prefab path, got " + Describe(ref));
     const std::string& prefabPath = ref.get_ref<const std::string&>();
+    if (std::string why; db.RefusesPath(prefabPath, &why)) return Error(scope, label, "prefab", "prefab refused: " + why);
     if (std::find(prefabStack.begin(), prefabStack.end(), prefabPath) != prefabStack.end())
         return Error(scope, label, "prefab", "prefab '" + prefabPath + "' contains an instance of itself");
     std::vector<LoadError> prefabErrors;
@@ -238,11 +252,12 @@ void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& p
     if (children != j.end()) {
         if (!children->is_array()) {
             Error(scope, ObjectLabel(out, scope), "children", "expected an array of objects, got " + Describe(*children));
-        } else {
+        } else if (EnterChildren(scope, out)) {
             for (auto& c : *children) {
                 out.children.emplace_back();
                 PlanObject(c, scope, out.path, out.children.back());
             }
+            --objectDepth;
         }
     }
 }
@@ -361,6 +376,7 @@ public:
             auto* sm = dynamic_cast<StateMachine*>(c.built);
             if (sm && plan.errors.size() == before) CheckStateMachine(*sm, p, c);
         }
+        if (plan.checkContracts) CheckContracts(p);
         for (auto& child : p.children) Fill(child);
     }
 
@@ -387,6 +403,33 @@ private:
             if (t.from != StateMachine::AnyState && !known(t.from)) fail(f + ".from", "unknown state '" + t.from + "'");
             if (!known(t.to)) fail(f + ".to", "unknown state '" + t.to + "'");
             if (t.trigger.empty()) fail(f + ".trigger", "a transition needs a trigger");
+        }
+    }
+
+    struct ContractCollector : Reflector {
+        std::vector<StateContract> found;
+        void MachineContract(const StateContract& c) override { found.push_back(c); }
+    };
+
+    // The graph is reported where it was last written (a scene overriding a prefab's
+    // transitions owns the fault), else where the component was.
+    void CheckContracts(const ObjectPlan& p) {
+        const ComponentPlan* machinePlan = nullptr;
+        for (auto& c : p.components)
+            if (dynamic_cast<StateMachine*>(c.built)) {
+                machinePlan = &c;
+                break;
+            }
+        for (auto& c : p.components) {
+            ContractCollector collector;
+            c.built->Reflect(collector);
+            if (collector.found.empty()) continue;
+            const ComponentPlan& where = machinePlan ? *machinePlan : c;
+            const FileScope& scope = where.sources.empty() ? *p.scope : *where.sources.back().scope;
+            auto* machine = machinePlan ? dynamic_cast<const StateMachine*>(machinePlan->built) : nullptr;
+            for (const StateContract& contract : collector.found)
+                for (std::string& fault : CheckStateContract(contract, machine))
+                    plan.errors.push_back({scope.file, 0, 0, ObjectLabel(p, scope), c.type, std::move(fault)});
         }
     }
 

@@ -74,6 +74,10 @@ NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& set
     uint64_t h = 1469598103934665603ull;
     for (Collider* c : engine.FindObjectsOfType<Collider>()) {
         if (!Contributes(*c, settings)) continue;
+        // Each collider hashes on its own, so a rebuild can tell which ones changed.
+        uint64_t all = h;
+        h = 1469598103934665603ull;
+        size_t firstVertex = g.vertices.size();
         Mix(h, uint64_t(c->InstanceId()));
         Matrix4 m = c->transform()->localToWorldMatrix();
         for (int i = 0; i < 4; ++i)
@@ -110,6 +114,20 @@ NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& set
                 break;
             }
         }
+        NavPiece piece;
+        piece.id = c->InstanceId();
+        piece.hash = h;
+        if (g.vertices.size() > firstVertex) {
+            piece.lo = piece.hi = Vector3(g.vertices[firstVertex], g.vertices[firstVertex + 1], g.vertices[firstVertex + 2]);
+            for (size_t i = firstVertex; i + 2 < g.vertices.size(); i += 3) {
+                Vector3 v(g.vertices[i], g.vertices[i + 1], g.vertices[i + 2]);
+                piece.lo = glm::min(piece.lo, v);
+                piece.hi = glm::max(piece.hi, v);
+            }
+        }
+        g.pieces.push_back(piece);
+        Mix(all, h);
+        h = all;
     }
     MixFloat(h, settings.agentRadius);
     MixFloat(h, settings.agentHeight);

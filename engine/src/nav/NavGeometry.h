@@ -11,11 +11,20 @@ class Engine;
 
 namespace detail {
 
+/// What one collider gave: its identity, a hash of everything it was made from, and
+/// the world box of its triangles.
+struct NavPiece {
+    int64_t id = 0;
+    uint64_t hash = 0;
+    Vector3 lo{0}, hi{0};
+};
+
 struct NavGeometry {
     std::vector<float> vertices;  // x, y, z per vertex
     std::vector<int> triangles;   // three indices per triangle
     // Identifies what the geometry was made from, to skip rebuilding the same thing.
     uint64_t signature = 0;
+    std::vector<NavPiece> pieces;  // in collection order
 };
 
 NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& settings);

@@ -11,19 +11,6 @@
 
 namespace engine {
 
-NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
-    : Component(other),
-      speedValue(other.speedValue),
-      angularSpeedValue(other.angularSpeedValue),
-      accelerationValue(other.accelerationValue),
-      stoppingDistanceValue(other.stoppingDistanceValue),
-      autoBrakingOn(other.autoBrakingOn),
-      radiusValue(other.radiusValue),
-      heightValue(other.heightValue),
-      baseOffsetValue(other.baseOffsetValue),
-      updatePositionOn(other.updatePositionOn),
-      updateRotationOn(other.updateRotationOn) {}
-
 NavMeshAgent::~NavMeshAgent() {
     if (system) system->Unregister(this);
 }

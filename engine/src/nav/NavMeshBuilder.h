@@ -1,6 +1,9 @@
 #pragma once
-// Recast build of a single-tile Detour navmesh from a triangle soup.
+// Recast build of a tiled Detour navmesh from a triangle soup; a change of the
+// geometry rebuilds only the tiles it touches.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "NavGeometry.h"
 
@@ -18,10 +21,26 @@ struct BuiltNavMesh {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query;
     int polygonCount = 0;
+    // The tile grid, fixed by the geometry of the full build.
+    float origin[3] = {0, 0, 0};
+    float top = 0;  // highest y the grid's heightfields reach
+    float tileWorld = 0;
+    int tilesX = 0, tilesZ = 0;
+    std::vector<int> tilePolygons;  // per tile, x fastest
+    /// Tiles rebuilt by the last full build or update (for tests and the overlay).
+    int tilesBuilt = 0;
 };
 
 /// Builds the navmesh; an empty result (no mesh) when nothing is walkable. Build
 /// failures are logged.
 BuiltNavMesh BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings);
+
+/// Adds to `tiles` (indices, x fastest, no repeats) the tiles that overlap any of the
+/// world boxes (min, max pairs). False when the new geometry left the grid: build it
+/// whole then.
+bool TilesToRebuild(const BuiltNavMesh& nav, const NavGeometry& geometry, const NavBuildSettings& settings,
+                    const std::vector<std::pair<Vector3, Vector3>>& changed, std::vector<int>& tiles);
+/// Builds one tile again from the geometry; false when Detour refuses it.
+bool RebuildTile(BuiltNavMesh& nav, const NavGeometry& geometry, const NavBuildSettings& settings, int tile);
 
 }  // namespace engine::detail

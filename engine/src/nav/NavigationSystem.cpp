@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "NavGeometry.h"
 #include "NavMeshBuilder.h"
@@ -27,7 +28,33 @@ struct NavigationSystem::Impl {
     NavBuildSettings settings;
     uint64_t seenGeometryVersion = 0;
     uint64_t builtSignature = 0;
+    std::vector<detail::NavPiece> builtPieces;
     bool built = false;
+    // Tiles waiting to be built again from `latest`, one a frame, so that no frame
+    // carries a whole rebuild; paths use the old tiles until then.
+    std::vector<int> pendingTiles;
+    detail::NavGeometry latest;
+    int tilesQueuedLast = 0;
+
+    void FullBuild(const detail::NavGeometry& g, const NavBuildSettings& s) {
+        settings = s;
+        nav = detail::BuildNavMesh(g, s);
+        pendingTiles.clear();
+        latest = {};
+        tilesQueuedLast = nav.tilesBuilt;
+    }
+    bool BuildNextTile() {
+        if (pendingTiles.empty()) return false;
+        int tile = pendingTiles.front();
+        pendingTiles.erase(pendingTiles.begin());
+        if (!detail::RebuildTile(nav, latest, settings, tile)) {
+            // Detour refused the tile: start over from the whole geometry.
+            detail::NavGeometry g = std::move(latest);
+            FullBuild(g, settings);
+        }
+        if (pendingTiles.empty()) latest = {};
+        return true;
+    }
 
     Impl() {
         filter.setIncludeFlags(0xffff);
@@ -94,13 +121,39 @@ void NavigationSystem::CollectGeometry(std::vector<float>& vertices, std::vector
 
 void NavigationSystem::Rebuild() {
     engine = SceneEngine(engine);
-    pimpl->settings = SettingsOf(engine);
-    detail::NavGeometry g = Gather(engine, pimpl->settings);
-    pimpl->nav = detail::BuildNavMesh(g, pimpl->settings);
+    detail::NavGeometry g = Gather(engine, SettingsOf(engine));
+    pimpl->FullBuild(g, SettingsOf(engine));
     pimpl->builtSignature = g.signature;
+    pimpl->builtPieces = std::move(g.pieces);
     pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
     pimpl->built = true;
 }
+
+namespace {
+
+// World boxes of the pieces that came, went or changed between two collections.
+std::vector<std::pair<Vector3, Vector3>> ChangedBoxes(const std::vector<detail::NavPiece>& before,
+                                                      const std::vector<detail::NavPiece>& after) {
+    std::unordered_map<int64_t, const detail::NavPiece*> old;
+    for (const auto& p : before) old[p.id] = &p;
+    std::vector<std::pair<Vector3, Vector3>> out;
+    for (const auto& p : after) {
+        auto it = old.find(p.id);
+        if (it != old.end() && it->second->hash == p.hash) {
+            old.erase(it);
+            continue;
+        }
+        out.emplace_back(p.lo, p.hi);
+        if (it != old.end()) {
+            out.emplace_back(it->second->lo, it->second->hi);
+            old.erase(it);
+        }
+    }
+    for (auto& [id, p] : old) out.emplace_back(p->lo, p->hi);
+    return out;
+}
+
+}  // namespace
 
 void NavigationSystem::EnsureBuilt() {
     if (pimpl->built && pimpl->seenGeometryVersion == Collider::StaticGeometryVersion()) return;
@@ -113,9 +166,30 @@ void NavigationSystem::EnsureBuilt() {
     detail::NavGeometry g = Gather(engine, s);
     pimpl->seenGeometryVersion = Collider::StaticGeometryVersion();
     if (g.signature == pimpl->builtSignature && s == pimpl->settings) return;
-    pimpl->settings = s;
-    pimpl->nav = detail::BuildNavMesh(g, s);
+    // Only the tiles under what changed are built again, over the next frames; new
+    // settings or geometry beyond the grid build the whole navmesh at once.
+    std::vector<int> tiles = pimpl->pendingTiles;
+    size_t before = tiles.size();
+    if (s == pimpl->settings &&
+        detail::TilesToRebuild(pimpl->nav, g, s, ChangedBoxes(pimpl->builtPieces, g.pieces), tiles)) {
+        pimpl->tilesQueuedLast = int(tiles.size() - before);
+        pimpl->pendingTiles = std::move(tiles);
+        pimpl->builtSignature = g.signature;
+        pimpl->builtPieces = g.pieces;
+        pimpl->latest = std::move(g);
+        return;
+    }
+    pimpl->FullBuild(g, s);
     pimpl->builtSignature = g.signature;
+    pimpl->builtPieces = std::move(g.pieces);
+}
+
+int NavigationSystem::TilesBuiltLast() const { return pimpl->tilesQueuedLast; }
+int NavigationSystem::PendingTiles() const { return int(pimpl->pendingTiles.size()); }
+
+void NavigationSystem::FinishPendingTiles() {
+    while (pimpl->BuildNextTile()) {
+    }
 }
 
 bool NavigationSystem::HasNavMesh() const { return pimpl->nav.query != nullptr; }
@@ -139,9 +213,34 @@ bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, Nav
         return false;
     bool complete = polys[count - 1] == endRef;
     if (!complete) {
+        // Detour ends a partial path at the polygon whose portal came nearest; a polygon
+        // next to it (across a tile border) may reach nearer still: end at the reachable
+        // point nearest the target.
+        Vector3 target = end;
         float closest[3];
-        if (dtStatusSucceed(q.closestPointOnPoly(polys[count - 1], &end.x, closest, nullptr)))
+        if (dtStatusSucceed(q.closestPointOnPoly(polys[count - 1], &target.x, closest, nullptr)))
             end = Vector3(closest[0], closest[1], closest[2]);
+        float best = glm::length(end - target);
+        dtPolyRef around[64];
+        int found = 0;
+        dtPolyRef bestRef = polys[count - 1];
+        if (best > 1e-3f && dtStatusSucceed(q.findPolysAroundCircle(polys[count - 1], &target.x, best + 0.01f,
+                                                                    &pimpl->filter, around, nullptr, nullptr,
+                                                                    &found, 64))) {
+            for (int i = 0; i < found; ++i) {
+                float pt[3];
+                if (dtStatusFailed(q.closestPointOnPoly(around[i], &target.x, pt, nullptr))) continue;
+                float d = glm::length(Vector3(pt[0], pt[1], pt[2]) - target);
+                if (d < best - 1e-3f) {
+                    best = d;
+                    bestRef = around[i];
+                    end = Vector3(pt[0], pt[1], pt[2]);
+                }
+            }
+        }
+        if (bestRef != polys[count - 1] &&
+            dtStatusFailed(q.findPath(startRef, bestRef, &start.x, &end.x, &pimpl->filter, polys, &count, kMaxPathPolys)))
+            return false;
     }
     float straight[kMaxCorners * 3];
     int cornerCount = 0;
@@ -212,6 +311,7 @@ void NavigationSystem::Unregister(NavMeshAgent* agent) { std::erase(agents, agen
 
 void NavigationSystem::OnUpdate(Engine& e, float dt) {
     engine = &e;
+    pimpl->BuildNextTile();
     // An agent's step may enable or disable others.
     std::vector<Ref<NavMeshAgent>> now(agents.begin(), agents.end());
     for (auto& ref : now) {

@@ -11,9 +11,6 @@ namespace {
 uint64_t staticGeometryVersion = 1;
 }
 
-Collider::Collider(const Collider& other)
-    : Component(other), triggerFlag(other.triggerFlag), centerOffset(other.centerOffset) {}
-
 Collider::~Collider() {
     if (world) world->Unregister(this, false);
 }

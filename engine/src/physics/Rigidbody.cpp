@@ -13,14 +13,6 @@ namespace engine {
 using detail::FromBt;
 using detail::ToBt;
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      massValue(other.massValue),
-      dragValue(other.dragValue),
-      angularDragValue(other.angularDragValue),
-      gravityOn(other.gravityOn),
-      kinematic(other.kinematic) {}
-
 Rigidbody::~Rigidbody() {
     if (world) world->Unregister(this, false);
 }

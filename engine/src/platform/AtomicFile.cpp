@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -14,6 +16,15 @@ namespace {
 std::function<bool(AtomicWriteStep)>& Fault() {
     static std::function<bool(AtomicWriteStep)> fault;
     return fault;
+}
+
+/// "." + file name + suffix, built by appending: GCC 12 at -O3 sees a false overlap in
+/// `"." + name + suffix` and -Werror stops the release build.
+std::string HiddenName(const std::filesystem::path& file, const char* suffix) {
+    std::string name(1, '.');
+    name.append(file.filename().string());
+    name.append(suffix);
+    return name;
 }
 
 bool Injected(AtomicWriteStep step) { return Fault() && Fault()(step); }
@@ -29,7 +40,7 @@ void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault) { Fault() =
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data, std::string* error) {
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmpl = (dir / HiddenName(target, ".tmp-XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
 
@@ -79,6 +90,32 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
         ::close(dfd);
     }
     return true;
+}
+
+bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target, ec)) return true;
+    const std::filesystem::path dir = backup.has_parent_path() ? backup.parent_path() : ".";
+    const std::filesystem::path link = dir / HiddenName(backup, ".tmp-link");
+    ::unlink(link.c_str());
+    if (::link(target.c_str(), link.c_str()) == 0) {
+        if (::rename(link.c_str(), backup.c_str()) != 0) {
+            int err = errno;
+            ::unlink(link.c_str());
+            return Fail(error, "cannot replace " + backup.string(), err);
+        }
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
+    }
+    std::ifstream in(target, std::ios::binary);
+    if (!in) return Fail(error, "cannot read " + target.string(), errno);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return WriteFileAtomic(backup, bytes.str(), error);
 }
 
 }  // namespace engine

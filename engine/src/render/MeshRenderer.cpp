@@ -4,13 +4,10 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Component(other),
-      primitive(other.primitive),
-      mesh(other.mesh ? std::make_shared<Mesh>(*other.mesh) : nullptr),
-      material(other.material),
-      castShadows(other.castShadows),
-      receiveShadows(other.receiveShadows) {}
+void MeshRenderer::CopyMadeDataFrom(const Component& original) {
+    const auto& o = static_cast<const MeshRenderer&>(original);
+    mesh = o.mesh ? std::make_shared<Mesh>(*o.mesh) : nullptr;
+}
 
 void MeshRenderer::Reflect(Reflector& r) {
     r.Field("primitive", primitive);

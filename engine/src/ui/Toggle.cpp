@@ -5,10 +5,6 @@
 
 namespace engine {
 
-Toggle::Toggle(const Toggle& other)
-    : Selectable(other), graphic(other.graphic), onValueChanged(other.onValueChanged),
-      isOnValue(other.isOnValue), groupRef(other.groupRef) {}
-
 void Toggle::Reflect(Reflector& r) {
     Selectable::Reflect(r);
     r.Field("isOn", isOnValue);

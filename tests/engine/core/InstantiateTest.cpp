@@ -13,11 +13,11 @@ public:
     Ref<Linker> peer;
     std::vector<Ref<GameObject>> many;
     int value = 0;
-    int* awakes = nullptr;  // shared counter: copies carry the pointer
+    // Wakes counted for every Linker, copies included (a copy starts its runtime
+    // members afresh, so the count cannot travel in a member).
+    static inline int awakes = 0;
     Event<> onPoke;
-    void Awake() override {
-        if (awakes) ++*awakes;
-    }
+    void Awake() override { ++awakes; }
     void Reflect(Reflector& r) override {
         r.Field("other", other);
         r.Field("peer", peer);
@@ -35,10 +35,10 @@ TEST(Instantiate, CopiesTheTreeAndPointsInnerReferencesAtTheCopies) {
     root->SetLayer(9);
     root->transform()->SetLocalPosition({1, 2, 3});
     auto* child = w.Create("Hand", root);
-    int awakes = 0;
     auto* rl = root->AddComponent<Linker>();
     auto* cl = child->AddComponent<Linker>();
-    rl->awakes = cl->awakes = &awakes;
+    int& awakes = Linker::awakes;
+    awakes = 0;
     rl->other = Ref<GameObject>(child);
     rl->peer = Ref<Linker>(cl);
     rl->many = {Ref<GameObject>(child), Ref<GameObject>(outside)};
@@ -74,8 +74,9 @@ TEST(Instantiate, InactiveTemplateGivesAnInactiveCopyThatWakesOnActivation) {
     engine::testing::World w;
     auto* tmpl = w.Create("Marker");
     tmpl->SetActive(false);
-    int awakes = 0;
-    tmpl->AddComponent<Linker>()->awakes = &awakes;
+    tmpl->AddComponent<Linker>();
+    int& awakes = Linker::awakes;
+    awakes = 0;
     auto* parent = w.Create("Canvas");
     GameObject* copy = w->Instantiate(tmpl, parent->transform());
     EXPECT_EQ(copy->Parent(), parent);

@@ -61,11 +61,18 @@ TEST(NavMeshPath, RebuildsWhenStaticGeometryChanges) {
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
     EXPECT_EQ(path.corners.size(), 2u) << "open floor: a straight line";
 
+    // A change is built into the navmesh over the next frames, a tile a frame.
+    auto settle = [&] {
+        s.nav->EnsureBuilt();
+        for (int i = 0; i < 100 && s.nav->PendingTiles() > 0; ++i) s.world.Step();
+    };
     BoxCollider* wall = s.Wall();
+    settle();
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
     EXPECT_GT(path.corners.size(), 2u);
 
     wall->SetEnabled(false);
+    settle();
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
     EXPECT_EQ(path.corners.size(), 2u);
 
@@ -74,6 +81,7 @@ TEST(NavMeshPath, RebuildsWhenStaticGeometryChanges) {
     wall->gameObject()->SetLayer(9);
     GameObject* settings = s.world.Create("Navigation");
     settings->AddComponent<NavMeshSettings>()->walkableMask = LayerMask(~(1 << 9));
+    settle();
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
     EXPECT_EQ(path.corners.size(), 2u);
     EXPECT_EQ(s.nav->settings().walkableMask, ~(1 << 9));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Attributes/Health.h"
+#include "game/Audios/MusicManager.h"
 #include "game/Combat/Fighter.h"
 #include "game/Control/PlayerController.h"
 #include "GameWorld.h"
@@ -28,6 +29,12 @@ using VantorGame::Levels::LevelPath;
 using VantorGame::Managers::GameManager;
 
 namespace {
+
+// Whether the music manager was asked for a clip (it caches each clip it played).
+bool Played(const std::string& path) {
+    auto* music = VantorGame::Audios::MusicManager::Instance();
+    return music && music->audioClipDict.count(path) == 1;
+}
 
 const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
 
@@ -349,12 +356,12 @@ TEST(PlayerControllerRevive, FromTheCageTheSpyCannotBeCaughtAgain) {
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();
     EXPECT_EQ(director->state(), engine::PlayState::Playing);
     EXPECT_EQ(director->GetReferenceValue("liveCamera"), s.g->Find("Follow Camera"));
-    // The shipped data has no clips yet: the UI's sound wrapper names what it was asked for.
-    EXPECT_TRUE(s.g.log().Contains("Audios/任务失败-被捕"));
+    // The UI's sound wrapper hands the clip to the music manager, which loads it on first use.
+    EXPECT_TRUE(Played("Audios/任务失败-被捕"));
 
     s.spy->Revive();
     EXPECT_EQ(s.State(), "复活");
-    EXPECT_TRUE(s.g.log().Contains("Audios/卡通治疗声音效"));
+    EXPECT_TRUE(Played("Audios/卡通治疗声音效"));
     EXPECT_EQ(revived, 1);
     EXPECT_FALSE(s.spy->isCatched);
     EXPECT_FALSE(s.spy->CanCatched());
@@ -392,7 +399,7 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     EXPECT_EQ(s.State(), "死亡");
     EXPECT_EQ(died, 1);
     EXPECT_TRUE(s.spy->isDeaded);
-    EXPECT_TRUE(s.g.log().Contains("Audios/任务失败-死亡"));
+    EXPECT_TRUE(Played("Audios/任务失败-死亡"));
     s.spy->health->TakeDamage(nullptr, 5);  // further hits on the body do not die again
     EXPECT_EQ(died, 1);
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();

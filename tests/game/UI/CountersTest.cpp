@@ -16,7 +16,7 @@ using VantorGame::Saving::SaveValue;
 
 namespace {
 
-// The shipped HUD over a player carrying a purse and a key pack.
+// The shipped HUD and balance over a player carrying a purse and a key pack.
 class CountersTest : public ::testing::Test {
 protected:
     CountersTest() {
@@ -26,11 +26,12 @@ protected:
         purse->startCount = 100;
         keys = player->AddComponent<Inventories::KeyPack>();
         page = hud.Spawn("prefabs/ui/HUD");
+        balance = hud.Spawn("prefabs/ui/Balance");
         hud->EndBatch();
         hud.Step();
     }
     std::string Balance() const {
-        return page->transform()->Find("Balance/Amount")->gameObject()->GetComponent<engine::Text>()->text;
+        return balance->transform()->Find("Amount")->gameObject()->GetComponent<engine::Text>()->text;
     }
     std::vector<bool> KeySlots() const {
         std::vector<bool> out;
@@ -43,11 +44,12 @@ protected:
     Inventories::Purse* purse = nullptr;
     Inventories::KeyPack* keys = nullptr;
     engine::GameObject* page = nullptr;
+    engine::GameObject* balance = nullptr;
 };
 
 TEST_F(CountersTest, TheBalanceFollowsThePurse) {
     EXPECT_EQ(Balance(), "100");
-    EXPECT_EQ(page->GetComponentInChildren<UI::BalanceTextUI>()->purse.Get(), purse);
+    EXPECT_EQ(balance->GetComponentInChildren<UI::BalanceTextUI>()->purse.Get(), purse);
     purse->UpdateCount(2.5f);
     EXPECT_EQ(Balance(), "102.5");
     purse->UpdateCount(-200);
@@ -87,8 +89,9 @@ TEST(BalanceText, ShortestDigitsThatReadBack) {
 TEST(CountersWithoutPacks, LeaveTheAuthoredWidgetsAlone) {
     hudtest::ShippedHud hud;
     auto* page = hud.Spawn("prefabs/ui/HUD");
+    auto* balance = hud.Spawn("prefabs/ui/Balance");
     hud.Step(2);
-    EXPECT_EQ(page->transform()->Find("Balance/Amount")->gameObject()->GetComponent<engine::Text>()->text, "0");
+    EXPECT_EQ(balance->transform()->Find("Amount")->gameObject()->GetComponent<engine::Text>()->text, "0");
     EXPECT_TRUE(page->transform()->Find("Keys/KeyCount/Key 1")->gameObject()->activeSelf());
     EXPECT_TRUE(hud.world().log().Errors().empty());
 }

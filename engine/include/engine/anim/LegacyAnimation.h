@@ -43,7 +43,6 @@ public:
     bool playAutomatically = false;
 
     LegacyAnimation() = default;
-    LegacyAnimation(const LegacyAnimation& other);
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;

@@ -68,7 +68,6 @@ public:
     Event<PlayableDirector*> stopped;
 
     PlayableDirector() = default;
-    PlayableDirector(const PlayableDirector& other);
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;

@@ -16,8 +16,6 @@ class AudioSystem;
 class AudioSource : public Component {
 public:
     AudioSource() = default;
-    /// A copy starts silent: voices belong to the original.
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clipAsset; }

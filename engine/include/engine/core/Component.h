@@ -18,7 +18,10 @@ class ComponentRegistry;
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other);
+    // Copies are made by Clone (a fresh component, then its reflected fields), never by a
+    // copy constructor that could forget a field.
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
     ~Component() override;
 
     GameObject* gameObject() const { return owner; }
@@ -64,9 +67,18 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
-    /// Copy of this component (fields as declared by its copy constructor); null
-    /// when the type cannot be copied.
+    /// Copy of this component: a new one of its type with every reflected field copied
+    /// (runtime members start as in a new component); null when the type cannot be made
+    /// without arguments.
     std::unique_ptr<Component> Clone() const;
+
+protected:
+    /// Called on a fresh copy after its reflected fields were copied: for data made by
+    /// code that must travel with the copy although it is no designer field (a procedural
+    /// mesh). Designer fields never go here.
+    virtual void CopyMadeDataFrom(const Component&) {}
+
+public:
 
     // Component lookups on this component's object.
     template <class T> T* GetComponent() const;
@@ -79,8 +91,8 @@ private:
     friend class ComponentRegistry;
     GameObject* owner = nullptr;
     std::string typeName;
-    using CloneFn = std::unique_ptr<Component> (*)(const Component&);
-    CloneFn cloneFn = nullptr;
+    using MakeFn = std::unique_ptr<Component> (*)();
+    MakeFn makeFn = nullptr;
     bool enabledSelf = true;
     bool awoken = false;
     bool started = false;

@@ -21,11 +21,7 @@ public:
     void Register(const std::string& name) {
         Entry e;
         e.factory = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (std::is_copy_constructible_v<T>) {
-            e.cloner = [](const Component& src) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(src));
-            };
-        }
+        e.maker = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         e.type = &typeid(T);
         entries[name] = std::move(e);
     }
@@ -43,7 +39,7 @@ public:
 private:
     struct Entry {
         Factory factory;
-        std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
+        std::unique_ptr<Component> (*maker)() = nullptr;
         const std::type_info* type = nullptr;
     };
     std::map<std::string, Entry> entries;

@@ -39,10 +39,8 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        if constexpr (std::is_copy_constructible_v<T>) {
-            SetCloner(raw, [](const Component& src) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(src));
-            });
+        if constexpr (std::is_default_constructible_v<T>) {
+            SetMaker(raw, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
         }
         AttachComponent(std::move(c));
         return raw;
@@ -108,7 +106,7 @@ private:
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
         }
     }
-    static void SetCloner(Component* c, std::unique_ptr<Component> (*fn)(const Component&));
+    static void SetMaker(Component* c, std::unique_ptr<Component> (*fn)());
     void AttachComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
 

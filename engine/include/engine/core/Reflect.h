@@ -21,6 +21,7 @@ namespace engine {
 
 class Reflector;
 class Component;
+struct StateContract;
 class GameObject;
 class Asset;
 
@@ -118,6 +119,8 @@ public:
     virtual void AssetRef(const char*, AssetAccess&) {}
     virtual void EventField(const char*, EventBase&) {}
     virtual void MethodEntry(const char*, const MethodInfo&) {}
+    /// What the component relies on in the state machine on its object (data checks read it).
+    virtual void MachineContract(const StateContract&) {}
 
     // Typed front door used inside Reflect().
     void Field(const char* n, bool& v) { Bool(n, v); }

@@ -22,7 +22,6 @@ public:
 class Transform : public Component {
 public:
     Transform() = default;
-    Transform(const Transform& other);
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;

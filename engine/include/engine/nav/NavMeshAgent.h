@@ -13,7 +13,6 @@ class NavigationSystem;
 class NavMeshAgent : public Component {
 public:
     NavMeshAgent() = default;
-    NavMeshAgent(const NavMeshAgent& other);
     ~NavMeshAgent() override;
 
     float speed() const { return speedValue; }

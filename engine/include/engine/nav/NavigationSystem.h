@@ -1,7 +1,7 @@
 #pragma once
-// The engine's navigation: a Recast navmesh over the scene's static walkable
-// geometry, built on first use after that geometry changed, and the agents that
-// walk it (stepped after the frame's Update).
+// The engine's navigation: a tiled Recast navmesh over the scene's static walkable
+// geometry, built when a scene loads (or on first use), updated where that geometry
+// changed one tile a frame, and the agents that walk it (stepped after the frame's Update).
 //
 // Geometry: every enabled, non-trigger collider with no Rigidbody above it, on an
 // active object whose layer is in NavMeshSettings::walkableMask. Boxes and meshes
@@ -52,6 +52,12 @@ public:
     bool HasNavMesh() const;
     /// Polygons in the current navmesh.
     int PolygonCount() const;
+    /// Tiles the last build or update took on (every tile after a full build).
+    int TilesBuiltLast() const;
+    /// Tiles of an update still to be built; one is built each frame, before the agents move.
+    int PendingTiles() const;
+    /// Builds the pending tiles now.
+    void FinishPendingTiles();
     /// Settings of the last build.
     const NavBuildSettings& settings() const;
 

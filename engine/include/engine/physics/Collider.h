@@ -20,7 +20,6 @@ enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 class Collider : public Component {
 public:
     Collider() = default;
-    Collider(const Collider& other);
     ~Collider() override;
 
     /// Triggers report overlaps (OnTriggerEnter/Exit) and never push bodies.

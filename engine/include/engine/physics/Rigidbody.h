@@ -32,7 +32,6 @@ struct EnumNames<ForceMode> {
 class Rigidbody : public Component {
 public:
     Rigidbody() = default;
-    Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
     float mass() const { return massValue; }

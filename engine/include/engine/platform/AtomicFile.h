@@ -15,6 +15,13 @@ enum class AtomicWriteStep { Open, Write, Sync, Rename };
 /// Replaces `target` with `data`; false (with `error` filled) when any step fails.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data, std::string* error = nullptr);
 
+/// Makes `backup` a complete copy of `target` as it is now, replacing an older backup
+/// atomically: a hard link where the file system allows (the next atomic write of
+/// `target` renames a new file over it, so the linked bytes are never touched), else a
+/// copy written atomically. A missing target leaves the backup as it was and succeeds.
+bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
+                std::string* error = nullptr);
+
 /// Test hook: `fault` is asked before each step and fails it by returning true.
 /// An empty function removes the hook.
 void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault);

@@ -12,8 +12,6 @@ namespace engine {
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    /// Copies own a copy of a procedural mesh, so clones can rewrite theirs.
-    MeshRenderer(const MeshRenderer& other);
 
     PrimitiveType primitive = PrimitiveType::Box;
     /// When set, drawn instead of the primitive.
@@ -33,6 +31,10 @@ public:
     Mesh& EditableMesh();
     /// World-space bounds of the drawn mesh.
     MeshBounds worldBounds() const;
+
+protected:
+    /// A copy owns a copy of the procedural mesh.
+    void CopyMadeDataFrom(const Component& original) override;
 };
 
 /// Marks an object whose mesh turns to face the camera when drawn (sprites, icons).

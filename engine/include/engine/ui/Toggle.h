@@ -15,7 +15,6 @@ public:
     Event<bool> onValueChanged;
 
     Toggle() = default;
-    Toggle(const Toggle& other);
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;

@@ -15,8 +15,6 @@ public:
     bool allowSwitchOff = false;
 
     ToggleGroup() = default;
-    // A copy starts with no members: toggles register when enabled.
-    ToggleGroup(const ToggleGroup& other) : Component(other), allowSwitchOff(other.allowSwitchOff) {}
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;

@@ -1,0 +1,38 @@
+#include "game/Pickups/TriggerDropper.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Pickups/ItemDropper.h"
+
+namespace VantorGame::Pickups {
+
+void TriggerDropper::Reflect(engine::Reflector& r) {
+    r.Field("dropType", dropType);
+    r.Field("dropper", dropper);
+    r.Field("item", item);
+    r.Field("eventType", eventType);
+}
+
+void TriggerDropper::OnTriggerEnter(engine::Component* other) {
+    if (fired || !other || !other->gameObject()->CompareTag("Player")) return;
+    // Once only, even when the player's colliders enter several times this frame.
+    fired = true;
+    if (dropType == DropType::Event) {
+        DropEvent();
+    } else if (auto* d = dropper.Get()) {
+        d->DropItem(item, 1);
+    } else {
+        engine::Log::Error("TriggerDropper " + gameObject()->name + " has no dropper: nothing dropped");
+    }
+    gameObject()->GetEngine()->Destroy(gameObject());
+}
+
+void TriggerDropper::DropEvent() {
+    if (eventType != EventType::RecommendSkinSuite) return;
+    // The skin offer page comes with the shop pages; until then entering only removes the trigger.
+    engine::Log::Info("TriggerDropper " + gameObject()->name + ": skin offer (no offer page yet)");
+}
+
+}  // namespace VantorGame::Pickups
