@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<MeshCollider>("MeshCollider");
     registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<Joint>("Joint");
     registry.Register<NavMeshAgent>("NavMeshAgent");
     registry.Register<NavMeshSettings>("NavMeshSettings");
 }
