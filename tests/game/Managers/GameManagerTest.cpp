@@ -35,10 +35,16 @@ struct Level {
         }
         w->BeginBatch();
         auto* flow = w.Create("GameManager");
+        // The end states are left open, as a designer's graph may leave them: only the game
+        // flow's own guard makes the first end final.
         Machine(flow, "默认",
                 {{"默认", "StartGame", "游戏开始"},
                  {"游戏开始", "GameWin", "游戏胜利"},
                  {"游戏开始", "GameFail", "游戏失败"},
+                 {"游戏胜利", "GameWin", "游戏胜利"},
+                 {"游戏胜利", "GameFail", "游戏失败"},
+                 {"游戏失败", "GameWin", "游戏胜利"},
+                 {"游戏失败", "GameFail", "游戏失败"},
                  {"*", "Pause", "游戏暂停"},
                  {"*", "Unpause", "游戏恢复"}});
         gm = flow->AddComponent<Managers::GameManager>();
