@@ -8,6 +8,8 @@
 #include "game/Audios/SimpleAudio.h"
 #include "game/Inventories/ItemCheck.h"
 #include "game/Attributes/HealthStatsCheck.h"
+#include "game/Combat/VisionChecks.h"
+#include "game/Levels/LevelTablesCheck.h"
 #include "game/Attributes/HealthBar.h"
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
@@ -47,6 +49,7 @@
 #include "game/Pickups/SimpleDropper.h"
 #include "game/Pickups/TriggerDropper.h"
 #include "game/Saving/SaveableEntity.h"
+#include "game/Saving/SaveableIdCheck.h"
 #include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/PageAutopilot.h"
@@ -54,6 +57,7 @@
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/LocalServicePages.h"
+#include "game/Services/Main.h"
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
@@ -70,6 +74,8 @@
 #include "game/UI/LevelText.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/UIAnimation.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/StatePage.h"
 
@@ -108,7 +114,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::ShowInterstitialScript>("VantorGame.Services.ShowInterstitialScript");
     registry.Register<Services::ShowRewardedVideoScript>("VantorGame.Services.ShowRewardedVideoScript");
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
+    registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
+    registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
+    registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
+    registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
@@ -155,7 +165,10 @@ engine::ValidationChecks DataChecks() {
     engine::ValidationChecks checks;
     checks.objects.push_back(Attributes::CheckStatRows);
     checks.objects.push_back(Audios::CheckClipNames);
+    checks.objects.push_back(Combat::CheckVisionValues);
+    checks.objects.push_back(Levels::CheckLevelTables);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
+    checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;
 }
 

@@ -422,6 +422,12 @@ def page_pictures():
         for i in range(16):
             shade_top.px[j][i] = (0.02, 0.04, 0.08, a)
     out["shade_top"] = shade_top
+    # The weapon offer's level badge: an orange disc with a light rim, for a number.
+    badge = Canvas(128, 128)
+    badge.fill(circle(64, 67, 54), SHADOW, 3)
+    badge.fill(circle(64, 64, 54), rgba("#FFFFFF"))
+    badge.fill(circle(64, 64, 46), rgba("#FF9F1C"))
+    out["badge"] = badge
     # The weapon offer's frame: a light square with a stronger rim.
     frame = Canvas(128, 128)
     frame.fill(box(64, 64, 60, 60, 22), rgba("#FFFFFF", 0.9))

@@ -1,5 +1,5 @@
 // The game's own checks in `vantor --validate`: stat rows behind every Health, and item
-// identifiers.
+// identifiers, saveable entities' identifiers.
 #include <gtest/gtest.h>
 
 #include "Inventories/ItemTestKit.h"
@@ -70,6 +70,29 @@ TEST(DataChecks, AnItemNeedsANonBlankIdOfItsOwn) {
     EXPECT_EQ(a.Get("   "), nullptr);
     EXPECT_NE(a.Get("gold"), nullptr);
     EXPECT_TRUE(log.Contains("has a blank itemID"));
+}
+
+TEST(DataChecks, SaveableEntitiesNeedAnIdentifierOfTheirOwnInEachFile) {
+    itemtest::ItemAssets a;
+    a.Write("build", R"({"scenes": ["Level"]})");
+    auto entity = [](const std::string& name, const std::string& id) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "VantorGame.Saving.SaveableEntity",
+            "uniqueIdentifier": ")" + id + R"("}]})";
+    };
+    a.Write("scenes/Level", R"({"objects": [)" + entity("Drops", "drops") + ", " + entity("More Drops", "drops") +
+                                ", " + entity("Nameless", "") + ", " + entity("Other", "other") + "]}");
+    a.Write("scenes/Other", R"({"objects": [)" + entity("Drops", "drops") + "]}");
+    std::string all = Validate(a);
+    const char* const expected[] = {
+        "scenes/Level.json: object 'More Drops': VantorGame.Saving.SaveableEntity.uniqueIdentifier: identifier "
+        "'drops' is also held by 'Drops'",
+        "scenes/Level.json: object 'Nameless': VantorGame.Saving.SaveableEntity.uniqueIdentifier: a saveable "
+        "entity needs an identifier",
+    };
+    for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\nin:\n" << all;
+    // The same identifier in another file is another scene's entity.
+    EXPECT_EQ(all.find("scenes/Other.json"), std::string::npos) << all;
+    EXPECT_EQ(all.find("'Other'"), std::string::npos) << all;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ScenePlan.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
@@ -59,10 +60,16 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
         report.errors.push_back({root, 0, 0, "", "", "the assets folder does not exist"});
         return report;
     }
+    // Problems that loaders only log (a sprite's missing texture) count like the others.
+    LogCapture logged;
     db.Clear();
     LoadLayerTable(root, errors);
 
     std::vector<std::string> buildList;
+    if (!fs::is_regular_file(fs::path(root) / "build.json", ec))
+        errors.push_back({"build.json", 0, 0, "", "",
+                          "the folder has no build list, so no scene can be loaded (is " + root +
+                              " an assets folder?)"});
     data::ReadBuildList(root, buildList, errors);
     for (size_t i = 0; i < buildList.size(); ++i) {
         std::string file = "scenes/" + buildList[i] + ".json";
@@ -108,6 +115,9 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
         }
     }
     if (previous) previous->MakeCurrent();
+
+    for (auto& line : logged.Lines())
+        if (line.level == LogLevel::Error) errors.push_back({"", 0, 0, "", "", line.text});
 
     // A broken asset used from several places is reported once.
     std::set<std::string> seen;

@@ -18,6 +18,15 @@ std::function<bool(AtomicWriteStep)>& Fault() {
     return fault;
 }
 
+/// "." + file name + suffix, built by appending: GCC 12 at -O3 sees a false overlap in
+/// `"." + name + suffix` and -Werror stops the release build.
+std::string HiddenName(const std::filesystem::path& file, const char* suffix) {
+    std::string name(1, '.');
+    name.append(file.filename().string());
+    name.append(suffix);
+    return name;
+}
+
 bool Injected(AtomicWriteStep step) { return Fault() && Fault()(step); }
 
 bool Fail(std::string* error, const std::string& what, int err) {
@@ -31,7 +40,7 @@ void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault) { Fault() =
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data, std::string* error) {
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tmpl = (dir / HiddenName(target, ".tmp-XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
 
@@ -87,7 +96,7 @@ bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path
     std::error_code ec;
     if (!std::filesystem::is_regular_file(target, ec)) return true;
     const std::filesystem::path dir = backup.has_parent_path() ? backup.parent_path() : ".";
-    const std::filesystem::path link = dir / ("." + backup.filename().string() + ".tmp-link");
+    const std::filesystem::path link = dir / HiddenName(backup, ".tmp-link");
     ::unlink(link.c_str());
     if (::link(target.c_str(), link.c_str()) == 0) {
         if (::rename(link.c_str(), backup.c_str()) != 0) {

@@ -1,7 +1,12 @@
 // Checking a whole assets folder, as `vantor --validate` does.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "DataTestKit.h"
+#include "TempFolder.h"
+#include "engine/ui/UiRegistration.h"
 
 namespace datatest {
 namespace {
@@ -49,6 +54,33 @@ TEST(ValidateTest, EveryProblemInABrokenFolderIsListedWithItsPlace) {
     EXPECT_EQ(all.find("Cursed.json: Test.Item.price", first + 1), std::string::npos) << all;
     EXPECT_FALSE(report.Clean());
     Layers::ResetToDefaults();
+}
+
+TEST(ValidateTest, WhatLoadersOnlyLogIsCountedAndAFolderWithoutABuildListIsAnError) {
+    engine::testing::TempFolder temp;
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((temp.path / file).parent_path());
+        std::ofstream(temp.path / file) << text;
+    };
+    // A sprite whose picture is missing only logs when it loads.
+    write("Resources/ui/Badge.json", R"({"type": "Sprite", "texture": "ui/nothing.png"})");
+    ComponentRegistry components;
+    AssetRegistry assetTypes;
+    RegisterTestTypes(components, assetTypes);
+    RegisterUiAssets(assetTypes);
+    AssetDatabase db(temp.path.string(), &components, &assetTypes);
+    engine::testing::World world;
+    ValidationReport report = ValidateAssets(db);
+    const std::string all = ToString(report.errors);
+    EXPECT_NE(all.find("build.json: the folder has no build list"), std::string::npos) << all;
+    EXPECT_NE(all.find("texture 'ui/nothing.png' could not be loaded"), std::string::npos) << all;
+    EXPECT_EQ(report.errors.size(), 3u) << all;  // the list, the missing picture, the sprite that needs it
+    EXPECT_FALSE(report.Clean());
+
+    write("build.json", R"({"scenes": []})");
+    write("Resources/ui/Badge.json", R"({"type": "Sprite"})");
+    report = ValidateAssets(db);
+    EXPECT_TRUE(report.Clean()) << ToString(report.errors);
 }
 
 }  // namespace
