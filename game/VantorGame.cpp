@@ -63,9 +63,14 @@
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
+#include "game/Props/DoorSystem.h"
+#include "game/Props/EffectAutoRemover.h"
+#include "game/Props/FlickeringLight.h"
+#include "game/Props/StressReceiver.h"
 #include "game/Services/TdScenes.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Traps/ExplosiveBarrel.h"
+#include "game/Traps/LaserTrap.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/BalanceTextUI.h"
 #include "game/UI/BloodIcon.h"
@@ -129,7 +134,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
     registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
+    registry.Register<Traps::LaserTrap>("VantorGame.Traps.LaserTrap");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
+    registry.Register<Props::DoorSystem>("VantorGame.Props.DoorSystem");
+    registry.Register<Props::FlickeringLight>("VantorGame.Props.FlickeringLight");
+    registry.Register<Props::EffectAutoRemover>("VantorGame.Props.EffectAutoRemover");
+    registry.Register<Props::StressReceiver>("VantorGame.Props.StressReceiver");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");
