@@ -209,7 +209,7 @@ public:
     void ShowShareUI();
     void ShowShareUI(std::function<void()> action);
     void ShowRateUI(std::function<void()> action);
-    void ShowSkinSuiteUI(std::function<void(bool)> action = nullptr);
+    void ShowSkinSuiteUI(std::function<void(bool)> action = nullptr) override;
     void ShowShareQuest();
     void ShowLevelStart();
 
