@@ -33,19 +33,22 @@ void PageAutopilot::Update() {
     if (!listening) {
         listening = true;
         ui->OnRevive.AddListener(this, &PageAutopilot::OnRevived);
+        ui->fsm->onEnter.AddListener(this, &PageAutopilot::OnEnterState);
+        OnEnterState(engine::State{ui->fsm->CurrentState()});
     }
     ++levelReport.frames;
     const std::string& state = ui->fsm->CurrentState();
-    if (state != lastState) {
-        lastState = state;
-        seen = 0;
-        answeredState = false;
-        if (state == UIStates::RevivePage) ++levelReport.deaths;
-    }
     if (answeredState) return;
     seen += engine::Time::unscaledDeltaTime();
     if (seen < answerDelay) return;
     Answer(*ui, state);
+}
+
+void PageAutopilot::OnEnterState(const engine::State& s) {
+    // Every entry is a new page to answer, even one left and entered again within a frame.
+    seen = 0;
+    answeredState = false;
+    if (s.id == UIStates::RevivePage) ++levelReport.deaths;
 }
 
 bool PageAutopilot::PressMainButton(UIManager& ui) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/StateMachine.h"
 
 namespace VantorGame::Managers {
 
@@ -51,9 +52,9 @@ private:
     /// Presses the first shown button the space bar would press; false when there is none.
     bool PressMainButton(UIManager& ui);
     void OnRevived() { ++levelReport.revives; }
+    void OnEnterState(const engine::State& s);
 
     LevelReport levelReport;
-    std::string lastState;
     float seen = 0;
     bool answeredState = false;
     int32_t revivesAsked = 0;

@@ -16,7 +16,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/ReviveUI.h"
-#include "game/UI/RewardedVideo.h"
+#include "game/Utils/GameUtils.h"
 #include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -206,7 +206,7 @@ void UIManager::CloseBossAlert() {
 
 void UIManager::StartGameWithPowerWeapon() {
     engine::Ref<UIManager> self(this);
-    UI::ShowRewardedVideo([self] {
+    Utils::GameUtils::ADHelper::ShowVideo([self] {
         UIManager* ui = self.Get();
         if (!ui) return;
         if (auto* spy = engine::Engine::Current()->FindWithTag("Player"))
@@ -218,7 +218,7 @@ void UIManager::StartGameWithPowerWeapon() {
 
 void UIManager::AddGunItemToPlayer() {
     engine::Ref<UIManager> self(this);
-    UI::ShowRewardedVideo([self] {
+    Utils::GameUtils::ADHelper::ShowVideo([self] {
         UIManager* ui = self.Get();
         if (!ui) return;
         if (ui->giftGunItem) {
@@ -296,7 +296,8 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowOnlineUI();
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
-            ShowSignIn();
+            // The sign-in opens here on its daily quest node ("每日签到"), once the daily
+            // quests are kept in the scene.
             ShowLotter2();
         }
         SetActive(mainPage, true);
@@ -381,9 +382,9 @@ void UIManager::ShowBranchPageAt(std::function<void(int32_t)> action, std::vecto
             engine::Transform* t = hand->transform();
             branchHandTween = engine::Tweens::Sequence();
             branchHandTween->AppendInterval(kHandRest)
-                ->Append(engine::Tweens::DOMove(t, engine::Vector3(b, 0), kHandGlide))
+                ->Append(engine::Tweens::DOMove(t, engine::Vector3(b, 0), kHandGlide)->SetEase(engine::Ease::InOutQuad))
                 ->AppendInterval(kHandRest)
-                ->Append(engine::Tweens::DOMove(t, engine::Vector3(a, 0), kHandGlide))
+                ->Append(engine::Tweens::DOMove(t, engine::Vector3(a, 0), kHandGlide)->SetEase(engine::Ease::InOutQuad))
                 ->SetLoops(-1)
                 ->SetTarget(t);
         }
@@ -569,6 +570,9 @@ void UIManager::RunLevelFail() {
         ShowLotter([self] {
             if (auto* ui = self.Get()) ui->ReloadLevel();
         });
+        // No roulette pop-up in the scene yet: the failed page, every weapon owned,
+        // offers the retry.
+        UpdateFailPage();
         return;
     }
     UpdateFailPage();

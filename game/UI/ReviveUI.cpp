@@ -1,7 +1,7 @@
 #include "game/UI/ReviveUI.h"
 
 #include "game/UI/Countdown.h"
-#include "game/UI/RewardedVideo.h"
+#include "game/Utils/GameUtils.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
 
@@ -37,7 +37,7 @@ void ReviveUI::OnReviveClicked() {
     // The clock stands still while the video plays.
     if (auto* c = countdown.Get()) c->SetEnabled(false);
     engine::Ref<ReviveUI> self(this);
-    ShowRewardedVideo([self] { if (auto* s = self.Get()) s->OnRevive.Invoke(); },
+    Utils::GameUtils::ADHelper::ShowVideo([self] { if (auto* s = self.Get()) s->OnRevive.Invoke(); },
                       [self] {
                           if (auto* s = self.Get())
                               if (auto* c = s->countdown.Get()) c->SetEnabled(true);

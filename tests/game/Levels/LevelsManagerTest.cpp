@@ -79,6 +79,12 @@ TEST(LevelsManager, LevelNumbersMapThroughTheBaseAndLoopTables) {
     l.lm->maxBaseLevel = 15;
     l.lm->randLevel = {99};
     EXPECT_EQ(l.lm->SceneNumberFor(16), std::nullopt) << "a loop entry outside the table is an error, not a crash";
+
+    // A negative maxBaseLevel with the largest level number: (2147483647 + 5) % 3 is 0,
+    // so the last loop entry, 14, gives levelMapping[14].
+    l.lm->randLevel = {4, 9, 14};
+    l.lm->maxBaseLevel = -5;
+    EXPECT_EQ(l.lm->SceneNumberFor(INT32_MAX), 115);
 }
 
 TEST(LevelsManager, LoopPathLogsItsMappingStepsInOrder) {
@@ -159,6 +165,27 @@ TEST(LevelsManager, AMissingSceneEndsTheLoadWithAnErrorAndNoCrash) {
     EXPECT_EQ(engine::SceneManager::Of(&l.g.engine())->GetActiveScene().name, before);
     EXPECT_EQ(l.lm->CurrentLevelIndex(), 2) << "the number is taken before the load";
     EXPECT_EQ(l.LevelEvents().back(), "complete Level 1");
+}
+
+TEST(LevelsManager, AFailedLoadSaysWhyUntilTheNextLoadWorks) {
+    Loader l(3, {});
+    l.g.WriteAsset("scenes/" + LevelsManager::SceneName(103) + ".json", R"({"objects": [{"name": "X", "colour": 1}]})");
+    l.lm->levelMapping = {101, 555, 103};  // 555 is in no build list, 103 is broken
+    struct Case {
+        int level;
+        std::string why;  // a fragment; empty: the load worked
+    } cases[] = {
+        {2, "level 2: scene 'Vantor-Game-Level 555' is not in the build list"},
+        {1, ""},
+        {3, "level 3: scene 'Vantor-Game-Level 103' has errors (scenes/Vantor-Game-Level 103.json"},
+        {4, "level 4 maps to no scene"},
+    };
+    for (const Case& c : cases) {
+        l.Load(c.level);
+        SCOPED_TRACE(c.level);
+        if (c.why.empty()) EXPECT_EQ(l.lm->LoadFailure(), "");
+        else EXPECT_NE(l.lm->LoadFailure().find(c.why), std::string::npos) << l.lm->LoadFailure();
+    }
 }
 
 TEST(LevelsManager, ASecondCopyDestroysItselfAndTheFirstKeepsItsNumberAcrossLoads) {

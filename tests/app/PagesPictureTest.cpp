@@ -1,0 +1,146 @@
+// The interface's pages drawn offscreen over a plain backdrop must match their committed
+// reference pictures (tests/app/reference/page_*.png). VANTOR_UPDATE_REFERENCE=1
+// (tools/update_reference_pictures) rewrites them; look at them before committing.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "OffscreenApp.h"
+#include "game/Managers/UIManager.h"
+#include "game/VantorGame.h"
+#include "engine/Setup.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Camera.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Prefab.h"
+#include "engine/render/Light.h"
+#include "engine/render/Picture.h"
+
+namespace vantor {
+namespace {
+
+using VantorGame::Managers::UIManager;
+
+constexpr int Tolerance = 6;
+
+class PagesPictureTest : public testing::OffscreenApp {
+protected:
+    void SetUp() override {
+        VantorGame::RegisterAll(components, assetTypes);
+        db = std::make_unique<engine::AssetDatabase>(std::string(VANTOR_SOURCE_DIR) + "/assets", &components,
+                                                     &assetTypes);
+        engine::UseAssetsRoot(*db, db->Root());
+        db->MakeCurrent();
+        OffscreenApp::SetUp();
+        // A plain backdrop, so only the page is judged.
+        auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();
+        look->look.skyGradient = false;
+        engine::GameObject* camera = world.Create("Main Camera");
+        camera->tag = "MainCamera";
+        // Looking down at the ground ahead, as a level's camera does.
+        camera->transform()->SetPosition({0, 10, -4});
+        camera->transform()->SetRotation(engine::math::Euler(60, 0, 0));
+        camera->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0.36f, 0.47f, 0.42f, 1);
+        world->BeginBatch();
+        engine::GameObject* stage = Spawn("prefabs/ui/WeaponStage");
+        world.Create("Sun")->AddComponent<engine::Light>();
+        ui = Spawn("prefabs/ui/UI")->GetComponent<UIManager>();
+        ui->avatarStage = engine::Ref<engine::Transform>(stage->transform());
+        world->EndBatch();
+        Frames(2);
+    }
+    void TearDown() override {
+        OffscreenApp::TearDown();
+        engine::AssetDatabase::Global().MakeCurrent();
+    }
+    engine::GameObject* Spawn(const std::string& path) {
+        auto prefab = db->LoadPrefab(path);
+        EXPECT_TRUE(prefab) << path;
+        return prefab ? prefab->Instantiate(world.engine()) : nullptr;
+    }
+
+    /// Compares this frame with tests/app/reference/page_<name>.png.
+    void ExpectPicture(const std::string& name) {
+        engine::Picture shot = app.Capture();
+        const std::string reference = std::string(VANTOR_SOURCE_DIR) + "/tests/app/reference/page_" + name + ".png";
+        const char* update = std::getenv("VANTOR_UPDATE_REFERENCE");
+        if (update && std::string(update) == "1") {
+            ASSERT_TRUE(shot.SavePng(reference));
+            return;
+        }
+        std::string error;
+        engine::Picture want = engine::Picture::LoadFile(reference, &error);
+        ASSERT_FALSE(want.empty()) << error;
+        engine::PictureDiff diff = engine::ComparePictures(shot, want, Tolerance);
+        EXPECT_TRUE(diff.sameSize);
+        if (diff.pixelsOver > 0) {
+            auto actual = std::filesystem::temp_directory_path() / ("vantor_page_" + name + ".png");
+            shot.SavePng(actual.string());
+            ADD_FAILURE() << name << ": " << diff.pixelsOver << " pixels differ by more than " << Tolerance
+                          << " (worst " << diff.maxChannelDelta << "); this run's picture: " << actual.string();
+        }
+    }
+
+    engine::ComponentRegistry components;
+    engine::AssetRegistry assetTypes;
+    std::unique_ptr<engine::AssetDatabase> db;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
+    struct Case {
+        const char* name;
+        const char* state;
+        std::function<void(UIManager&)> open;
+    } cases[] = {
+        {"main", "主界面", [](UIManager&) {}},
+        {"boss", "首领警报", [](UIManager& u) { u.fsm->Fire("BossAlert"); }},
+        {"branch", "分支界面",
+         [](UIManager& u) {
+             // Two ways, left and right of the screen's middle line, a little ahead.
+             u.fsm->Fire("LevelStart");
+             u.ShowBranchPageAt([](int32_t) {}, {engine::Vector3(-3, 0, 8), engine::Vector3(3, 0, 8)});
+         }},
+        {"revive", "复活界面",
+         [](UIManager& u) {
+             u.fsm->Fire("LevelStart");
+             u.ShowReviveUI();
+         }},
+        {"won", "关卡胜利",
+         [](UIManager& u) {
+             u.fsm->Fire("LevelStart");
+             u.fsm->Fire("LevelWin");
+         }},
+        {"failed", "关卡失败",
+         [](UIManager& u) {
+             u.fsm->Fire("LevelStart");
+             u.fsm->Fire("LevelFail");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each page from a fresh interface, as each level brings its own.
+        ui->fsm->Fire("MainPage");
+        Frames(1);
+        c.open(*ui);
+        ASSERT_EQ(ui->fsm->CurrentState(), c.state);
+        Frames(2);
+        ExpectPicture(c.name);
+        if (HasFatalFailure()) return;
+        engine::Destroy(ui->gameObject());
+        Frames(1);
+        world->BeginBatch();
+        engine::GameObject* stage = world->Find("WeaponStage(Clone)");
+        ui = Spawn("prefabs/ui/UI")->GetComponent<UIManager>();
+        if (stage) ui->avatarStage = engine::Ref<engine::Transform>(stage->transform());
+        world->EndBatch();
+        Frames(2);
+    }
+}
+
+}  // namespace
+}  // namespace vantor

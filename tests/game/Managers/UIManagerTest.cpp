@@ -1,0 +1,374 @@
+// The shipped interface (prefabs/ui/UI) over a small level: the page machine's entries
+// and their pop-ups, the branch page, the boss alert, the weapon offer of the failed
+// page, the revive page with its countdown and video, the screen texts, and the page
+// autopilot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Inventories/Equipment.h"
+#include "game/Inventories/Inventory.h"
+#include "game/Inventories/Purse.h"
+#include "game/Inventories/WeaponConfig.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/PageAutopilot.h"
+#include "game/Managers/UIManager.h"
+#include "game/Services/IronManager.h"
+#include "game/Services/ShowRewardedVideoScript.h"
+#include "game/UI/Countdown.h"
+#include "game/UI/ReviveUI.h"
+#include "tests/game/UI/ShippedHud.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
+#include "engine/services/RecordingProviders.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+using namespace VantorGame;
+using Managers::UIManager;
+
+namespace {
+
+class Interface : public ::testing::Test {
+protected:
+    Interface() {
+        auto a = std::make_unique<engine::RecordingAdsProvider>();
+        ads = a.get();
+        engine::Services::SetAds(std::move(a));
+        hud->AddSubsystem<engine::ServicesSystem>();
+        Services::ShowRewardedVideoScript::ResetPending();
+        Services::IronManager::Instance()->Init();
+        UIManager::CurrentLevelPlayCount = 1;
+    }
+    ~Interface() override {
+        UIManager::CurrentLevelPlayCount = 1;
+        Services::ShowRewardedVideoScript::ResetPending();
+        engine::Services::Reset();
+    }
+
+    /// The game flow, a spy with an inventory and a purse, and the interface, at a level.
+    void Build(int level = 1) {
+        auto* lm = hud.world().Create("LevelsManager")->AddComponent<Levels::LevelsManager>();
+        lm->currentLevelIndex = level;
+        hud->BeginBatch();
+        gm = hud.Spawn("prefabs/GameFlow")->GetComponent<Managers::GameManager>();
+        spy = hud.world().Create("Player");
+        spy->tag = "Player";
+        inventory = spy->AddComponent<Inventories::Inventory>();
+        equipment = spy->AddComponent<Inventories::Equipment>();
+        purse = spy->AddComponent<Inventories::Purse>();
+        stage = hud.Spawn("prefabs/ui/WeaponStage");
+        hud->EndBatch();
+        NewInterface();
+    }
+    /// A fresh interface, as the next level brings.
+    void NewInterface() {
+        if (ui) engine::Destroy(ui->gameObject());
+        hud.Step();
+        ui = hud.Spawn("prefabs/ui/UI")->GetComponent<UIManager>();
+        ui->avatarStage = engine::Ref<engine::Transform>(stage->transform());
+        hud.Step(2);
+    }
+    std::string State() const { return ui->fsm->CurrentState(); }
+    bool Shown(const char* path) const {
+        engine::Transform* t = ui->transform()->Find(path);
+        return t && t->gameObject()->activeInHierarchy();
+    }
+    int Logged(const std::string& line) const {
+        auto texts = hud.world().log().Texts();
+        return int(std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t == line; }));
+    }
+    std::string Text(const char* path) const {
+        return ui->transform()->Find(path)->gameObject()->GetComponent<engine::Text>()->text;
+    }
+    void Hold(const std::vector<std::string>& pistols) {
+        for (auto& name : pistols)
+            inventory->AddToFirstEmptySlot(engine::Resources::Load<Inventories::WeaponConfig>("Items/" + name), 1);
+    }
+    UI::ReviveUI& Revive() const { return *ui->reviveUI.Get(); }
+
+    hudtest::ShippedHud hud;
+    engine::RecordingAdsProvider* ads = nullptr;
+    Managers::GameManager* gm = nullptr;
+    Inventories::Inventory* inventory = nullptr;
+    Inventories::Equipment* equipment = nullptr;
+    Inventories::Purse* purse = nullptr;
+    engine::GameObject* stage = nullptr;
+    engine::GameObject* spy = nullptr;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(Interface, TheFirstLevelOfARunGoesStraightToPlayAndLaterLevelsOfferTheirPopUps) {
+    Build();
+    EXPECT_EQ(State(), "主界面");
+    EXPECT_TRUE(Shown("MainPage"));
+    EXPECT_TRUE(Shown("Balance"));
+    EXPECT_FALSE(Shown("HUD"));
+    EXPECT_EQ(Logged("抽宝箱"), 0) << "no reward box on the first main page of a run";
+    ui->StartLevel();
+    EXPECT_EQ(State(), "关卡开始");
+    EXPECT_EQ(Logged("显示皮肤界面"), 0) << "and no skin offer before its first level";
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_FALSE(Shown("MainPage"));
+
+    gm->OnGameWinHandler();
+    EXPECT_EQ(State(), "关卡胜利");
+    EXPECT_EQ(UIManager::CurrentLevelPlayCount, 0);
+    EXPECT_TRUE(Shown("LevelWinPage"));
+
+    // The next level's interface: the level end has been counted.
+    NewInterface();
+    EXPECT_EQ(State(), "主界面");
+    EXPECT_EQ(Logged("从关卡失败/成功退出到界面。"), 1);
+    EXPECT_EQ(Logged("抽宝箱"), 1);
+    ui->fsm->Fire("LevelStart");
+    EXPECT_EQ(Logged("显示皮肤界面"), 1) << "a later level start offers a skin first";
+    EXPECT_TRUE(Shown("HUD")) << "with no skin to offer, play goes on";
+}
+
+TEST_F(Interface, MainShopMainAfterALevelEndShowsThePopUpsOnce) {
+    UIManager::CurrentLevelPlayCount = 0;
+    Build();
+    EXPECT_EQ(Logged("抽宝箱"), 1);
+    ui->OpenShopPage();
+    EXPECT_EQ(State(), "游戏商店");
+    EXPECT_FALSE(Shown("Balance")) << "the shop has its own balance";
+    ui->OpenMainPage();
+    EXPECT_EQ(State(), "主界面");
+    EXPECT_EQ(Logged("抽宝箱"), 1) << "back from the shop is not back from a level";
+    EXPECT_FALSE(ui->isExitFromGameOver);
+}
+
+TEST_F(Interface, TheSecondBranchButtonPassesOneAndTheHandGoesToAndFro) {
+    Build();
+    ui->StartLevel();
+    std::vector<int32_t> chosen;
+    ui->ShowBranchPageAt([&](int32_t i) { chosen.push_back(i); }, {engine::Vector3(-3, 0, 8), engine::Vector3(3, 0, 8)});
+    EXPECT_EQ(State(), "分支界面");
+    auto buttons = ui->branchPage->gameObject()->GetComponentsInChildren<engine::Button>();
+    ASSERT_EQ(buttons.size(), 2u);
+    const engine::Vector3 a = buttons[0]->transform()->position(), b = buttons[1]->transform()->position();
+    EXPECT_LT(a.x, b.x) << "each button over its own branch point";
+
+    engine::Transform* hand = ui->BranchHand()->transform();
+    EXPECT_NEAR(engine::math::Distance(hand->position(), a), 0, 1e-3) << "the hand starts at the first way";
+    hud.world().StepSeconds(1.5f);  // rests 1 s, then halfway to the second
+    EXPECT_NEAR(hand->position().x, (a.x + b.x) / 2, 1e-3);
+    hud.world().StepSeconds(1.5f);
+    EXPECT_NEAR(engine::math::Distance(hand->position(), b), 0, 1e-3);
+    hud.world().StepSeconds(2.0f);  // glides back and starts over
+    EXPECT_NEAR(engine::math::Distance(hand->position(), a), 0, 1e-3);
+
+    buttons[1]->Press();
+    buttons[0]->Press();  // the same frame: the choice is already made
+    EXPECT_EQ(chosen, (std::vector<int32_t>{1}));
+    EXPECT_EQ(State(), "关卡开始");
+    hud.Step();
+    EXPECT_TRUE(ui->branchPage->gameObject()->GetComponentsInChildren<engine::Button>(true).empty());
+    EXPECT_EQ(ui->BranchHand(), nullptr);
+    EXPECT_FALSE(ui->isExitFromGameOver) << "back from the branch page is not back from a level";
+}
+
+TEST_F(Interface, ABossLevelPausesAndAlertsBeforePlay) {
+    struct Case {
+        int level;
+        bool boss;
+        const char* music;
+    } cases[] = {{4, false, "Audios/游戏背景音效"}, {5, true, "Audios/游戏BOOS音效"}, {10, true, "Audios/游戏BOOS音效"}};
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Levels::LevelsManager::Instance()->currentLevelIndex = c.level;
+        gm->StartGame();
+        if (c.boss) {
+            EXPECT_EQ(State(), "首领警报");
+            EXPECT_TRUE(gm->IsGamePause());
+            EXPECT_TRUE(Shown("BossAlertPage"));
+            EXPECT_FALSE(Shown("HUD"));
+            hud.Step(2);
+            ui->transform()->Find("BossAlertPage")->gameObject()->GetComponent<engine::Button>()->Press();
+        }
+        EXPECT_EQ(State(), "关卡开始");
+        EXPECT_FALSE(gm->IsGamePause()) << "the level start resumes play";
+        EXPECT_FALSE(Shown("BossAlertPage"));
+        EXPECT_EQ(ui->CurrentMusic(), c.music);
+        // The next case plays a fresh level.
+        engine::Destroy(gm->gameObject());
+        hud.Step();
+        gm = hud.Spawn("prefabs/GameFlow")->GetComponent<Managers::GameManager>();
+        NewInterface();
+    }
+}
+
+TEST_F(Interface, TheFailedPageOffersTheFirstPistolNotYetOwned) {
+    struct Case {
+        std::vector<std::string> held;
+        const char* offered;  // empty: none
+        const char* level;
+        const char* detail;
+        const char* panel;
+    } cases[] = {
+        {{"Pistol 1"}, "Pistol 2", "2", "伤害：10    15", "新武器"},
+        {{"Pistol 1", "Pistol 2"}, "Pistol 3", "3", "伤害：15    22", "新武器"},
+        // A gap in the line: the first pistol missing is offered, against the one before it.
+        {{"Pistol 1", "Pistol 3"}, "Pistol 2", "2", "伤害：10    15", "新武器"},
+        {{"Pistol 1", "Pistol 2", "Pistol 3", "Pistol 4", "Pistol 5", "Pistol 6"}, "", "6", "已拥有", "已拥有"},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        engine::Destroy(inventory);
+        hud.Step();
+        inventory = spy->AddComponent<Inventories::Inventory>();
+        Hold(c.held);
+        const bool all = std::string(c.offered).empty();
+        EXPECT_EQ(ui->HasAllWeapon(), all);
+        hud.world().log().Clear();
+        ui->StartLevel();
+        gm->OnGameFailHandler();
+        EXPECT_EQ(State(), "关卡失败");
+        EXPECT_EQ(hud.world().log().Contains("显示摇奖"), all) << "owning every pistol sends the player to the roulette";
+        EXPECT_TRUE(Shown("LevelFailPage"));
+        EXPECT_EQ(ui->gunUISTM->CurrentState(), c.panel);
+        EXPECT_EQ(Text("LevelFailPage/WeaponOffer/Frame/Badge/Level"), c.level);
+        EXPECT_EQ(Text("LevelFailPage/WeaponOffer/Detail"), c.detail);
+        EXPECT_EQ(ui->giftGunItem ? ui->giftGunItem->name : "", c.offered);
+        EXPECT_EQ(Shown("LevelFailPage/TakeWeapon"), !all) << "the video button only when there is an offer";
+        ASSERT_TRUE(ui->currentAvatarUI) << "a preview model either way";
+        EXPECT_EQ(ui->currentAvatarUI->transform()->parent(), stage->transform());
+        engine::Destroy(gm->gameObject());
+        hud.Step();
+        gm = hud.Spawn("prefabs/GameFlow")->GetComponent<Managers::GameManager>();
+        NewInterface();
+    }
+}
+
+TEST_F(Interface, TheWeaponOfferGoesToThePlayerAfterItsVideo) {
+    Build();
+    Hold({"Pistol 1"});
+    ui->StartLevel();
+    gm->OnGameFailHandler();
+    ASSERT_EQ(ui->giftGunItem->name, "Pistol 2");
+    ui->AddGunItemToPlayer();
+    ads->CloseRewarded();
+    EXPECT_FALSE(inventory->HasItem(ui->giftGunItem)) << "no weapon for a video closed early";
+    ui->AddGunItemToPlayer();
+    ads->FinishRewarded();
+    EXPECT_TRUE(inventory->HasItem(ui->giftGunItem));
+    EXPECT_EQ(equipment->GetItemInSlot(Inventories::EquipLocation::Weapon), ui->giftGunItem);
+}
+
+TEST_F(Interface, TheReviveCountdownShowsFiveThenZeroAndGivesUp) {
+    Build();
+    int giveUps = 0, revives = 0;
+    ui->OnGiveUp.AddListener([&] { ++giveUps; });
+    ui->OnRevive.AddListener([&] { ++revives; });
+    ui->StartLevel();
+    ui->ShowReviveUI();
+    EXPECT_EQ(State(), "复活界面");
+    EXPECT_TRUE(Shown("RevivePage"));
+    const char* seconds = "RevivePage/Card/Ring/Seconds";
+    EXPECT_EQ(Text(seconds), "5");
+    hud.world().StepSeconds(0.1f);
+    EXPECT_EQ(Text(seconds), "4") << "4.9 s left read as whole seconds";
+    hud.world().StepSeconds(4.8f);
+    EXPECT_EQ(Text(seconds), "0");
+    EXPECT_EQ(giveUps, 0);
+    hud.world().StepSeconds(0.2f);
+    EXPECT_EQ(giveUps, 1) << "the time ran out";
+    EXPECT_EQ(revives, 0);
+}
+
+TEST_F(Interface, AVideoClosedEarlyLetsTheCountdownRunOnAndAPaidOneRevivesOnce) {
+    Build();
+    int giveUps = 0, revives = 0;
+    ui->OnGiveUp.AddListener([&] { ++giveUps; });
+    ui->OnRevive.AddListener([&] { ++revives; });
+    ui->StartLevel();
+    for (int death = 0; death < 2; ++death) {
+        SCOPED_TRACE(death);
+        ui->ShowReviveUI();
+        auto* countdown = Revive().countdown.Get();
+        hud.world().StepSeconds(2.0f);
+        const float left = countdown->tw->Elapsed();
+        Revive().btnRevive->Press();
+        hud.world().StepSeconds(3.0f);
+        EXPECT_NEAR(countdown->tw->Elapsed(), left, 1e-4) << "the clock stands still while the video plays";
+        ads->CloseRewarded();
+        hud.world().StepSeconds(1.0f);
+        EXPECT_NEAR(countdown->tw->Elapsed(), left + 1.0f, 0.05f) << "and runs on from where it stood";
+        EXPECT_EQ(revives, death);
+        Revive().btnRevive->Press();
+        ads->FinishRewarded();
+        EXPECT_EQ(revives, death + 1) << "one revive per press, however often the page opened";
+        EXPECT_EQ(giveUps, 0);
+        ui->ResumeGame();
+        EXPECT_EQ(State(), "游戏继续");
+        EXPECT_FALSE(Shown("RevivePage"));
+    }
+}
+
+TEST_F(Interface, BubblesGoAfterASecondAndAnUnknownStateHidesEveryPage) {
+    Build();
+    engine::GameObject* tip = ui->ShowBubbleTextAtCenter(ui->bubbleTipsPrefab, "小心！");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetComponentInChildren<engine::Text>()->text, "小心！");
+    engine::Ref<engine::GameObject> alive(tip);
+    hud.world().StepSeconds(0.9f);
+    EXPECT_TRUE(alive);
+    hud.world().StepSeconds(0.2f);
+    EXPECT_FALSE(alive) << "gone after 1.0 s";
+    engine::GameObject* money = ui->ShowBubbleTextAt(ui->bubbleMoneyPrefab, engine::Vector3(0), " + 10");
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(money->transform()->parent(), ui->mainUI.Get());
+    EXPECT_EQ(money->GetComponentInChildren<engine::Text>()->text, " + 10");
+
+    ui->fsm->states.push_back("别处");
+    ui->fsm->transitions.push_back({"*", "Elsewhere", "别处"});
+    ui->fsm->Fire("Elsewhere");
+    for (const char* page : {"MainPage", "HUD", "Balance", "BranchPage", "RevivePage", "LevelFailPage"})
+        EXPECT_FALSE(Shown(page)) << page;
+}
+
+TEST_F(Interface, TheMoneyEffectPaysThePurse) {
+    Build();
+    purse->startCount = 0;
+    ui->ShowAddMoneyEffect(1000);
+    EXPECT_EQ(purse->GetCount(), 1000);
+}
+
+TEST_F(Interface, ThePageAutopilotStartsRevivesOnceAndThenGivesUp) {
+    Build();
+    int giveUps = 0;
+    ui->OnGiveUp.AddListener([&] { ++giveUps; });
+    auto* pilot = ui->gameObject()->AddComponent<Managers::PageAutopilot>();
+    hud.world().StepSeconds(0.6f);
+    EXPECT_TRUE(gm->IsGameStart()) << "it starts the level from the main page";
+    EXPECT_EQ(State(), "关卡开始");
+
+    ui->ShowReviveUI();
+    hud.world().StepSeconds(0.6f);
+    EXPECT_EQ(ads->Count("ShowRewardedVideo"), 1) << "the first death: it watches the video";
+    ads->FinishRewarded();
+    ui->ResumeGame();
+    ui->ShowReviveUI();
+    hud.world().StepSeconds(0.6f);
+    EXPECT_EQ(ads->Count("ShowRewardedVideo"), 1) << "the second: it gives up";
+    EXPECT_EQ(giveUps, 1);
+
+    std::vector<std::string> lines;
+    pilot->onAnswered.AddListener([&](const Managers::LevelReport& r) { lines.push_back(r.Line()); });
+    gm->OnGameFailHandler();
+    hud.world().StepSeconds(0.6f);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("level 1 failed frames ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(" deaths 2 revives 1"), std::string::npos) << lines[0];
+}
+
+}  // namespace
