@@ -248,5 +248,6 @@ TEST(RobotController, ItsGraphMustHaveThePatrolState) {
     fsm->states = {RobotController::States::Patrol, "抓捕"};
     fsm->entryState = RobotController::States::Patrol;
     fsm->transitions = {{RobotController::States::Patrol, "SeePlayer", "抓捕"}};
-    EXPECT_TRUE(engine::CheckStateContract(RobotController::Contract(), fsm).empty());
+    problems = engine::CheckStateContract(RobotController::Contract(), fsm);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }
