@@ -336,6 +336,23 @@ TEST_F(Interface, BubblesGoAfterASecondAndAnUnknownStateHidesEveryPage) {
         EXPECT_FALSE(Shown(page)) << page;
 }
 
+TEST_F(Interface, ThePowerWeaponStartsTheLevelOnlyAfterItsVideo) {
+    Build();
+    auto* button = ui->transform()->Find("MainPage/PowerWeapon")->gameObject()->GetComponent<engine::Button>();
+    button->Press();
+    ads->CloseRewarded();
+    EXPECT_FALSE(gm->IsGameStart()) << "no video, no start";
+    EXPECT_EQ(State(), "主界面");
+    button->Press();
+    ads->FinishRewarded();
+    EXPECT_TRUE(gm->IsGameStart());
+    EXPECT_EQ(State(), "关卡开始");
+    auto weapon = equipment->GetItemInSlot(Inventories::EquipLocation::Weapon);
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon, ui->adWeaponConfig);
+    EXPECT_EQ(weapon->name, "Pistol 6");
+}
+
 TEST_F(Interface, TheMoneyEffectPaysThePurse) {
     Build();
     purse->startCount = 0;
