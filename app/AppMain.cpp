@@ -23,6 +23,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/OpenURL.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/services/LocalAdsProvider.h"
@@ -30,6 +31,7 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
+#include "game/Levels/LevelsManager.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/PageAutopilot.h"
 #include "game/Managers/UIManager.h"
@@ -41,6 +43,8 @@ namespace {
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
+    // Lines the loaders log are counted in the report and printed with it, once.
+    engine::Log::SetStderr(false);
     engine::ValidationReport report = engine::ValidateAssets(assets, VantorGame::DataChecks());
     for (auto& e : VantorGame::ValidateGameData(assets.Root())) report.errors.push_back(e);
     for (auto& e : report.errors) std::printf("%s\n", e.ToString().c_str());
@@ -105,7 +109,14 @@ bool ApplyPlatformOptions(const Options& options) {
         engine::Clock::Set(std::make_unique<engine::StartedClock>(*start));
     }
     if (!options.lang.empty()) engine::Language::SetOverride(options.lang);
+    engine::DataDir::RemoveStaleTemporaries();
     return true;
+}
+
+// Why the level the run loads did not load; empty while it loads or once it has.
+std::string LevelLoadFailure() {
+    auto* levels = VantorGame::Levels::LevelsManager::Instance();
+    return levels ? levels->LoadFailure() : std::string();
 }
 
 // --autoplay: every spy that turns up gets an autopilot, and every level's interface a
@@ -236,6 +247,11 @@ int RunApp(const Options& options) {
             eng.Tick(fixedDt);
             autoplay.AfterFrame(eng);
             SaveIfAsked(eng, options);
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                eng.SendApplicationQuit();
+                return 1;
+            }
         }
         eng.SendApplicationQuit();
         return autoplay.ExitCode();
@@ -258,6 +274,15 @@ int RunApp(const Options& options) {
         engine::Log::Error(error);
         return 1;
     }
+    // Links open in the system browser through SDL (only http and https reach it).
+    engine::SetBrowser([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        engine::Log::Error("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    });
+    struct BrowserReset {
+        ~BrowserReset() { engine::SetBrowser({}); }
+    } browserReset;
     if (!LoadStartScene(eng, options)) return 1;
     CatchQuitSignals();
 
@@ -274,6 +299,14 @@ int RunApp(const Options& options) {
         if (quitSignal || !app.Frame(dt)) break;
         autoplay.AfterFrame(eng);
         SaveIfAsked(eng, options);
+        // A run of a fixed number of frames is a check: a level that did not load fails it.
+        if (frames >= 0) {
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                eng.SendApplicationQuit();
+                return 1;
+            }
+        }
         if (autoplay.Done()) break;
     }
     int code = frames >= 0 ? autoplay.ExitCode() : 0;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
+#include "support/ShippedAssets.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
+#include "game/Managers/PageAutopilot.h"
+#include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
 
 using namespace engine;
@@ -35,34 +38,7 @@ namespace {
 constexpr float kFrame = 0.02f;
 constexpr int kMaxFrames = 3000;
 
-struct Assets {
-    ComponentRegistry components;
-    AssetRegistry assetTypes;
-    std::unique_ptr<AssetDatabase> db;
-    Assets() {
-        Log::SetStderr(std::getenv("VANTOR_BENCH_LOG") != nullptr);
-        VantorGame::RegisterAll(components, assetTypes);
-        db = std::make_unique<AssetDatabase>(VANTOR_ASSETS_DIR, &components, &assetTypes);
-        UseAssetsRoot(*db, VANTOR_ASSETS_DIR);
-        db->MakeCurrent();
-        std::vector<LoadError> errors;
-        LoadLayerTable(VANTOR_ASSETS_DIR, errors);
-    }
-};
-
-Assets& TheAssets() {
-    static Assets assets;
-    return assets;
-}
-
-std::unique_ptr<Engine> NewEngine() {
-    auto eng = std::make_unique<Engine>();
-    eng->MakeCurrent();
-    SubsystemOptions options;
-    options.assets = TheAssets().db.get();
-    AddStandardSubsystems(*eng, std::move(options));
-    return eng;
-}
+std::unique_ptr<Engine> NewEngine() { return vantor::bench::ShippedAssets::Get().NewEngine(); }
 
 // Frame times of every playthrough of each level, in seconds.
 std::map<int, std::vector<double>>& FrameTimes() {
@@ -91,6 +67,9 @@ void BM_LevelPlaythrough(benchmark::State& state) {
             return;
         }
         auto* pilot = spy->gameObject()->AddComponent<VantorGame::Control::Autopilot>();
+        // The level starts from its interface's main page: a page pilot answers it, as --autoplay does.
+        if (auto* ui = VantorGame::Managers::UIManager::Instance())
+            ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
         state.ResumeTiming();
         for (int i = 0; i < kMaxFrames && pilot->result() == VantorGame::Control::Autopilot::Result::None; ++i) {
             auto t0 = std::chrono::steady_clock::now();
@@ -101,6 +80,7 @@ void BM_LevelPlaythrough(benchmark::State& state) {
             ++frames;
         }
         won = won && pilot->result() == VantorGame::Control::Autopilot::Result::Won;
+        state.counters["result"] = double(int(pilot->result()));
         state.PauseTiming();
         eng.reset();
         state.ResumeTiming();

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
+#include "support/ShippedAssets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,44 +60,27 @@ StateMachine* Machine(GameObject* go, std::string entry, std::vector<StateTransi
     return fsm;
 }
 
-// Registries and the shipped assets, shared by every level of the run.
-struct Assets {
-    ComponentRegistry components;
-    AssetRegistry assetTypes;
-    std::unique_ptr<AssetDatabase> db;
-    std::shared_ptr<Prefab> soldier;
-
-    Assets() {
-        Log::SetStderr(std::getenv("VANTOR_BENCH_LOG") != nullptr);
-        RegisterAll(components, assetTypes);
-        db = std::make_unique<AssetDatabase>(VANTOR_ASSETS_DIR, &components, &assetTypes);
-        UseAssetsRoot(*db, VANTOR_ASSETS_DIR);
-        db->MakeCurrent();
+// The shipped soldier prefab, loaded once for every level of the run.
+const Prefab& SoldierPrefab() {
+    static std::shared_ptr<Prefab> soldier = [] {
+        auto& assets = vantor::bench::ShippedAssets::Get();
         std::vector<LoadError> errors;
-        LoadLayerTable(VANTOR_ASSETS_DIR, errors);
-        soldier = db->LoadPrefab("prefabs/Soldier", &errors);
-        if (!soldier || !errors.empty()) {
+        auto p = assets.db->LoadPrefab("prefabs/Soldier", &errors);
+        if (!p || !errors.empty()) {
             std::fprintf(stderr, "soldiers_bench: the soldier prefab does not load from %s\n", VANTOR_ASSETS_DIR);
             for (const LoadError& e : errors) std::fprintf(stderr, "  %s\n", e.message.c_str());
             std::exit(1);
         }
-    }
-};
-
-Assets& TheAssets() {
-    static Assets assets;
-    return assets;
+        return p;
+    }();
+    return *soldier;
 }
 
 struct Level {
-    Engine engine;
+    std::unique_ptr<Engine> owner = vantor::bench::ShippedAssets::Get().NewEngine();
+    Engine& engine = *owner;
 
     explicit Level(int soldiers) {
-        Assets& assets = TheAssets();
-        engine.MakeCurrent();
-        SubsystemOptions options;
-        options.assets = assets.db.get();
-        AddStandardSubsystems(engine, std::move(options));
         Random rng(7);
         const float half = 60;
         GameObject* floor = engine.CreateGameObject("Floor");
@@ -122,7 +106,7 @@ struct Level {
         spy->AddComponent<Attributes::Health>();
         spy->AddComponent<Combat::VisionTarget>();
         engine.EndBatch();
-        for (int i = 0; i < soldiers; ++i) Soldier(*assets.soldier, rng, half - 2);
+        for (int i = 0; i < soldiers; ++i) Soldier(SoldierPrefab(), rng, half - 2);
         gm->StartGame();
         for (int i = 0; i < 50; ++i) engine.Tick(kFrame);  // navmesh built, everyone walking
     }

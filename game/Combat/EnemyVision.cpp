@@ -2,6 +2,7 @@
 
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -30,6 +31,14 @@ void EnemyVision::Start() {
     engine::GameObject* go = vision_prefab->Instantiate(*gameObject()->GetEngine(), GetEye(),
                                                         engine::Quaternion(1, 0, 0, 0), transform());
     if (!go) return;  // the prefab logged what is wrong with it
+    // A vision prefab that holds a vision of its own would spawn another copy every frame.
+    if (go->GetComponentInChildren<EnemyVision>(true)) {
+        engine::Log::Error("EnemyVision on '" + name() + "': vision_prefab '" + vision_prefab->RootName() +
+                           "' holds an EnemyVision itself (it would spawn a copy every frame); not used");
+        go->SetActive(false);  // its vision never starts
+        gameObject()->GetEngine()->Destroy(go);
+        return;
+    }
     auto* cone = go->GetComponent<VisionCone>();
     if (!cone) {
         engine::Log::Error("EnemyVision on '" + name() + "': vision_prefab '" + vision_prefab->RootName() +

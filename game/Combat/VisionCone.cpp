@@ -82,9 +82,13 @@ void VisionCone::LateUpdate() {
 }
 
 std::vector<float> VisionCone::RayAngles(float angle, int32_t precision) {
+    if (!std::isfinite(angle)) return {};
     const float half = std::nearbyint(angle / 2);  // halves go to the even neighbour
     float step = angle / float(std::max(precision, 1));
     step = std::max(std::min(step, half), 0.01f);
+    // Every ray is cast each frame: a huge angle or precision spreads kMaxRays rays
+    // across the cone instead of casting millions.
+    if (half > 0 && double(2 * half) / double(step) + 1 > double(kMaxRays)) step = 2 * half / float(kMaxRays - 1);
     std::vector<float> out;
     // Counted, not summed, so rounding never drops the last ray at +half.
     const double tolerance = 1e-4 * step;

@@ -66,7 +66,10 @@ public:
     /// obstacle within offset + range (never inside the inner cone).
     void UpdateFarLevel(engine::Mesh& target_mesh, float offset, float range);
 
-    /// The ray angles across a cone, degrees from its forward axis, negative first.
+    /// Most rays a cone casts: 360 degrees at half a degree apart.
+    static constexpr int32_t kMaxRays = 721;
+    /// The ray angles across a cone, degrees from its forward axis, negative first; at
+    /// most kMaxRays (the step widens), none for an angle that is not finite.
     static std::vector<float> RayAngles(float angle, int32_t precision);
     /// Local direction of the ray at `angleDeg` from the forward axis, in the floor plane.
     static engine::Vector3 RayDirection(float angleDeg);

@@ -69,7 +69,9 @@ std::optional<int32_t> LevelsManager::SceneNumberFor(int32_t n) const {
         engine::Log::Error("关卡映射越界：Level " + std::to_string(n) + " loops but randLevel is empty");
         return std::nullopt;
     }
-    int32_t k = (n - m) % r;
+    // In 64 bits: a designer's negative maxBaseLevel with a huge level number would
+    // overflow n - m in 32.
+    int32_t k = int32_t((int64_t(n) - int64_t(m)) % int64_t(r));
     engine::Log::Info(std::to_string(k));
     if (k == 0) k = r;
     int32_t entry = randLevel[size_t(k - 1)];
@@ -145,8 +147,12 @@ engine::Routine LevelsManager::LoadLevelAsync(int32_t levelIndex) {
     const int32_t n = currentLevelIndex;
     if (n >= 2) Services::TdScenes::Instance()->event_lv(Services::TdScenes::LV_COMPLET, "Level " + std::to_string(n - 1), "");
     engine::Log::Info("加载：Level " + std::to_string(n) + " 关");
+    loadFailure.clear();
     std::optional<int32_t> scene = SceneNumberFor(n);
-    if (!scene) co_return;
+    if (!scene) {
+        loadFailure = "level " + std::to_string(n) + " maps to no scene (see the level tables)";
+        co_return;
+    }
     auto* scenes = eng->GetSubsystem<engine::SceneManager>();
     std::shared_ptr<engine::AsyncOperation> op =
         scenes ? scenes->LoadSceneAsync(SceneName(*scene), true) : nullptr;
@@ -154,6 +160,7 @@ engine::Routine LevelsManager::LoadLevelAsync(int32_t levelIndex) {
     if (!op) {
         co_await engine::NextFrame{};
         engine::Log::Error("无法加载场景：" + SceneName(*scene));
+        loadFailure = "level " + std::to_string(n) + ": scene '" + SceneName(*scene) + "' is not in the build list";
         co_return;
     }
     SetLabel(std::to_string(LoadingPercent(op->progress(), 5)) + "%");
@@ -168,6 +175,8 @@ engine::Routine LevelsManager::LoadLevelAsync(int32_t levelIndex) {
     if (op->failed()) {
         // The scene's data is broken: nothing was created, so no level begins.
         engine::Log::Error("无法加载场景：" + SceneName(*scene));
+        loadFailure = "level " + std::to_string(n) + ": scene '" + SceneName(*scene) + "' has errors";
+        if (!op->errors().empty()) loadFailure += " (" + op->errors().front().ToString() + ")";
         co_return;
     }
     HideLoading();

@@ -52,12 +52,16 @@ public:
     /// Scene number of level n, logging the mapping lines; none when the tables do not
     /// reach that far (the error is logged).
     std::optional<int32_t> SceneNumberFor(int32_t n) const;
+    /// Why the last level load failed (the mapping or the scene), empty while a load runs
+    /// or after one that worked. Headless runs end on it.
+    const std::string& LoadFailure() const { return loadFailure; }
     /// Loading label value: nearest whole percent of progress + offset (halves to even), at most 100.
     static int LoadingPercent(float progress, float offset);
     /// Scene name of a scene number.
     static std::string SceneName(int32_t sceneNumber);
 
 private:
+    std::string loadFailure;
     void SetLabel(const std::string& text);
     void SetBar(float value);
 };

@@ -5,16 +5,38 @@
 // PlanManager; Init runs once per app run.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class Button;
-}
+class Sprite;
+}  // namespace engine
 
 namespace VantorGame::Services {
+
+/// One game of the cross-promotion service (its picture, checksum and store link).
+struct IronGifInfo {
+    std::string Img;
+    std::string Md5;
+    std::string Url;
+    std::shared_ptr<engine::Sprite> Sprite;
+    std::string GifImg;  // the picture's bytes
+};
+
+/// The cross-promotion service's configuration. No code of this game fetches it; the
+/// facade keeps the slot the service would fill.
+struct IronGameInfo {
+    std::string Googleurl;
+    std::string Moreurl;
+    int32_t SplashNum = 0;
+    std::vector<IronGifInfo> Splashgames;
+    std::vector<IronGifInfo> Recomgames;
+};
 
 class IronManager : public engine::Component {
 public:
@@ -30,6 +52,7 @@ public:
     engine::Ref<engine::Button> btnMoreGame;
     engine::Ref<engine::Button> btnAppraise;
     std::string appKey;
+    IronGameInfo _ironGameInfo;
     /// Interstitials shown since Init.
     int32_t AdEventNum = 0;
 

@@ -7,6 +7,7 @@
 namespace VantorGame::Services {
 
 std::function<void(int32_t)> ShowOfferwallScript::callback;
+int32_t ShowOfferwallScript::totalCredits = 0;
 
 void ShowOfferwallScript::showOfferwall(std::function<void(int32_t)> cb) {
     TdScenes::Instance()->event_custom("优惠墙", "请求", "1");
@@ -18,7 +19,9 @@ void ShowOfferwallScript::showOfferwall(std::function<void(int32_t)> cb) {
     }
     ads.ShowOfferwall([](int credits) {
         TdScenes::Instance()->event_custom("优惠墙", "激励成功", "1");
-        engine::Log::Info("offerwall: credited " + std::to_string(credits));
+        totalCredits += credits;
+        engine::Log::Info("offerwall: credited " + std::to_string(credits) + ", " + std::to_string(totalCredits) +
+                          " in all");
         if (auto run = callback) run(credits);
     });
     TdScenes::Instance()->event_custom("优惠墙", "展示", "1");

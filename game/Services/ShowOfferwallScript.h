@@ -8,6 +8,8 @@ namespace VantorGame::Services {
 class ShowOfferwallScript {
 public:
     static std::function<void(int32_t)> callback;
+    /// Credits granted this run.
+    static int32_t totalCredits;
     static void showOfferwall(std::function<void(int32_t)> cb);
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/data/AssetPath.h"
+
 #include "FieldReader.h"
 #include "Json.h"
 #include "PrefabData.h"
@@ -100,7 +102,14 @@ size_t AssetDatabase::UnloadUnused() {
     return dropped;
 }
 
+bool AssetDatabase::RefusesPath(const std::string& path, std::string* why) const {
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return !p.empty() && !PathInsideRoot(root, p, why);
+}
+
 std::string AssetDatabase::Resolve(const std::string& path, bool resourcesOnly) const {
+    if (RefusesPath(path)) return {};
     std::string p = Normalise(path);
     if (p.empty()) return {};
     std::vector<std::string> candidates;
@@ -111,8 +120,10 @@ std::string AssetDatabase::Resolve(const std::string& path, bool resourcesOnly) 
         if (!resourcesOnly) candidates.push_back(p + ext);
     }
     std::error_code ec;
-    for (auto& c : candidates)
-        if (fs::is_regular_file(fs::path(root) / c, ec)) return c;
+    for (auto& c : candidates) {
+        auto file = PathInsideRoot(root, c);
+        if (file && fs::is_regular_file(*file, ec)) return fs::path(c).lexically_normal().generic_string();
+    }
     return {};
 }
 
@@ -130,7 +141,14 @@ std::shared_ptr<Asset> AssetDatabase::LoadResource(const std::string& path, std:
 
 std::shared_ptr<Asset> AssetDatabase::LoadFile(const std::string& relativeFile, std::vector<LoadError>* errors) {
     std::error_code ec;
-    std::string file = Normalise(relativeFile);
+    std::string why;
+    if (RefusesPath(relativeFile, &why)) {
+        LoadError e{relativeFile, 0, 0, "", "", why};
+        if (errors) errors->push_back(e);
+        else Log::Error(e.ToString());
+        return nullptr;
+    }
+    std::string file = fs::path(Normalise(relativeFile)).lexically_normal().generic_string();
     if (!fs::is_regular_file(fs::path(root) / file, ec)) return nullptr;
     return LoadKey(file, errors);
 }
@@ -139,6 +157,7 @@ std::vector<std::shared_ptr<Asset>> AssetDatabase::LoadAllResources(const std::s
                                                                     std::vector<LoadError>* errors) {
     std::vector<std::shared_ptr<Asset>> out;
     std::string rel = Normalise(folder);
+    if (!rel.empty() && RefusesPath("Resources/" + rel)) return out;
     fs::path dir = fs::path(root) / "Resources" / rel;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return out;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Json.h"
+#include "engine/data/AssetPath.h"
 
 namespace engine::data {
 
@@ -28,6 +29,13 @@ bool ReadBuildList(const std::string& root, std::vector<std::string>& names, std
             continue;
         }
         std::string name = scenes[i].get<std::string>();
+        std::string why;
+        if (name.empty() || !PathInsideRoot(root, "scenes/" + name + ".json", &why) ||
+            !PathInsideRoot(std::filesystem::path(root) / "scenes", name + ".json", &why)) {
+            errors.push_back({file, 0, 0, "", field,
+                              "scene name refused: " + (name.empty() ? std::string("the name is empty") : why)});
+            continue;
+        }
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             errors.push_back({file, 0, 0, "", field, "scene '" + name + "' is listed twice"});
             continue;

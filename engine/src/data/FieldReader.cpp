@@ -367,6 +367,7 @@ void FieldReader::AssetRef(const char* n, AssetAccess& access) {
                             (j->is_object() ? j->dump() : Describe(*j)));
     }
     const std::string& path = (*j)[key].get_ref<const std::string&>();
+    if (std::string why; ctx.assets->RefusesPath(path, &why)) return Error(n, std::string(key) + " refused: " + why);
     std::vector<LoadError> assetErrors;
     std::shared_ptr<Asset> asset = ctx.assets->Load(path, &assetErrors);
     if (!asset) {

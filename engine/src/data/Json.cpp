@@ -38,6 +38,7 @@ public:
     DomWithDuplicateCheck(Json& out, const std::string& f, std::vector<LoadError>& d) : Base(out), file(f), dups(d) {}
 
     bool start_object(std::size_t n) {
+        if (!Enter()) return false;
         if (frames.size() <= depth) frames.emplace_back();
         frames[depth].hashes.clear();
         frames[depth].key.clear();
@@ -46,8 +47,19 @@ public:
     }
     bool end_object() {
         --depth;
+        --nesting;
         return Base::end_object();
     }
+    bool start_array(std::size_t n) {
+        if (!Enter()) return false;
+        return Base::start_array(n);
+    }
+    bool end_array() {
+        --nesting;
+        return Base::end_array();
+    }
+    /// True when the parse stopped at the depth limit.
+    bool tooDeep = false;
     bool key(string_t& k) {
         Frame& f = frames[depth - 1];
         size_t h = std::hash<std::string>{}(k);
@@ -65,6 +77,16 @@ public:
     }
 
 private:
+    // Objects and arrays nest no deeper than kMaxJsonDepth: the loaders walk the tree
+    // recursively, and the library's own copies and dumps recurse too.
+    bool Enter() {
+        if (++nesting > kMaxJsonDepth) {
+            tooDeep = true;
+            return false;  // stops the parse
+        }
+        return true;
+    }
+
     struct Frame {
         std::vector<size_t> hashes;
         std::string key;
@@ -73,6 +95,7 @@ private:
     std::vector<LoadError>& dups;
     std::vector<Frame> frames;
     size_t depth = 0;
+    int nesting = 0;
 };
 
 }  // namespace
@@ -81,11 +104,27 @@ bool ParseJson(std::string_view text, const std::string& file, Json& out, std::v
     std::vector<LoadError> duplicates;
     try {
         DomWithDuplicateCheck sax(out, file, duplicates);
-        Json::sax_parse(text.begin(), text.end(), &sax, Json::input_format_t::json, true, true);
+        if (!Json::sax_parse(text.begin(), text.end(), &sax, Json::input_format_t::json, true, true)) {
+            out = Json();
+            if (sax.tooDeep)
+                errors.push_back({file, 0, 0, {}, {},
+                                  "bad JSON: objects and arrays nest deeper than " + std::to_string(kMaxJsonDepth) +
+                                      " levels"});
+            else
+                errors.push_back({file, 0, 0, {}, {}, "bad JSON: the document could not be read"});
+            return false;
+        }
     } catch (const Json::parse_error& e) {
+        out = Json();
         LoadError err{file, 0, 0, {}, {}, "bad JSON: " + Detail(e.what())};
         LineColumn(text, e.byte > 0 ? e.byte - 1 : 0, err.line, err.column);
         errors.push_back(std::move(err));
+        return false;
+    } catch (const Json::exception& e) {
+        // Every other error the library raises, such as a number beyond a double ("1e999"),
+        // which it reports as out of range.
+        out = Json();
+        errors.push_back({file, 0, 0, {}, {}, "bad JSON: " + Detail(e.what())});
         return false;
     }
     if (!duplicates.empty()) {

@@ -13,8 +13,12 @@ namespace engine::data {
 
 using Json = nlohmann::json;
 
-/// Parses JSON with comments; a syntax error or a key given twice in one object
-/// becomes an error naming `file` (with line and column for syntax errors).
+/// How deep objects and arrays may nest in a data file.
+constexpr int kMaxJsonDepth = 128;
+
+/// Parses JSON with comments; a syntax error, a number beyond a double, nesting deeper
+/// than kMaxJsonDepth or a key given twice in one object becomes an error naming `file`
+/// (with line and column for syntax errors).
 bool ParseJson(std::string_view text, const std::string& file, Json& out, std::vector<LoadError>& errors);
 
 /// Whole file as text; false when it cannot be read.

@@ -1,5 +1,7 @@
 #include "engine/data/Prefab.h"
 
+#include <algorithm>
+
 #include "PrefabData.h"
 #include "ScenePlan.h"
 #include "engine/core/Engine.h"
@@ -12,6 +14,41 @@ Prefab::Prefab() : data(std::make_shared<detail::PrefabData>()) {}
 Prefab::~Prefab() = default;
 
 const std::string& Prefab::File() const { return data->file; }
+
+namespace {
+
+// Whether an object of a template (or one of its children, or a prefab instanced in it)
+// carries a component of `type`. `seen` stops at a prefab already visited.
+bool ObjectHolds(const data::Json& object, const std::string& type, AssetDatabase* db, std::vector<std::string>& seen,
+                 int depth) {
+    if (!object.is_object() || depth > 256) return false;
+    if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
+        for (auto& c : *comps)
+            if (c.is_object())
+                if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get_ref<const std::string&>() == type)
+                    return true;
+    if (auto ref = object.find("prefab"); ref != object.end() && ref->is_string() && db) {
+        const std::string& path = ref->get_ref<const std::string&>();
+        if (std::find(seen.begin(), seen.end(), path) == seen.end()) {
+            seen.push_back(path);
+            std::vector<LoadError> ignored;
+            if (auto inner = db->LoadPrefab(path, &ignored))
+                if (ObjectHolds(inner->data->root, type, db, seen, depth + 1)) return true;
+        }
+    }
+    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
+        for (auto& k : *kids)
+            if (ObjectHolds(k, type, db, seen, depth + 1)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Prefab::Holds(const std::string& componentType) const {
+    std::vector<std::string> seen{data->assetPath};
+    AssetDatabase* db = data->dbAlive.expired() ? nullptr : data->db;
+    return ObjectHolds(data->root, componentType, db, seen, 0);
+}
 
 std::string Prefab::RootName() const {
     auto name = data->root.find("name");

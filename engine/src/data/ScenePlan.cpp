@@ -152,14 +152,25 @@ void Planner::PlanObject(const Json& j, FileScope& scope, const std::string& par
     if (children != j.end()) {
         if (!children->is_array()) {
             Error(scope, ObjectLabel(out, scope), "children", "expected an array of objects, got " + Describe(*children));
-        } else {
+        } else if (EnterChildren(scope, out)) {
             out.children.reserve(children->size());
             for (auto& c : *children) {
                 out.children.emplace_back();
                 PlanObject(c, scope, out.path, out.children.back());
             }
+            --objectDepth;
         }
     }
+}
+
+bool Planner::EnterChildren(const FileScope& scope, const ObjectPlan& out) {
+    if (objectDepth >= kMaxObjectDepth) {
+        Error(scope, ObjectLabel(out, scope), "children",
+              "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (prefab instances included)");
+        return false;
+    }
+    ++objectDepth;
+    return true;
 }
 
 void Planner::PlanComponents(const Json& list, FileScope& scope, ObjectPlan& out) {
@@ -205,6 +216,7 @@ void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& p
                             : "prefab instance " + (parentPath.empty() ? std::string("at the root") : "under '" + parentPath + "'");
     if (!ref.is_string()) return Error(scope, label, "prefab", "expected a prefab path, got " + Describe(ref));
     const std::string& prefabPath = ref.get_ref<const std::string&>();
+    if (std::string why; db.RefusesPath(prefabPath, &why)) return Error(scope, label, "prefab", "prefab refused: " + why);
     if (std::find(prefabStack.begin(), prefabStack.end(), prefabPath) != prefabStack.end())
         return Error(scope, label, "prefab", "prefab '" + prefabPath + "' contains an instance of itself");
     std::vector<LoadError> prefabErrors;
@@ -240,11 +252,12 @@ void Planner::PlanInstance(const Json& j, FileScope& scope, const std::string& p
     if (children != j.end()) {
         if (!children->is_array()) {
             Error(scope, ObjectLabel(out, scope), "children", "expected an array of objects, got " + Describe(*children));
-        } else {
+        } else if (EnterChildren(scope, out)) {
             for (auto& c : *children) {
                 out.children.emplace_back();
                 PlanObject(c, scope, out.path, out.children.back());
             }
+            --objectDepth;
         }
     }
 }

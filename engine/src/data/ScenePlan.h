@@ -66,6 +66,10 @@ struct ScenePlan {
     bool checkContracts = false;
 };
 
+/// How deep objects may nest in one load, prefab instances and their contents included:
+/// planning and building walk the tree recursively.
+constexpr int kMaxObjectDepth = 64;
+
 class Planner {
 public:
     Planner(AssetDatabase& db, ScenePlan& plan) : db(db), plan(plan) {}
@@ -83,11 +87,14 @@ private:
     bool RegisterId(const Json& j, FileScope& scope, ObjectPlan& out);
     void ReadCommon(const Json& j, FileScope& scope, ObjectPlan& out);
     FileScope& NewScope(std::string file, std::string context);
+    /// Counts one level down into `out`'s children; false (with the error) past the limit.
+    bool EnterChildren(const FileScope& scope, const ObjectPlan& out);
     void Error(const FileScope& scope, const std::string& object, const std::string& field, std::string message);
 
     AssetDatabase& db;
     ScenePlan& plan;
     std::vector<std::string> prefabStack;
+    int objectDepth = 0;
 };
 
 /// "object 'Root/Door' (in instance ...)" for errors.

@@ -5,8 +5,10 @@
 #include "BuildList.h"
 #include "Json.h"
 #include "ScenePlan.h"
+#include "ValueChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
@@ -59,10 +61,16 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
         report.errors.push_back({root, 0, 0, "", "", "the assets folder does not exist"});
         return report;
     }
+    // Problems that loaders only log (a sprite's missing texture) count like the others.
+    LogCapture logged;
     db.Clear();
     LoadLayerTable(root, errors);
 
     std::vector<std::string> buildList;
+    if (!fs::is_regular_file(fs::path(root) / "build.json", ec))
+        errors.push_back({"build.json", 0, 0, "", "",
+                          "the folder has no build list, so no scene can be loaded (is " + root +
+                              " an assets folder?)"});
     data::ReadBuildList(root, buildList, errors);
     for (size_t i = 0; i < buildList.size(); ++i) {
         std::string file = "scenes/" + buildList[i] + ".json";
@@ -87,17 +95,21 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
     std::sort(sceneFiles.begin(), sceneFiles.end());
     std::sort(assetFiles.begin(), assetFiles.end());
 
+    // The engine's own value ranges first, then the game's checks.
+    std::vector<ObjectCheck> objectChecks{data::CheckEngineValues};
+    objectChecks.insert(objectChecks.end(), checks.objects.begin(), checks.objects.end());
+
     Engine* previous = Engine::Current();
     {
         Engine scratch;
         for (auto& f : sceneFiles) {
-            CheckScene(f, db, scratch, checks.objects, errors);
+            CheckScene(f, db, scratch, objectChecks, errors);
             ++report.scenes;
         }
         for (auto& f : assetFiles) {
             std::shared_ptr<Asset> asset = db.LoadFile(f, &errors);
             if (auto prefab = std::dynamic_pointer_cast<Prefab>(asset)) {
-                auto more = prefab->Check(scratch, checks.objects);
+                auto more = prefab->Check(scratch, objectChecks);
                 errors.insert(errors.end(), more.begin(), more.end());
                 ++report.prefabs;
             } else {
@@ -108,6 +120,9 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
         }
     }
     if (previous) previous->MakeCurrent();
+
+    for (auto& line : logged.Lines())
+        if (line.level == LogLevel::Error) errors.push_back({"", 0, 0, "", "", line.text});
 
     // A broken asset used from several places is reported once.
     std::set<std::string> seen;

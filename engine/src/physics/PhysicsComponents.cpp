@@ -1,8 +1,6 @@
 #include "engine/physics/PhysicsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -17,8 +15,6 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<MeshCollider>("MeshCollider");
     registry.Register<Rigidbody>("Rigidbody");
-    registry.Register<NavMeshAgent>("NavMeshAgent");
-    registry.Register<NavMeshSettings>("NavMeshSettings");
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #include "engine/platform/DataDir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -35,6 +38,23 @@ std::string HomeDir() {
 }
 
 void LogError(const std::string& text) { Log::Error("data folder: " + text); }
+
+// Opens a file of the folder without ever waiting (a FIFO put in its place would hang the
+// game on open) and only when it is a regular file; -1 otherwise, with the reason in `why`.
+int OpenRegular(const fs::path& p, int flags, std::string& why) {
+    int fd = ::open(p.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace
 
@@ -102,15 +122,28 @@ std::optional<std::string> DataDir::ReadFile(std::string_view name) {
     auto p = FilePath(name);
     if (!p) return std::nullopt;
     std::error_code ec;
-    if (!fs::is_regular_file(*p, ec)) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) {
-        LogError("cannot read " + p->string());
+    if (!fs::exists(fs::symlink_status(*p, ec))) return std::nullopt;
+    std::string why;
+    int fd = OpenRegular(*p, O_RDONLY, why);
+    if (fd < 0) {
+        LogError("cannot read " + p->string() + ": " + why);
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    return std::move(out).str();
+    std::string out;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            LogError("cannot read " + p->string() + ": " + std::strerror(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    return out;
 }
 
 bool DataDir::WriteFile(std::string_view name, std::string_view data) {
@@ -131,13 +164,24 @@ bool DataDir::AppendFile(std::string_view name, std::string_view data) {
     if (!p || !Ensure()) return false;
     std::error_code ec;
     fs::create_directories(p->parent_path(), ec);
-    std::ofstream out(*p, std::ios::binary | std::ios::app);
-    out.write(data.data(), std::streamsize(data.size()));
-    out.flush();
-    if (!out) {
-        LogError("cannot append to " + p->string());
+    std::string why;
+    int fd = OpenRegular(*p, O_WRONLY | O_APPEND | O_CREAT, why);
+    if (fd < 0) {
+        LogError("cannot append to " + p->string() + ": " + why);
         return false;
     }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            LogError("cannot append to " + p->string() + ": " + std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    ::close(fd);
     return true;
 }
 
@@ -151,6 +195,35 @@ bool DataDir::DeleteFile(std::string_view name) {
         return false;
     }
     return true;
+}
+
+bool DataDir::IsAtomicTemporary(std::string_view file) {
+    // ".<target>.tmp-XXXXXX", as WriteFileAtomic names them (mkstemp fills the six X).
+    constexpr std::string_view kMark = ".tmp-";
+    if (file.size() < 1 + 1 + kMark.size() + 6 || file.front() != '.') return false;
+    std::string_view tail = file.substr(file.size() - 6 - kMark.size());
+    if (!tail.starts_with(kMark)) return false;
+    for (char c : tail.substr(kMark.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int DataDir::RemoveStaleTemporaries() {
+    int removed = 0;
+    std::error_code ec;
+    const fs::path dir = Path();
+    // Symlinked folders are not followed: only the folder's own files are cleaned.
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it.depth() > 8) it.disable_recursion_pending();
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        if (!IsAtomicTemporary(it->path().filename().string())) continue;
+        if (fs::remove(it->path(), fileEc)) ++removed;
+    }
+    if (removed > 0)
+        Log::Info("data folder: removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                  " left by an interrupted save");
+    return removed;
 }
 
 std::vector<std::string> DataDir::List(std::string_view subfolder, std::string_view extension) {
@@ -169,7 +242,7 @@ std::vector<std::string> DataDir::List(std::string_view subfolder, std::string_v
         if (!it->is_regular_file(ec)) continue;
         std::string file = it->path().filename().string();
         // Temporaries of an interrupted atomic write are not data.
-        if (file.starts_with('.') && file.find(".tmp-") != std::string::npos) continue;
+        if (IsAtomicTemporary(file)) continue;
         if (!extension.empty() && !file.ends_with(extension)) continue;
         out.push_back(std::move(file));
     }

@@ -37,6 +37,11 @@ ProcessLauncher& Launcher() {
     return launcher;
 }
 
+std::function<bool(const std::string&)>& Browser() {
+    static std::function<bool(const std::string&)> browser;
+    return browser;
+}
+
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -66,10 +71,13 @@ bool OpenURL(std::string_view url) {
         Log::Error("OpenURL: refused \"" + std::string(url) + "\": only http and https links are opened");
         return false;
     }
+    if (Browser()) return Browser()(std::string(url));
     std::vector<std::string> argv{"xdg-open", std::string(url)};
     return Launcher() ? Launcher()(argv) : SpawnDetached(argv);
 }
 
 void SetProcessLauncher(ProcessLauncher launcher) { Launcher() = std::move(launcher); }
+
+void SetBrowser(std::function<bool(const std::string& url)> browser) { Browser() = std::move(browser); }
 
 }  // namespace engine

@@ -1,27 +1,27 @@
 #include "engine/platform/Prefs.h"
 
-#include <cmath>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <system_error>
-#include <variant>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/PrefsFile.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace engine {
 namespace {
 
-using Value = std::variant<int32_t, float, std::string>;
+using Value = PrefValue;
 
 struct PrefsState {
     bool loaded = false;
     bool dirty = false;
-    std::map<std::string, Value, std::less<>> values;
+    /// False when the file is there but could not be read: saving over it would lose it.
+    bool writable = true;
+    PrefValues values;
 };
 
 PrefsState& State() {
@@ -29,63 +29,35 @@ PrefsState& State() {
     return s;
 }
 
-// JSON has no NaN or infinity; they are written as strings in the float table.
-json FloatToJson(float f) {
-    if (std::isnan(f)) return "nan";
-    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-    return double(f);
+// Earlier corrupt copies are kept too: prefs.json.corrupt is the newest, then
+// prefs.json.corrupt.1 up to .corrupt.<kOlderCopies>.
+constexpr int kOlderCopies = 3;
+
+fs::path CorruptCopy(const fs::path& file, int age) {
+    fs::path p = file;
+    p += ".corrupt";
+    if (age > 0) p += "." + std::to_string(age);
+    return p;
 }
 
-bool FloatFromJson(const json& j, float& out) {
-    if (j.is_number()) {
-        out = float(j.get<double>());
-        return true;
-    }
-    if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        if (s == "nan") out = NAN;
-        else if (s == "inf") out = INFINITY;
-        else if (s == "-inf") out = -INFINITY;
-        else return false;
-        return true;
-    }
-    return false;
+// Makes room for a new newest copy by shifting the older ones up, dropping the oldest.
+void ShiftCorruptCopies(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(CorruptCopy(file, kOlderCopies), ec);
+    for (int age = kOlderCopies - 1; age >= 0; --age)
+        if (fs::exists(CorruptCopy(file, age), ec)) fs::rename(CorruptCopy(file, age), CorruptCopy(file, age + 1), ec);
 }
 
-// Fills `out` from the file's JSON; on a problem returns its description.
-std::string Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return e.what();
-    }
-    if (!doc.is_object()) return "the top level is not an object";
-    for (auto& [section, table] : doc.items()) {
-        if (section != "int" && section != "float" && section != "string")
-            return "unknown section \"" + section + "\" (expected int, float or string)";
-        if (!table.is_object()) return "section \"" + section + "\" is not an object";
-        for (auto& [key, v] : table.items()) {
-            if (section == "int") {
-                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
-                    return "int." + key + " is not a 32-bit integer";
-                out[key] = int32_t(v.get<int64_t>());
-            } else if (section == "float") {
-                float f;
-                if (!FloatFromJson(v, f)) return "float." + key + " is not a number";
-                out[key] = f;
-            } else {
-                if (!v.is_string()) return "string." + key + " is not a string";
-                out[key] = v.get<std::string>();
-            }
-        }
-    }
-    return {};
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (auto& p : problems) out += (out.empty() ? "" : "; ") + p;
+    return out;
 }
 
+// Nothing in the file could be read: it moves aside whole and play starts empty.
 void MoveAside(const fs::path& file, const std::string& problem) {
-    fs::path aside = file;
-    aside += ".corrupt";
+    ShiftCorruptCopies(file);
+    fs::path aside = CorruptCopy(file, 0);
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec)
@@ -96,21 +68,45 @@ void MoveAside(const fs::path& file, const std::string& problem) {
                    ", starting with empty preferences");
 }
 
+// Some keys did not read: the file is copied aside as it was and the good keys stay.
+void CopyAside(const fs::path& file, const std::string& text, const std::vector<std::string>& problems) {
+    ShiftCorruptCopies(file);
+    fs::path aside = CorruptCopy(file, 0);
+    std::string error;
+    bool kept = WriteFileAtomic(aside, text, &error);
+    Log::Error("prefs: " + file.string() + ": " + Joined(problems) + "; those values are dropped, the others kept" +
+               (kept ? "; the file as it was is kept as " + aside.string() : "; no copy kept: " + error));
+}
+
 PrefsState& Loaded() {
     PrefsState& s = State();
     if (s.loaded) return s;
     s.loaded = true;
     s.dirty = false;
+    s.writable = true;
     s.values.clear();
+    const fs::path file = Prefs::FilePath();
+    std::error_code ec;
+    auto status = fs::symlink_status(file, ec);
+    if (ec || !fs::exists(status)) return s;
     auto text = DataDir::ReadFile(Prefs::kFileName);
-    if (!text) return s;
-    std::map<std::string, Value, std::less<>> values;
-    std::string problem = Parse(*text, values);
-    if (!problem.empty()) {
-        MoveAside(Prefs::FilePath(), problem);
+    if (!text) {
+        s.writable = false;
+        Log::Error("prefs: " + file.string() +
+                   " is there but cannot be read; starting with empty preferences and leaving the file untouched");
         return s;
     }
-    s.values = std::move(values);
+    PrefsText read = ReadPrefsText(*text);
+    if (read.unreadable) {
+        MoveAside(file, Joined(read.problems));
+        return s;
+    }
+    s.values = std::move(read.values);
+    if (!read.problems.empty()) {
+        CopyAside(file, *text, read.problems);
+        // The next save writes the file without the bad values.
+        s.dirty = true;
+    }
     return s;
 }
 
@@ -168,13 +164,11 @@ void Prefs::DeleteAll() {
 bool Prefs::Save() {
     auto& s = Loaded();
     if (!s.dirty) return true;
-    json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
-    for (auto& [key, v] : s.values) {
-        if (auto* i = std::get_if<int32_t>(&v)) doc["int"][key] = *i;
-        else if (auto* f = std::get_if<float>(&v)) doc["float"][key] = FloatToJson(*f);
-        else doc["string"][key] = std::get<std::string>(v);
+    if (!s.writable) {
+        Log::Error("prefs: not saving over " + FilePath().string() + ", which could not be read");
+        return false;
     }
-    if (!DataDir::WriteFile(kFileName, doc.dump(2) + "\n")) {
+    if (!DataDir::WriteFile(kFileName, WritePrefsText(s.values))) {
         Log::Error("prefs: could not save " + FilePath().string() + "; the previous file is unchanged");
         return false;
     }

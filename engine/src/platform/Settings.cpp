@@ -31,6 +31,8 @@ SettingsState& State() {
     return s;
 }
 
+constexpr int kMaxDepth = 32;
+
 void Flatten(const json& j, const std::string& prefix, std::map<std::string, Value, std::less<>>& out) {
     for (auto& [k, v] : j.items()) {
         std::string key = prefix.empty() ? k : prefix + "." + k;
@@ -46,10 +48,27 @@ void ReadFileInto(const fs::path& file, std::map<std::string, Value, std::less<>
     std::stringstream text;
     text << in.rdbuf();
     json doc;
+    bool tooDeep = false;
+    // Settings nest a few levels ("ads.rewarded.unit"); Flatten recurses, so a deeper
+    // document is refused rather than walked.
+    auto limit = [&](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
     try {
-        doc = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+        doc = json::parse(text.str(), limit, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {
+        // Syntax errors and numbers beyond a double ("1e999") alike.
         Log::Error("settings: " + file.string() + " is not valid JSON (" + e.what() + "); its values are ignored");
+        return;
+    }
+    if (tooDeep) {
+        Log::Error("settings: " + file.string() + " nests deeper than " + std::to_string(kMaxDepth) +
+                   " levels; its values are ignored");
         return;
     }
     if (!doc.is_object()) {

@@ -35,9 +35,21 @@ bool Picture::SavePng(const std::string& path) const {
     return true;
 }
 
+namespace {
+constexpr int kMaxPictureSide = 8192;
+}  // namespace
+
 Picture Picture::LoadFile(const std::string& path, std::string* error) {
     Picture img;
     int channels = 0;
+    // The same bound as textures: refuse before decoding what would not fit in memory.
+    if (stbi_info(path.c_str(), &img.width, &img.height, &channels) &&
+        (img.width > kMaxPictureSide || img.height > kMaxPictureSide)) {
+        if (error)
+            *error = path + ": " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                     " pixels is larger than " + std::to_string(kMaxPictureSide) + " on a side";
+        return {};
+    }
     stbi_uc* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
     if (!data) {
         if (error) *error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");

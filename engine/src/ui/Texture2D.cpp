@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/AssetPath.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,13 @@ std::string& RootFolder() {
 std::map<std::string, std::weak_ptr<Texture2D>>& Cache() {
     static std::map<std::string, std::weak_ptr<Texture2D>> cache;
     return cache;
+}
+
+bool TooLarge(int w, int h) { return w > Texture2D::kMaxSide || h > Texture2D::kMaxSide; }
+
+std::string SizeText(int w, int h) {
+    return "is " + std::to_string(w) + "x" + std::to_string(h) + " pixels; pictures may be at most " +
+           std::to_string(Texture2D::kMaxSide) + " on a side";
 }
 
 uint8_t ToByte(float v) { return uint8_t(std::lround(math::Clamp01(v) * 255.0f)); }
@@ -81,6 +89,10 @@ void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& encoded) {
     int iw = 0, ih = 0, n = 0;
+    if (stbi_info_from_memory(encoded.data(), int(encoded.size()), &iw, &ih, &n) && TooLarge(iw, ih)) {
+        Log::Error("Texture2D '" + name + "': " + SizeText(iw, ih));
+        return false;
+    }
     unsigned char* px = stbi_load_from_memory(encoded.data(), int(encoded.size()), &iw, &ih, &n, 4);
     if (!px) return false;
     SetPixels(iw, ih, std::vector<uint8_t>(px, px + size_t(iw) * size_t(ih) * 4));
@@ -111,6 +123,10 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& filePath) {
         return nullptr;
     }
     int iw = 0, ih = 0, n = 0;
+    if (stbi_info(filePath.c_str(), &iw, &ih, &n) && TooLarge(iw, ih)) {
+        Log::Error("Texture2D: picture '" + filePath + "' " + SizeText(iw, ih));
+        return nullptr;
+    }
     unsigned char* px = stbi_load(filePath.c_str(), &iw, &ih, &n, 4);
     if (!px) {
         const char* why = stbi_failure_reason();
@@ -128,8 +144,14 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& filePath) {
 
 std::shared_ptr<Texture2D> Texture2D::Load(const std::string& assetPath) {
     std::filesystem::path p(assetPath);
-    std::string full = p.is_absolute() || RootFolder().empty() ? assetPath : RootFolder() + "/" + assetPath;
-    auto tex = LoadFile(full);
+    // Pictures named by data stay inside the assets folder.
+    std::string why;
+    auto inside = PathInsideRoot(RootFolder().empty() ? "." : RootFolder(), assetPath, &why);
+    if (!inside) {
+        Log::Error("Texture2D: picture refused: " + why);
+        return nullptr;
+    }
+    auto tex = LoadFile(inside->string());
     if (tex && tex->path.empty()) tex->path = p.replace_extension().generic_string();
     return tex;
 }

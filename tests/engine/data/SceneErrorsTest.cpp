@@ -125,6 +125,51 @@ TEST_F(SceneErrorsTest, EachKindOfBadDataIsNamedAndLeavesTheOldSceneLoaded) {
     }
 }
 
+// Objects nested `levels` deep as the only child of each other.
+std::string Chain(int levels, const std::string& innermost = R"({"name": "Leaf"})") {
+    std::string json;
+    for (int i = 0; i < levels; ++i) json += R"({"name": "N", "children": [)";
+    json += innermost;
+    for (int i = 0; i < levels; ++i) json += "]}";
+    return json;
+}
+
+TEST_F(SceneErrorsTest, ValuesThatWouldStopTheGameAreRefusedWithTheirPlace) {
+    struct Case {
+        const char* what;
+        std::string json;
+        std::vector<const char*> fragments;
+    };
+    const std::vector<Case> cases = {
+        {"number beyond a double",
+         R"({"name": "M", "components": [{"type": "Test.Mover", "speed": 1e999}]})",
+         {"scenes/Bad.json", "bad JSON", "number overflow"}},
+        {"negative number beyond a double", R"({"name": "M", "transform": {"position": [0, -1e999, 0]}})",
+         {"scenes/Bad.json", "bad JSON", "number overflow"}},
+        {"children nested twenty thousand deep", Chain(20000), {"scenes/Bad.json", "nest deeper than 128 levels"}},
+        {"prefab instances stacked too deep",
+         Chain(30, R"({"prefab": "prefabs/Tower", "name": "T", "children": [{"prefab": "prefabs/Tower", "name": "U"}]})"),
+         {"scenes/Bad.json", "objects nest deeper than 64 levels"}},
+    };
+    ASSERT_TRUE(scenes->LoadScene("Keep")) << ToString(scenes->LastErrors());
+    const size_t objectCount = world->ObjectCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(scenes->LoadSceneFromString(SceneWith(c.json), "scenes/Bad.json"));
+        bool named = false;
+        for (auto& e : scenes->LastErrors()) {
+            bool all = true;
+            for (const char* f : c.fragments) all = all && e.ToString().find(f) != std::string::npos;
+            named = named || all;
+        }
+        EXPECT_TRUE(named) << ToString(scenes->LastErrors());
+        EXPECT_EQ(world->ObjectCount(), objectCount);
+        EXPECT_NE(Find("Kept"), nullptr);
+    }
+    // Deep but within the limits still loads.
+    EXPECT_TRUE(scenes->LoadSceneFromString(SceneWith(Chain(50)), "scenes/Deep.json")) << ToString(scenes->LastErrors());
+}
+
 TEST_F(SceneErrorsTest, BadJsonGivesLineAndColumn) {
     ASSERT_TRUE(scenes->LoadScene("Keep"));
     EXPECT_FALSE(scenes->LoadSceneFromString("{\"objects\": [\n  {\"name\": \"A\",,\n  }\n]}", "scenes/Syntax.json"));

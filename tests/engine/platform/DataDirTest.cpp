@@ -1,6 +1,7 @@
 #include "engine/platform/DataDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -81,6 +82,37 @@ TEST(DataDir, FileHelpersWorkInsideAFolderCreatedOnDemand) {
     EXPECT_FALSE(DataDir::DeleteFile("sav_1.sav"));
     EXPECT_FALSE(DataDir::Exists("sav_1.sav"));
     EXPECT_FALSE(DataDir::ReadFile("sav_1.sav").has_value());
+}
+
+TEST(DataDir, SpecialFilesAreNeverWaitedOn) {
+    // A FIFO with no reader would block an ordinary open for ever; a folder is no file.
+    ScopedDataDir scope;
+    LogCapture log;
+    std::filesystem::create_directories(scope.dir / "folder.jsonl");
+    ASSERT_EQ(::mkfifo((scope.dir / "analytics.jsonl").c_str(), 0644), 0);
+    for (const char* name : {"analytics.jsonl", "folder.jsonl"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(DataDir::AppendFile(name, "{}\n"));
+        EXPECT_FALSE(DataDir::ReadFile(name).has_value());
+        EXPECT_TRUE(log.Contains("not a regular file"));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(scope.dir / "analytics.jsonl"));
+}
+
+TEST(DataDir, TemporariesOfInterruptedWritesAreCleanedAtStart) {
+    ScopedDataDir scope;
+    const std::vector<std::string> stale = {".prefs.json.tmp-a1B2c3", "saves/.sav_1.sav.tmp-ZZZZZZ",
+                                            ".sav_3.sav.tmp-000000"};
+    // Look-alikes that are data: no leading dot, a short suffix, the wrong mark.
+    const std::vector<std::string> kept = {"prefs.json", "notes.tmp-a1B2c3", ".x.tmp-a1B2", ".sav.tmp-a1B2c3d",
+                                           "saves/sav_1.sav"};
+    for (auto& name : stale) ASSERT_TRUE(DataDir::WriteFile(name, "half"));
+    for (auto& name : kept) ASSERT_TRUE(DataDir::WriteFile(name, "whole"));
+
+    EXPECT_EQ(DataDir::RemoveStaleTemporaries(), int(stale.size()));
+    for (auto& name : stale) EXPECT_FALSE(std::filesystem::exists(scope.dir / name)) << name;
+    for (auto& name : kept) EXPECT_EQ(DataDir::ReadFile(name), "whole") << name;
+    EXPECT_EQ(DataDir::RemoveStaleTemporaries(), 0);
 }
 
 }  // namespace

@@ -62,5 +62,21 @@ TEST(OpenURL, RefusesOtherSchemesAndShellLikeText) {
     EXPECT_TRUE(launches.calls.empty());
 }
 
+TEST(OpenURL, AnInstalledBrowserGetsOnlyTheAcceptedLinks) {
+    RecordedLaunches launches;
+    LogCapture log;
+    std::vector<std::string> opened;
+    SetBrowser([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(OpenURL("https://example.com/more"));
+    EXPECT_FALSE(OpenURL("javascript:alert(1)"));
+    EXPECT_FALSE(OpenURL("file:///etc/passwd"));
+    SetBrowser({});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/more"});
+    EXPECT_TRUE(launches.calls.empty()) << "the browser replaces xdg-open";
+}
+
 }  // namespace
 }  // namespace engine

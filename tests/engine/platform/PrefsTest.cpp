@@ -1,6 +1,7 @@
 #include "engine/platform/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -95,33 +96,38 @@ TEST(Prefs, FailedSaveLeavesThePreviousFileComplete) {
     }
 }
 
-TEST(Prefs, CorruptFileIsKeptAsideAndPlayStartsEmpty) {
+std::filesystem::path Aside(int age = 0) {
+    std::filesystem::path p = Prefs::FilePath();
+    p += ".corrupt";
+    if (age > 0) p += "." + std::to_string(age);
+    return p;
+}
+
+TEST(Prefs, UnreadableFileIsKeptAsideAndPlayStartsEmpty) {
     struct Case {
-        const char* contents;
+        std::string contents;
         const char* problem;  // a fragment of the logged reason
     } cases[] = {
         {"{\"int\": {\"a\": 1", "parse error"},
         {"[1, 2]", "top level"},
-        {"{\"int\": {\"a\": \"one\"}}", "int.a"},
-        {"{\"int\": {\"a\": 5000000000}}", "int.a"},
-        {"{\"float\": {\"v\": true}}", "float.v"},
-        {"{\"string\": {\"s\": 3}}", "string.s"},
-        {"{\"ints\": {}}", "ints"},
         {"", "parse error"},
+        // Beyond a double: the JSON library reports it as out of range, not as a syntax error.
+        {"{\"float\": {\"a\": 1e999}}", "number overflow"},
+        {"{\"int\": {\"a\": -1e999}}", "number overflow"},
+        {std::string(20000, '[') + std::string(20000, ']'), "top level"},
     };
     for (const Case& c : cases) {
         ScopedDataDir scope;
         LogCapture log;
         WriteAll(Prefs::FilePath(), c.contents);
+        SCOPED_TRACE(c.contents.substr(0, 40));
 
-        EXPECT_FALSE(Prefs::HasKey("a")) << c.contents;
-        ASSERT_EQ(log.Errors().size(), 1u) << c.contents;
+        EXPECT_FALSE(Prefs::HasKey("a"));
+        ASSERT_EQ(log.Errors().size(), 1u);
         const std::string error = log.Errors()[0];
         EXPECT_NE(error.find(Prefs::FilePath().string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
-        std::filesystem::path aside = Prefs::FilePath();
-        aside += ".corrupt";
-        EXPECT_EQ(ReadAll(aside), c.contents);
+        EXPECT_EQ(ReadAll(Aside()), c.contents);
         EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
 
         Prefs::SetInt("a", 9);
@@ -129,6 +135,99 @@ TEST(Prefs, CorruptFileIsKeptAsideAndPlayStartsEmpty) {
         Prefs::Unload();
         EXPECT_EQ(Prefs::GetInt("a"), 9);
         EXPECT_EQ(log.Errors().size(), 1u);
+    }
+}
+
+TEST(Prefs, BadKeysAreDroppedOneByOneAndTheOthersKept) {
+    // Good keys in every section; each case adds one bad part: an entry in a section
+    // (`into` names it) or a section of its own.
+    struct Case {
+        const char* into;  // "int", "float", "string" or "" for a whole section
+        const char* bad;
+        const char* problem;  // a fragment of the logged reason
+    } cases[] = {
+        {"int", "\"a\": \"one\"", "int.a"},
+        {"int", "\"a\": 5000000000", "int.a"},
+        {"int", "\"a\": 18446744073709551615", "int.a"},  // would wrap to -1
+        {"int", "\"a\": -2147483649", "int.a"},
+        {"int", "\"a\": 2.5", "int.a"},
+        {"float", "\"a\": true", "float.a"},
+        {"float", "\"a\": 1e39", "float.a"},  // beyond a float
+        {"float", "\"a\": \"fast\"", "float.a"},
+        {"string", "\"a\": 3", "string.a"},
+        {"string", "\"a\": [[[[[[[[[[[[1]]]]]]]]]]]]", "deeper than"},
+        {"", "\"ints\": {\"a\": 1}", "ints"},
+        {"", "\"floats\": []", "floats"},
+    };
+    for (const Case& c : cases) {
+        ScopedDataDir scope;
+        LogCapture log;
+        auto section = [&](const char* name, const char* good) {
+            std::string body = good;
+            if (std::string(c.into) == name) body += std::string(", ") + c.bad;
+            return "\"" + std::string(name) + "\": {" + body + "}";
+        };
+        std::string withBad = "{" + section("int", "\"coins\": 250") + ", " + section("float", "\"MusicVolume\": 0.5") +
+                              ", " + section("string", "\"currentSaveName\": \"sav_4\"") +
+                              (*c.into ? std::string() : std::string(", ") + c.bad) + "}";
+        WriteAll(Prefs::FilePath(), withBad);
+        SCOPED_TRACE(withBad);
+
+        EXPECT_FALSE(Prefs::HasKey("a"));
+        EXPECT_EQ(Prefs::GetInt("coins"), 250);
+        EXPECT_EQ(Prefs::GetString("currentSaveName"), "sav_4");
+        EXPECT_EQ(Prefs::GetFloat("MusicVolume"), 0.5f);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(c.problem), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(log.Errors()[0].find(Aside().string()), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(ReadAll(Aside()), withBad);
+
+        // The next save writes the good keys and the new one, not the bad value.
+        Prefs::SetInt("loginDays", 2);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Unload();
+        EXPECT_EQ(Prefs::GetInt("coins"), 250);
+        EXPECT_EQ(Prefs::GetString("currentSaveName"), "sav_4");
+        EXPECT_EQ(Prefs::GetInt("loginDays"), 2);
+        EXPECT_FALSE(Prefs::HasKey("a"));
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
+}
+
+TEST(Prefs, EarlierCorruptCopiesAreKept) {
+    ScopedDataDir scope;
+    LogCapture log;
+    for (int run = 1; run <= 5; ++run) {
+        WriteAll(Prefs::FilePath(), "broken " + std::to_string(run));
+        Prefs::Unload();
+        EXPECT_FALSE(Prefs::HasKey("a"));
+    }
+    // The newest is .corrupt, then .corrupt.1 and older; the oldest beyond three went.
+    EXPECT_EQ(ReadAll(Aside()), "broken 5");
+    EXPECT_EQ(ReadAll(Aside(1)), "broken 4");
+    EXPECT_EQ(ReadAll(Aside(2)), "broken 3");
+    EXPECT_EQ(ReadAll(Aside(3)), "broken 2");
+    EXPECT_FALSE(std::filesystem::exists(Aside(4)));
+}
+
+TEST(Prefs, FileThatCannotBeReadIsNeverOverwritten) {
+    // Stand-ins for a file without read permission (the tests may run as root): a FIFO,
+    // which must not hang the game either, and a folder.
+    for (bool fifo : {true, false}) {
+        ScopedDataDir scope;
+        LogCapture log;
+        std::filesystem::create_directories(scope.dir);
+        if (fifo) ASSERT_EQ(::mkfifo(Prefs::FilePath().c_str(), 0644), 0);
+        else std::filesystem::create_directories(Prefs::FilePath() / "inside");
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+
+        EXPECT_EQ(Prefs::GetInt("coins", 7), 7);
+        EXPECT_TRUE(log.Contains("cannot be read"));
+        Prefs::SetInt("coins", 8);
+        EXPECT_EQ(Prefs::GetInt("coins"), 8);  // play goes on in memory
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(std::filesystem::is_fifo(Prefs::FilePath()), fifo);
+        EXPECT_EQ(std::filesystem::exists(Prefs::FilePath() / "inside"), !fifo);
     }
 }
 

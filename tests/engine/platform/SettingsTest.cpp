@@ -61,5 +61,38 @@ TEST(Settings, BrokenFileIsNamedAndIgnored) {
     EXPECT_NE(log.Errors()[0].find((scope.dir / "settings.json").string()), std::string::npos);
 }
 
+// {"a": {"a": ... {"a": 1} ... }} with `levels` objects.
+std::string DeepObject(int levels) {
+    std::string json;
+    for (int i = 0; i < levels; ++i) json += "{\"a\": ";
+    return json + "1" + std::string(size_t(levels), '}');
+}
+
+TEST(Settings, FilesThatWouldStopTheGameAreIgnoredWithTheirReason) {
+    struct Case {
+        std::string contents;
+        const char* reason;
+    } cases[] = {
+        {R"({"ads": {"appKey": "mine", "volume": 1e999}})", "number overflow"},
+        {R"({"ads": {"appKey": "mine", "volume": -1e999}})", "number overflow"},
+        {DeepObject(20000), "deeper than"},
+        {std::string(20000, '[') + std::string(20000, ']'), "deeper than"},
+    };
+    for (const Case& c : cases) {
+        ScopedDataDir scope;
+        LogCapture log;
+        const auto assets = scope.temp.path / "assets";
+        WriteAll(assets / "settings.json", R"({"ads": {"appKey": "shipped"}})");
+        WriteAll(scope.dir / "settings.json", c.contents);
+        AssetsScope assetsScope(assets);
+        SCOPED_TRACE(c.contents.substr(0, 50));
+
+        EXPECT_EQ(Settings::GetString("ads.appKey"), "shipped");
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find((scope.dir / "settings.json").string()), std::string::npos);
+        EXPECT_NE(log.Errors()[0].find(c.reason), std::string::npos) << log.Errors()[0];
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -221,4 +221,18 @@ TEST(EnemyVision, SpawnsItsConeAtTheEyeAndHidesItWhileOff) {
     EXPECT_EQ(c.soldier->transform()->Find("Cone(Clone)"), nullptr) << "a cone without its vision goes";
 }
 
+TEST(EnemyVision, AVisionPrefabThatHoldsAVisionIsRefusedNotSpawnedEveryFrame) {
+    // The soldier's vision names the soldier itself as its cone.
+    engine::testing::GameWorld g{VantorGame::RegisterAll};
+    g.WriteAsset("prefabs/Soldier.json", R"({"type": "Prefab", "root": {"name": "Soldier",
+        "components": [{"type": "VantorGame.Combat.EnemyVision", "vision_prefab": {"prefab": "prefabs/Soldier"}}]}})");
+    auto prefab = g.assets().LoadPrefab("prefabs/Soldier");
+    ASSERT_TRUE(prefab);
+    ASSERT_TRUE(prefab->Instantiate(g.engine()));
+    const size_t before = g->ObjectCount();
+    g.Step(10);
+    EXPECT_LE(g->ObjectCount(), before);
+    EXPECT_TRUE(g.log().Contains("holds an EnemyVision itself"));
+}
+
 }  // namespace

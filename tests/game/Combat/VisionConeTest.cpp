@@ -32,13 +32,19 @@ TEST(VisionCone, RaysStepAcrossTheRoundedHalfAngle) {
         {1, 60, 1, 0, 0},             // half rounds to 0: one ray straight ahead
         {30, 0, 3, 15, 15},           // no precision counts as one step
         {-10, 60, 0, 0, 0},
+        // Designer values that would cast millions of rays a frame keep to the budget.
+        {1e7f, 100000000, 721, 5e6f, 1e7f / 720},
+        {360, 1000000, 721, 180, 0.5f},
+        {INFINITY, 60, 0, 0, 0},
+        {NAN, 60, 0, 0, 0},
     };
     for (const Case& c : cases) {
         std::vector<float> a = Combat::VisionCone::RayAngles(c.angle, c.precision);
         ASSERT_EQ(a.size(), c.rays) << c.angle << " / " << c.precision;
         if (a.empty()) continue;
         EXPECT_FLOAT_EQ(a.front(), -c.first) << c.angle;
-        for (size_t i = 1; i < a.size(); ++i) EXPECT_NEAR(a[i] - a[i - 1], c.step, 1e-4f) << c.angle << " ray " << i;
+        for (size_t i = 1; i < a.size(); ++i)
+            EXPECT_NEAR(a[i] - a[i - 1], c.step, 1e-4f * std::max(1.0f, c.step)) << c.angle << " ray " << i;
     }
     EXPECT_FLOAT_EQ(Combat::VisionCone::RayAngles(30, 60).back(), 15);
     // Counted steps reach the far edge exactly where summing tenths would fall short.

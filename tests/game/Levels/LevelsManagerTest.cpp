@@ -79,6 +79,12 @@ TEST(LevelsManager, LevelNumbersMapThroughTheBaseAndLoopTables) {
     l.lm->maxBaseLevel = 15;
     l.lm->randLevel = {99};
     EXPECT_EQ(l.lm->SceneNumberFor(16), std::nullopt) << "a loop entry outside the table is an error, not a crash";
+
+    // A negative maxBaseLevel with the largest level number: (2147483647 + 5) % 3 is 0,
+    // so the last loop entry, 14, gives levelMapping[14].
+    l.lm->randLevel = {4, 9, 14};
+    l.lm->maxBaseLevel = -5;
+    EXPECT_EQ(l.lm->SceneNumberFor(INT32_MAX), 115);
 }
 
 TEST(LevelsManager, LoopPathLogsItsMappingStepsInOrder) {
@@ -133,10 +139,16 @@ TEST(LevelsManager, OnlyTheFirstLoadShowsTheLoadingScreen) {
     EXPECT_FALSE(l.screen->activeSelf());
     EXPECT_TRUE(l.lm->isLoading) << "never cleared";
 
+    // Marks on the hidden screen show whether the next load still drives it.
+    l.label->text = "0";
+    l.bar->SetValueWithoutNotify(0);
     l.lm->StartCoroutine(l.lm->LoadLevelAsync(2));
     EXPECT_FALSE(l.screen->activeSelf()) << "later loads run behind the fader";
-    l.g.Step(2);
-    EXPECT_NE(l.label->text, "0") << "the hidden label still follows the load";
+    EXPECT_EQ(l.label->text, "10%") << "the hidden label still follows the load";
+    EXPECT_FLOAT_EQ(l.bar->value(), 0.1f) << "and so does the hidden bar";
+    for (int i = 0; i < 20 && l.g->RunningRoutineCount() > 0; ++i) l.g.Step();
+    EXPECT_FALSE(l.screen->activeSelf()) << "and it stays hidden to the end";
+    EXPECT_EQ(engine::SceneManager::Of(&l.g.engine())->GetActiveScene().name, LevelsManager::SceneName(102));
 }
 
 TEST(LevelsManager, PercentRoundsHalvesToEvenAndCapsAtOneHundred) {
@@ -161,6 +173,27 @@ TEST(LevelsManager, AMissingSceneEndsTheLoadWithAnErrorAndNoCrash) {
     EXPECT_EQ(l.LevelEvents().back(), "complete Level 1");
 }
 
+TEST(LevelsManager, AFailedLoadSaysWhyUntilTheNextLoadWorks) {
+    Loader l(3, {});
+    l.g.WriteAsset("scenes/" + LevelsManager::SceneName(103) + ".json", R"({"objects": [{"name": "X", "colour": 1}]})");
+    l.lm->levelMapping = {101, 555, 103};  // 555 is in no build list, 103 is broken
+    struct Case {
+        int level;
+        std::string why;  // a fragment; empty: the load worked
+    } cases[] = {
+        {2, "level 2: scene 'Vantor-Game-Level 555' is not in the build list"},
+        {1, ""},
+        {3, "level 3: scene 'Vantor-Game-Level 103' has errors (scenes/Vantor-Game-Level 103.json"},
+        {4, "level 4 maps to no scene"},
+    };
+    for (const Case& c : cases) {
+        l.Load(c.level);
+        SCOPED_TRACE(c.level);
+        if (c.why.empty()) EXPECT_EQ(l.lm->LoadFailure(), "");
+        else EXPECT_NE(l.lm->LoadFailure().find(c.why), std::string::npos) << l.lm->LoadFailure();
+    }
+}
+
 TEST(LevelsManager, ASecondCopyDestroysItselfAndTheFirstKeepsItsNumberAcrossLoads) {
     Loader l;
     l.Load(3);
@@ -172,6 +205,13 @@ TEST(LevelsManager, ASecondCopyDestroysItselfAndTheFirstKeepsItsNumberAcrossLoad
     EXPECT_EQ(LevelsManager::Instance(), l.lm);
     EXPECT_EQ(l.lm->CurrentLevelIndex(), 3);
     EXPECT_TRUE(l.lm->gameObject()->IsPersistent());
+    // A scene change that is not a level load (the home scene, say) keeps it and its number.
+    ASSERT_TRUE(engine::SceneManager::Of(&l.g.engine())->LoadScene(LevelsManager::SceneName(107)));
+    l.g.Step();
+    EXPECT_EQ(LevelsManager::Instance(), l.lm);
+    EXPECT_EQ(l.lm->CurrentLevelIndex(), 3);
+    EXPECT_EQ(l.Load(4), LevelsManager::SceneName(104));
+    EXPECT_EQ(LevelsManager::Instance(), l.lm);
 }
 
 TEST(LevelsManager, BossLevelsAreMultiplesOfFive) {

@@ -2,6 +2,8 @@
 // the offerwall, the more-games link, the review flow and the social network's hiding.
 #include "ServiceKit.h"
 #include "game/Services/ConstApp.h"
+#include "game/Services/Main.h"
+#include "engine/platform/Settings.h"
 #include "game/Services/TdScenes.h"
 #include "game/UI/PlanManager.h"
 #include "engine/core/GameObject.h"
@@ -152,6 +154,28 @@ TEST_F(Facade, TheReviewFlowLogsHowItEnded) {
     IronManager::Instance()->AppraiseClick();
     review->Complete({false, 4, "no store"});
     EXPECT_TRUE(world.log().Contains("requestFlowOperation:4"));
+}
+
+TEST_F(Facade, TheServiceTestPanelCallsTheFacade) {
+    auto* panel = world.Create("Main")->AddComponent<Main>();
+    EXPECT_EQ(ads->Count("Init " + ConstApp::Iron_Android_appKey), 1) << "the facade starts once, not again";
+    panel->showBanner();
+    panel->showChaping();
+    panel->showVideo();
+    panel->showOffer();
+    panel->OpenReview();
+    EXPECT_EQ(ads->Count("ShowBanner 0"), 1);
+    EXPECT_EQ(ads->Count("ShowInterstitial"), 1);
+    EXPECT_EQ(ads->Count("ShowRewardedVideo"), 1);
+    EXPECT_EQ(ads->Count("ShowOfferwall"), 1);
+    EXPECT_EQ(review->Count("RequestReview"), 1);
+    engine::Settings::Set("social.inviteLink", "https://example.com/vantor");
+    panel->Invite();
+    panel->InviteFriends();
+    EXPECT_EQ(social->Count("Invite Come play this great game! https://example.com/vantor"), 2);
+    engine::Settings::Reload();
+    world->SendApplicationPause(true);
+    EXPECT_EQ(ads->Count("Pause"), 1) << "the panel forwards the pause once";
 }
 
 TEST(TdScenesLevels, StateNumbersMapToBeginCompleteAndFail) {

@@ -4,6 +4,7 @@
 #include "game/Services/TdScenes.h"
 #include "game/UI/PlanManager.h"
 #include "game/Utils/GameUtils.h"
+#include "engine/services/LocalAdsProvider.h"
 
 namespace VantorGame::Services::testing {
 namespace {
@@ -118,6 +119,26 @@ TEST_F(RewardedVideo, OneVideoIsOneRequestAndThreeSuccessesOfOneOrder) {
     EXPECT_GE(at[2], 9.0f);
     EXPECT_NEAR(at[1] - at[0], 3.0f, 0.1f);
     EXPECT_TRUE(TdScenes::Instance()->ChargeDic.empty());
+}
+
+TEST_F(RewardedVideo, TheLocalAdsEndAsTheCommandLineAsks) {
+    struct Case {
+        const char* ads;  // the --ads value
+        std::vector<std::string> expected;
+    } cases[] = {{"close", {"a fail"}}, {"watch", {"a reward", "a fail"}}, {"none", {}}};
+    for (const Case& c : cases) {
+        log.clear();
+        auto local = std::make_unique<engine::LocalAdsProvider>(5.0f, 5.0f);
+        engine::LocalAdsProvider::Ending ending{};
+        bool noFill = false;
+        ASSERT_TRUE(engine::LocalAdsProvider::ParseEnding(c.ads, &ending, &noFill));
+        local->SetEnding(ending);
+        if (noFill) local->SetFill(false);
+        engine::Services::SetAds(std::move(local));
+        Request("a");
+        world.StepSeconds(30.0f);  // the video, the 6-second retry and well beyond
+        EXPECT_EQ(log, c.expected) << c.ads;
+    }
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ public:
     /// A prefab asset; null (with an error) when missing or of another type.
     std::shared_ptr<Prefab> LoadPrefab(const std::string& path, std::vector<LoadError>* errors = nullptr);
 
+    /// True (with the reason in `why`) when an asset path or file leaves the assets folder:
+    /// absolute, climbing out with "..", or through a symbolic link. Such paths load nothing.
+    bool RefusesPath(const std::string& path, std::string* why = nullptr) const;
+
     /// The "type" its file gave a loaded asset (empty for assets not loaded here).
     std::string TypeNameOf(const Asset& asset) const;
     /// Forgets every loaded asset (those still held elsewhere stay valid).

@@ -37,6 +37,9 @@ public:
     /// `checks` see the built tree before it goes.
     std::vector<LoadError> Check(Engine& engine, const std::vector<ObjectCheck>& checks = {}) const;
 
+    /// Whether any object of the template, prefab instances in it included, carries a
+    /// component registered as `componentType` ("VantorGame.Combat.EnemyVision").
+    bool Holds(const std::string& componentType) const;
     /// The name of the template's root object.
     std::string RootName() const;
     /// File below the assets folder ("prefabs/Coin.json").

@@ -36,19 +36,28 @@ public:
     static std::optional<std::filesystem::path> FilePath(std::string_view name);
 
     static bool Exists(std::string_view name);
-    /// Whole file contents (bytes); empty optional when missing, unreadable or refused.
+    /// Whole file contents (bytes); empty optional when missing, unreadable, not a regular
+    /// file (a FIFO or a folder is never opened for long) or refused.
     static std::optional<std::string> ReadFile(std::string_view name);
     /// Replaces the file atomically, creating folders on the way; false (logged) on failure.
     static bool WriteFile(std::string_view name, std::string_view data);
     /// Creates an empty file (or empties an existing one).
     static bool CreateFile(std::string_view name) { return WriteFile(name, {}); }
-    /// Appends bytes at the end of the file, creating it when missing.
+    /// Appends bytes at the end of the file, creating it when missing; false (logged) when
+    /// it is not a regular file.
     static bool AppendFile(std::string_view name, std::string_view data);
     /// Removes a file; false when it was not there or cannot be removed.
     static bool DeleteFile(std::string_view name);
     /// Names of the regular files in a subfolder ("" for the folder itself), sorted,
     /// optionally only those ending in `extension` (".sav").
     static std::vector<std::string> List(std::string_view subfolder = "", std::string_view extension = "");
+
+    /// True for the name of an atomic write's temporary (".prefs.json.tmp-a1B2c3").
+    static bool IsAtomicTemporary(std::string_view file);
+    /// Removes the temporaries that writes cut short by a crash or a kill left in the
+    /// folder and its subfolders (the game runs once per folder, so none is in use at
+    /// start); returns how many went.
+    static int RemoveStaleTemporaries();
 };
 
 }  // namespace engine

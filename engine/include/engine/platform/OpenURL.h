@@ -16,8 +16,12 @@ using ProcessLauncher = std::function<bool(const std::vector<std::string>& argv)
 /// characters a URL may contain (no spaces, quotes or control characters).
 bool IsOpenableURL(std::string_view url);
 
-/// Opens the link with xdg-open; refuses (and logs) anything IsOpenableURL rejects.
+/// Opens the link in the browser; refuses (and logs) anything IsOpenableURL rejects, so
+/// no other scheme ever reaches the browser.
 bool OpenURL(std::string_view url);
+
+/// How an accepted link is opened (the app hands over SDL's browser call); empty: xdg-open.
+void SetBrowser(std::function<bool(const std::string& url)> browser);
 
 /// Replaces how programs are started (tests record the calls); empty restores posix_spawnp.
 void SetProcessLauncher(ProcessLauncher launcher);

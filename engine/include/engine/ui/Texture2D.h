@@ -54,6 +54,9 @@ public:
     /// Loads a picture file; logs an error naming the path and returns null when it
     /// is missing or not a picture. Loads of the same path share one texture.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
+    /// Pictures wider or taller than this are refused before they are decoded (a valid
+    /// 16000x16000 PNG would take 1 GB).
+    static constexpr int kMaxSide = 8192;
     /// Loads a picture below the assets folder ("ui/button.png").
     static std::shared_ptr<Texture2D> Load(const std::string& assetPath);
     /// Folder that asset paths are relative to ("assets" unless the app sets it).

@@ -1,0 +1,142 @@
+// A shipped level drawn on SDL's offscreen driver at 540x960, frame by frame: wall time
+// and the process's CPU time (the software rasteriser's threads included) per frame,
+// medians over 600 frames, with multisampling off and at 4 samples, against the empty
+// scene (camera only) drawn the same way in this run. Pin it to two cores with taskset
+// (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure.
+#include <benchmark/benchmark.h>
+
+#include "support/RatioReporter.h"
+#include "support/ShippedAssets.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/Setup.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Camera.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "game/Core/GameStart.h"
+#include "game/VantorGame.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFrames = 600;
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct Samples {
+    std::vector<double> wall, cpu;
+};
+std::map<std::string, Samples>& AllSamples() {
+    static std::map<std::string, Samples> s;
+    return s;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void Draw(benchmark::State& state, bool level, int samples) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto eng = vantor::bench::ShippedAssets::Get().NewEngine();
+    vantor::App app;
+    vantor::AppConfig config;
+    config.hidden = true;
+    config.vsync = false;
+    config.multisampling = samples;
+    std::string error;
+    if (!app.Start(*eng, config, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (level) {
+        if (!VantorGame::Core::StartAtLevel(*eng, 3)) {
+            state.SkipWithError("level 3 does not start");
+            return;
+        }
+    } else {
+        GameObject* cam = eng->CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+    }
+    for (int i = 0; i < 60; ++i) {  // the level's fade-in and first uploads
+        app.Frame(1.0f / 60.0f);
+        app.Finish();
+    }
+    Samples& out =
+        AllSamples()[std::string(level ? "BM_LevelThree/" : "BM_BaselineEmptyScene/") + std::to_string(samples) +
+                     "/iterations:600"];
+    for (auto _ : state) {
+        auto w0 = std::chrono::steady_clock::now();
+        double c0 = ProcessCpuSeconds();
+        app.Frame(1.0f / 60.0f);
+        app.Finish();
+        out.cpu.push_back(ProcessCpuSeconds() - c0);
+        out.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["wall_ms"] = Median(out.wall) * 1e3;
+    state.counters["cpu_ms"] = Median(out.cpu) * 1e3;
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    app.Stop();
+}
+
+void BM_BaselineEmptyScene(benchmark::State& state) { Draw(state, false, int(state.range(0))); }
+BENCHMARK(BM_BaselineEmptyScene)->Arg(1)->Arg(4)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_LevelThree(benchmark::State& state) { Draw(state, true, int(state.range(0))); }
+BENCHMARK(BM_LevelThree)->Arg(1)->Arg(4)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void Report(const vantor::bench::RatioReporter&) {
+    auto& all = AllSamples();
+    std::printf("\nMedians over %d frames (samples per pixel after the slash):\n", kFrames);
+    for (auto& [name, s] : all)
+        std::printf("%-36s wall %7.3f ms  cpu %7.3f ms\n", name.c_str(), Median(s.wall) * 1e3, Median(s.cpu) * 1e3);
+    for (const char* n : {"1", "4"}) {
+        std::string level = std::string("BM_LevelThree/") + n + "/iterations:600";
+        std::string empty = std::string("BM_BaselineEmptyScene/") + n + "/iterations:600";
+        if (!all.count(level) || !all.count(empty)) continue;
+        std::printf("level 3 at %s: wall %.2f x, cpu %.2f x the empty scene at %s\n", n,
+                    Median(all[level].wall) / Median(all[empty].wall), Median(all[level].cpu) / Median(all[empty].cpu),
+                    n);
+    }
+    const char* off = "BM_LevelThree/1/iterations:600";
+    const char* on = "BM_LevelThree/4/iterations:600";
+    if (all.count(off) && all.count(on))
+        std::printf("level 3, 4 samples against none: wall %.2f x, cpu %.2f x\n",
+                    Median(all[on].wall) / Median(all[off].wall), Median(all[on].cpu) / Median(all[off].cpu));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return vantor::bench::RunWithRatios(argc, argv,
+                                        {{"BM_LevelThree/1/iterations:600", "BM_BaselineEmptyScene/1/iterations:600"},
+                                         {"BM_LevelThree/4/iterations:600", "BM_BaselineEmptyScene/4/iterations:600"},
+                                         {"BM_LevelThree/4/iterations:600", "BM_LevelThree/1/iterations:600"}},
+                                        Report);
+}
