@@ -3,7 +3,7 @@
 #include "game/Control/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 
 namespace VantorGame::UI {
 
