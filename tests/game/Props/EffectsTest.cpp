@@ -52,7 +52,8 @@ TEST(EffectAutoRemover, RemovesTheEffectWhenItsParticlesAreSpent) {
         auto* remover = fx->AddComponent<EffectAutoRemover>();
         engine::Ref<engine::GameObject> alive(fx);
         w.Step();
-        EXPECT_FLOAT_EQ(remover->time, c.length);
+        // With nothing to wait for the effect is gone after this first frame, remover and all.
+        EXPECT_FLOAT_EQ(alive ? remover->time : 0.0f, c.length);
         w.StepSeconds(c.length - 0.1f);
         EXPECT_TRUE(alive || c.length < 0.1f) << "still showing just before its end";
         w.StepSeconds(0.2f);
