@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/Audios/AudioClips.h"
+#include "game/Localization/LocalizationManager.h"
 #include "game/Audios/MusicManager.h"
 #include "game/Inventories/EquipLocation.h"
 #include "game/Inventories/EquipableItem.h"
@@ -629,7 +630,7 @@ void UIManager::UpdateFailPage() {
         }
         if (auto* t = gunLevelText.Get()) t->text = std::to_string(count);
         if (auto* t = gunDetailText.Get())
-            t->text = "伤害：" + FloatText(previous->weaponDamage) + "    " + FloatText(offered->weaponDamage);
+            t->text = Localization::LocalizationManager::GetInstance().GetValue(Localization::Keys::kDamage) + FloatText(previous->weaponDamage) + "    " + FloatText(offered->weaponDamage);
         return;
     }
     if (line.empty()) {
@@ -639,7 +640,7 @@ void UIManager::UpdateFailPage() {
     showModel(line.back());
     if (auto* stm = gunUISTM.Get()) stm->Fire(UITriggers::NoWeapon);
     if (auto* t = gunLevelText.Get()) t->text = std::to_string(count);
-    if (auto* t = gunDetailText.Get()) t->text = "已拥有";
+    if (auto* t = gunDetailText.Get()) t->text = Localization::LocalizationManager::GetInstance().GetValue(Localization::Keys::kOwned);
 }
 
 }  // namespace VantorGame::Managers

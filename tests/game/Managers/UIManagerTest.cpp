@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Localization/LocalizationManager.h"
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
@@ -22,6 +23,7 @@
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
 #include "tests/game/UI/ShippedHud.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
@@ -220,6 +222,15 @@ TEST_F(Interface, TheFailedPageOffersTheFirstPistolNotYetOwned) {
         {{"Pistol 1", "Pistol 3"}, "Pistol 2", "2", "伤害：10    15", "新武器"},
         {{"Pistol 1", "Pistol 2", "Pistol 3", "Pistol 4", "Pistol 5", "Pistol 6"}, "", "6", "已拥有", "已拥有"},
     };
+    // The page's texts in Chinese, whatever the machine's locale.
+    engine::Language::SetOverride("zh_CN");
+    Localization::LocalizationManager::ResetInstance();
+    struct Restore {
+        ~Restore() {
+            engine::Language::SetOverride("");
+            Localization::LocalizationManager::ResetInstance();
+        }
+    } restore;
     Build();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered);
