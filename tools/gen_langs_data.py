@@ -15,6 +15,7 @@ TEXTS = [
     ("特 工 潜 行", "STEALTH AGENT"),
     ("点击屏幕开始", "Tap to start"),
     ("按住屏幕前进，松开停下", "Hold to move, let go to stop"),
+    ("强力手枪开局", "Power pistol"),
     ("第 ", "Level "),
     (" 关", ""),
     # in-level pages

@@ -102,7 +102,31 @@ IUIPort* IUIPort::Instance() { return Managers::UIManager::Instance(); }
 
 namespace VantorGame::Managers {
 
+const engine::StateContract& UIManager::Contract() {
+    using S = UIStates;
+    using T = UITriggers;
+    static const engine::StateContract contract{
+        .entry = S::Default,
+        .states = {S::Default, S::MainPage, S::LevelStart, S::GameContinue, S::BranchPage, S::RevivePage, S::LevelWin,
+                   S::LevelFail, S::GameShop},
+        .triggers = {T::MainPage, T::ShopPage, T::RevivePage, T::Resume, T::LevelStart, T::BossAlert, T::LevelWin,
+                     T::LevelFail, T::BranchPage},
+        .steps = {{S::Default, T::MainPage, S::MainPage},
+                  {S::MainPage, T::LevelStart, S::LevelStart},
+                  {S::MainPage, T::ShopPage, S::GameShop},
+                  {S::GameShop, T::MainPage, S::MainPage},
+                  {S::BranchPage, T::LevelStart, S::LevelStart},
+                  {"", T::BranchPage, S::BranchPage},
+                  {"", T::RevivePage, S::RevivePage},
+                  {S::RevivePage, T::Resume, S::GameContinue},
+                  {S::RevivePage, T::LevelFail, S::LevelFail},
+                  {"", T::LevelWin, S::LevelWin}},
+    };
+    return contract;
+}
+
 void UIManager::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("mainUI", mainUI);
     r.Field("mainPage", mainPage);
     r.Field("gamePage", gamePage);

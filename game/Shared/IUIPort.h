@@ -32,6 +32,9 @@ public:
     virtual void PlayGameMusic() = 0;
     /// Plays "Audios/" + sName once at a world position.
     virtual void Play3dSound(const std::string& sName, const engine::Vector3& pos) = 0;
+    /// The skin offer; `action` gets whether a skin was taken (false at once when there is
+    /// no skin left to offer).
+    virtual void ShowSkinSuiteUI(std::function<void(bool)> action) = 0;
     /// Replaces the aim marker by one that follows `target` (none: just removes it).
     virtual void ShowAimIconAt(engine::Transform* target) = 0;
     /// Opens the branch page, one choice per world position; `action` gets the chosen index.

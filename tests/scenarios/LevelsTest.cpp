@@ -105,10 +105,7 @@ TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
     }
     EXPECT_GE(l.BarrelsDown(), want.barrelsShot) << "the spy shoots the barrels it passes";
     EXPECT_GE(l.SoldiersDown(), want.soldiersDown) << "a barrel's blast takes a soldier out";
-    std::vector<std::string> errors;
-    for (const std::string& e : l.g.log().Errors())
-        if (e.find("音频在Resource中不存在") == std::string::npos) errors.push_back(e);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(l.g.log().Errors().empty()) << l.g.log().Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel,
