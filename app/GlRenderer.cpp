@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/GlShaders.h"
 #include "engine/core/Log.h"
@@ -287,6 +288,15 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     lit.Set("uEye", view.eye);
     lit.Set("uFogColor", Rgb(look.fogColor));
     lit.Set("uFog", Vector3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
+    const int lamps = int(std::min(lighting.points.size(), size_t(8)));
+    lit.Set("uPointCount", lamps);
+    for (int i = 0; i < lamps; ++i) {
+        const engine::PointLightItem& p = lighting.points[size_t(i)];
+        const std::string at = "[" + std::to_string(i) + "]";
+        lit.Set(("uPointPos" + at).c_str(), p.position);
+        lit.Set(("uPointColor" + at).c_str(), Rgb(p.color) * p.intensity);
+        lit.Set(("uPointRange" + at).c_str(), p.range);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -3,8 +3,8 @@
 
 namespace vantor::shaders {
 
-// Meshes: one directional light with a wrapped (soft) falloff, a sky/ground ambient
-// and linear distance fog.
+// Meshes: one directional light with a wrapped (soft) falloff, up to eight point lights
+// (lamps) fading out smoothly at their range, a sky/ground ambient and linear distance fog.
 inline constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -39,6 +39,10 @@ uniform vec3 uGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
+uniform int uPointCount;
+uniform vec3 uPointPos[8];
+uniform vec3 uPointColor[8];  // colour times intensity
+uniform float uPointRange[8];
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
@@ -48,7 +52,15 @@ void main() {
         if (!gl_FrontFacing) n = -n;
         vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
         float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
-        c = base.rgb * (ambient + uLightColor * wrap);
+        vec3 lamps = vec3(0.0);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPos[i] - vWorld;
+            float d = length(toLight);
+            float fade = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+            float facing = clamp((dot(n, toLight / max(d, 0.0001)) + 0.2) / 1.2, 0.0, 1.0);
+            lamps += uPointColor[i] * facing * fade * fade;
+        }
+        c = base.rgb * (ambient + uLightColor * wrap + lamps);
     }
     c += uEmission;
     if (uFog.z > 0.5) {

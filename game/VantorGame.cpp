@@ -14,11 +14,13 @@
 #include "game/Combat/EnemyVision.h"
 #include "game/Combat/Fighter.h"
 #include "game/Combat/Projectile.h"
+#include "game/Combat/VisionAlert.h"
 #include "game/Combat/VisionCone.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Combat/Weapon.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
+#include "game/Control/FollowFraming.h"
 #include "game/Control/PatrolPath.h"
 #include "game/Control/RobotController.h"
 #include "game/Control/SkinSuiteController.h"
@@ -61,9 +63,14 @@
 #include "game/Services/ShowInterstitialScript.h"
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Props/CameraFacing.h"
+#include "game/Props/DoorSystem.h"
+#include "game/Props/EffectAutoRemover.h"
+#include "game/Props/FlickeringLight.h"
+#include "game/Props/StressReceiver.h"
 #include "game/Services/TdScenes.h"
 #include "game/Stats/BaseStats.h"
 #include "game/Traps/ExplosiveBarrel.h"
+#include "game/Traps/LaserTrap.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/BalanceTextUI.h"
 #include "game/UI/BloodIcon.h"
@@ -102,11 +109,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
+    registry.Register<Control::FollowFraming>("VantorGame.Control.FollowFraming");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
     registry.Register<Control::RobotController>("VantorGame.Control.RobotController");
     registry.Register<Combat::VisionTarget>("VantorGame.Combat.VisionTarget");
     registry.Register<Combat::EnemyVision>("VantorGame.Combat.EnemyVision");
     registry.Register<Combat::VisionCone>("VantorGame.Combat.VisionCone");
+    registry.Register<Combat::VisionAlert>("VantorGame.Combat.VisionAlert");
     registry.Register<Services::TdScenes>("VantorGame.Services.TdScenes");
     registry.Register<Audios::MusicManager>("VantorGame.Audios.MusicManager");
     registry.Register<Audios::SimpleAudio>("VantorGame.Audios.SimpleAudio");
@@ -120,7 +129,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
     registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
     registry.Register<Traps::ExplosiveBarrel>("VantorGame.Traps.ExplosiveBarrel");
+    registry.Register<Traps::LaserTrap>("VantorGame.Traps.LaserTrap");
     registry.Register<Props::CameraFacing>("VantorGame.Props.CameraFacing");
+    registry.Register<Props::DoorSystem>("VantorGame.Props.DoorSystem");
+    registry.Register<Props::FlickeringLight>("VantorGame.Props.FlickeringLight");
+    registry.Register<Props::EffectAutoRemover>("VantorGame.Props.EffectAutoRemover");
+    registry.Register<Props::StressReceiver>("VantorGame.Props.StressReceiver");
     registry.Register<Core::ActionScheduler>("VantorGame.Core.ActionScheduler");
     registry.Register<Core::RagdollController>("VantorGame.Core.RagdollController");
     registry.Register<Core::TweenCtrl>("VantorGame.Core.TweenCtrl");

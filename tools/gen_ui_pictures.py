@@ -257,8 +257,10 @@ def pictures():
     frame = Canvas(64, 64)
     frame.fill(heart(32, 33, 60), rgba("#10131A", 0.85))
     out["blood_frame"] = frame
-    layers = ["#3A3F4B", "#E53935", "#FB8C00", "#FDD835", "#43A047", "#00ACC1", "#1E88E5", "#5E35B1",
-              "#D81B60", "#8D6E63", "#F5F5F5"]
+    # Neighbouring stacks differ in hue and brightness, so 30 points (blue over green) and
+    # 20 (green over red) tell apart at a glance even on a small bar.
+    layers = ["#3A3F4B", "#E53935", "#43A047", "#1E88E5", "#FDD835", "#8E24AA", "#FB8C00", "#00ACC1",
+              "#D81B60", "#7CB342", "#F5F5F5"]
     for index, colour in enumerate(layers):
         h = Canvas(64, 64)
         h.fill(heart(32, 33, 52), rgba(colour))
@@ -279,6 +281,16 @@ def pictures():
     cd = Canvas(128, 128)
     cd.fill(ring(64, 64, 52, 6), rgba("#FFFFFF", 0.9))
     out["aim_ring"] = cd
+
+    # Alert mark over a soldier who has seen the spy: a red badge with a white "!".
+    alert = Canvas(100, 100)
+    badge = polygon([(50, 10), (92, 86), (8, 86)])
+    alert.fill(grow(badge, 6), SHADOW, 3)
+    alert.fill(grow(badge, 6), rgba("#FFFFFF"))
+    alert.fill(badge, rgba("#E53935"))
+    alert.fill(segment(50, 38, 50, 62, 6), rgba("#FFFFFF"))
+    alert.fill(circle(50, 76, 6), rgba("#FFFFFF"))
+    out["alert"] = alert
 
     # Pad: a soft glow along the bottom and an up-chevron with a finger dot as the hint.
     pad = Canvas(256, 128)

@@ -15,8 +15,11 @@
 #include "game/Managers/PageAutopilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/data/DataFiles.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/data/SceneManager.h"
 
 namespace {
@@ -125,6 +128,94 @@ TEST(LevelTwo, AWalkerThatNeverStopsIsShot) {
     EXPECT_TRUE(hit) << "walked " << frames << " frames to z " << l.spy->transform()->position().z
                      << "; game over " << l.flow->IsGameOver();
     EXPECT_TRUE(l.g.log().Contains("Soldier进入状态：攻击")) << "the soldier saw him";
+}
+
+// What the player sees of a level on a 540×960 phone screen.
+struct Framing {
+    Level& l;
+    explicit Framing(Level& level) : l(level) { engine::Screen::SetSize(540, 960); }
+    engine::Vector3 OnScreen(const engine::Vector3& world) const {
+        return engine::Camera::main()->WorldToScreenPoint(world);
+    }
+    /// The lowest pixel row of the HUD's top band (the level strip, the balance and the keys),
+    /// shown or not yet.
+    float HudBottom() const {
+        float bottom = float(engine::Screen::height());
+        int found = 0;
+        for (auto* rt : l.g->FindObjectsOfType<engine::RectTransform>(true)) {
+            const std::string& name = rt->gameObject()->name;
+            if (name != "LevelStrip" && name != "Balance" && name != "Keys") continue;
+            ++found;
+            for (auto& corner : rt->GetWorldCorners()) bottom = std::min(bottom, corner.y);
+        }
+        EXPECT_EQ(found, 3) << "the level strip, the balance and the keys";
+        return bottom;
+    }
+    /// Whether a point stands in the open part of the view: on screen and below the HUD band.
+    bool InTheClear(const engine::Vector3& world, std::string* where) const {
+        engine::Vector3 p = OnScreen(world);
+        *where = "at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ") px, HUD from " +
+                 std::to_string(int(HudBottom()));
+        return p.z > 0 && p.x >= 0 && p.x <= float(engine::Screen::width()) && p.y >= 0 && p.y < HudBottom();
+    }
+};
+
+// From start to finish the spy stands in the lower part of the screen, so the way ahead of
+// him (the soldiers and barrels he walks towards) lies in the open part of the view, below
+// the HUD.
+TEST_P(AutopilotLevel, FramesTheWayAheadClearOfTheHud) {
+    const Shipped want = GetParam();
+    Level l(want.level);
+    ASSERT_NE(l.spy, nullptr);
+    auto* pilot = l.spy->gameObject()->AddComponent<Autopilot>();
+    ASSERT_NE(VantorGame::Managers::UIManager::Instance(), nullptr);
+    VantorGame::Managers::UIManager::Instance()->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+    Framing f(l);
+    int looks = 0, seenAhead = 0;
+    for (int frames = 0; frames < kFrameBudget && pilot->result() == Autopilot::Result::None; ++frames) {
+        l.g.Step();
+        if (frames % 25 != 0) continue;
+        ++looks;
+        engine::Vector3 spy = l.spy->transform()->position();
+        float spyRow = f.OnScreen(spy).y / float(engine::Screen::height());
+        EXPECT_GT(spyRow, 0.2f) << "frame " << frames << ": clear of the pad";
+        EXPECT_LT(spyRow, 0.4f) << "frame " << frames << ": in the lower part of the screen";
+        for (auto* h : l.g->FindObjectsOfType<Health>()) {
+            engine::Vector3 at = h->transform()->position();
+            if (h == l.spy->health.Get() || h->IsDead() || at.z <= spy.z || at.z > spy.z + 18) continue;
+            ++seenAhead;
+            std::string where;
+            EXPECT_TRUE(f.InTheClear(at + engine::Vector3(0, 1, 0), &where))
+                << "frame " << frames << ": " << h->gameObject()->name << " " << where;
+        }
+    }
+    EXPECT_GE(looks, 5) << "the level was looked at along the way";
+    EXPECT_GT(seenAhead, 0) << "something stood on the way; looked " << looks << " times, the spy ended at z "
+                            << l.spy->transform()->position().z;
+}
+
+// When a soldier shoots at the spy, the camera keeps him in view: no swing leaves the
+// threat off screen.
+TEST(LevelTwo, TheSoldierShootingAtTheSpyStaysInView) {
+    Level l(2);
+    ASSERT_NE(l.spy, nullptr);
+    Framing f(l);
+    auto* soldier = l.g->FindObjectOfType<EnemyController>();
+    ASSERT_NE(soldier, nullptr);
+    const float full = l.spy->health->GetMaxHealthPoints();
+    int aggravatedFrames = 0;
+    for (int frames = 0; frames < kFrameBudget && !l.Over() && l.spy->health->GetHealthPoints() == full; ++frames) {
+        l.spy->StartMove();
+        l.g.Step();
+        if (!soldier->IsAggrevated()) continue;
+        ++aggravatedFrames;
+        std::string where;
+        ASSERT_TRUE(f.InTheClear(soldier->transform()->position() + engine::Vector3(0, 1.8f, 0), &where))
+            << "frame " << frames << " " << where << " soldier x " << soldier->transform()->position().x << " z "
+            << soldier->transform()->position().z << ", spy x " << l.spy->transform()->position().x << " z "
+            << l.spy->transform()->position().z << ", camera x " << engine::Camera::main()->transform()->position().x;
+    }
+    EXPECT_GT(aggravatedFrames, 0);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace engine::math {
 
@@ -114,6 +118,51 @@ float PingPong(float t, float length) {
 }
 bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
+}
+
+namespace {
+
+// A fixed shuffle of 0..255 (drawn once from a small linear congruential generator, so it
+// is the same in every build), repeated to spare the wrap-around in the lookups.
+struct Permutation {
+    std::array<uint8_t, 512> p{};
+    Permutation() {
+        std::array<uint8_t, 256> base{};
+        for (int i = 0; i < 256; ++i) base[size_t(i)] = uint8_t(i);
+        uint32_t state = 0x2545F491u;
+        for (int i = 255; i > 0; --i) {
+            state = state * 1664525u + 1013904223u;
+            std::swap(base[size_t(i)], base[size_t((state >> 8) % uint32_t(i + 1))]);
+        }
+        for (int i = 0; i < 512; ++i) p[size_t(i)] = base[size_t(i & 255)];
+    }
+};
+
+float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+// Dot product of the offset with one of eight evenly spread unit gradients.
+float Gradient(uint8_t hash, float x, float y) {
+    static const float k = 0.70710678f;
+    static const float g[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+    const float* d = g[hash & 7];
+    return d[0] * x + d[1] * y;
+}
+
+}  // namespace
+
+float PerlinNoise(float x, float y) {
+    static const Permutation perm;
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int xi = int(int64_t(fx) & 255), yi = int(int64_t(fy) & 255);
+    const float dx = x - fx, dy = y - fy;
+    const auto& p = perm.p;
+    const uint8_t aa = p[size_t(p[size_t(xi)] + yi)], ab = p[size_t(p[size_t(xi)] + yi + 1)];
+    const uint8_t ba = p[size_t(p[size_t(xi + 1)] + yi)], bb = p[size_t(p[size_t(xi + 1)] + yi + 1)];
+    const float u = Fade(dx), v = Fade(dy);
+    const float bottom = Lerp(Gradient(aa, dx, dy), Gradient(ba, dx - 1, dy), u);
+    const float top = Lerp(Gradient(ab, dx, dy - 1), Gradient(bb, dx - 1, dy - 1), u);
+    // With unit gradients the 2D value stays within about +-0.71; scale it onto [0, 1].
+    return Clamp01(0.5f + Lerp(bottom, top, v) * 0.70710678f);
 }
 
 }  // namespace engine::math

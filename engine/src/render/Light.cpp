@@ -7,8 +7,10 @@
 namespace engine {
 
 void Light::Reflect(Reflector& r) {
+    r.Field("lightType", lightType);
     r.Field("color", color);
     r.Field("intensity", intensity);
+    r.Field("range", range);
 }
 
 Vector3 Light::direction() const { return transform()->forward(); }

@@ -14,6 +14,9 @@ void ParticleSystem::Reflect(Reflector& r) {
     r.Field("burstCount", burstCount);
     r.Field("emissionRate", emissionRate);
     r.Field("looping", looping);
+    r.Field("duration", duration);
+    r.Field("startDelay", startDelay);
+    r.Field("emissionEnabled", emissionEnabled);
     r.Field("playOnAwake", playOnAwake);
     r.Field("startLifetime", startLifetime);
     r.Field("variation", variation);
@@ -38,12 +41,25 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Play() {
-    playing = true;
     emitDebt = 0;
+    playedFor = 0;
+    if (!emissionEnabled) {
+        playing = false;
+        return;
+    }
+    playing = true;
+    if (startDelay > 0) {
+        delayLeft = startDelay;
+        return;
+    }
+    delayLeft = -1;
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { playing = false; }
+void ParticleSystem::Stop() {
+    playing = false;
+    delayLeft = -1;
+}
 
 void ParticleSystem::Clear() {
     particles.clear();
@@ -83,13 +99,23 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
-    if (playing && looping && emissionRate > 0) {
+    if (!playing) return;
+    if (delayLeft >= 0) {
+        delayLeft -= dt;
+        if (delayLeft > 0) return;
+        delayLeft = -1;
+        Emit(burstCount);
+        return;
+    }
+    playedFor += dt;
+    const bool emitting = looping || playedFor <= duration;
+    if (emitting && emissionRate > 0) {
         emitDebt += emissionRate * dt;
         int n = int(emitDebt);
         emitDebt -= float(n);
         Emit(n);
     }
-    if (playing && !looping) playing = false;
+    if (!looping && playedFor >= duration) playing = false;
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

@@ -118,11 +118,25 @@ RenderFrame RenderSystem::BuildFrame(Engine& engine) {
     if (const RenderSettings* s = RenderSettings::Find(engine)) lit.look = s->look;
     for (const Light* l : engine.FindObjectsOfType<Light>()) {
         if (!l->enabled()) continue;
+        if (l->lightType == LightType::Point) {
+            if (l->range > 0 && l->intensity > 0)
+                lit.points.push_back({l->transform()->position(), l->color, l->intensity, l->range});
+            continue;
+        }
+        if (lit.hasLight) continue;
         lit.hasLight = true;
         lit.direction = math::Normalized(l->direction());
         lit.color = l->color;
         lit.intensity = l->intensity;
-        break;
+    }
+    if (lit.points.size() > size_t(Light::MaxPointLights)) {
+        // Keep the lamps nearest the main view; the order among equals stays the scene's.
+        Vector3 eye{0};
+        if (const Camera* cam = Camera::main()) eye = cam->transform()->position();
+        std::stable_sort(lit.points.begin(), lit.points.end(), [&](const PointLightItem& a, const PointLightItem& b) {
+            return glm::length(a.position - eye) < glm::length(b.position - eye);
+        });
+        lit.points.resize(size_t(Light::MaxPointLights));
     }
 
     std::vector<Placed> placed;

@@ -83,5 +83,41 @@ TEST(ParticleSystemTest, PlayOnAwakeStartsWhenCreated) {
     EXPECT_EQ(ps->particleCount(), ps->burstCount);
 }
 
+TEST(ParticleSystemTest, DelayDurationAndDisabledEmission) {
+    struct Case {
+        const char* name;
+        float startDelay, duration, emissionRate;
+        bool emissionEnabled;
+        // Particles emitted by 0.25 s, 1 s and 3 s (lifetimes outlast the run).
+        int at025, at1, at3;
+    } cases[] = {
+        {"burst at once", 0, 0, 0, true, 5, 5, 5},
+        {"burst after the delay", 0.5f, 0, 0, true, 0, 5, 5},
+        {"emits for its duration", 0, 2, 10, true, 7, 15, 25},
+        {"delay, then its duration", 0.5f, 1, 10, true, 0, 10, 15},
+        {"emission off", 0, 2, 10, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(0.05f);
+        auto* ps = w.Create("Fx")->AddComponent<ParticleSystem>();
+        ps->burstCount = 5;
+        ps->startLifetime = 10;
+        ps->variation = 0;
+        ps->startDelay = c.startDelay;
+        ps->duration = c.duration;
+        ps->emissionRate = c.emissionRate;
+        ps->emissionEnabled = c.emissionEnabled;
+        ps->Play();
+        w.Step(5);
+        EXPECT_NEAR(ps->particleCount(), c.at025, 1);
+        w.Step(15);
+        EXPECT_NEAR(ps->particleCount(), c.at1, 1);
+        w.Step(40);
+        EXPECT_NEAR(ps->particleCount(), c.at3, 1);
+        EXPECT_EQ(ps->isPlaying(), false) << "a non-looping play ends";
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -152,6 +152,40 @@ TEST_F(RenderSystemTest, LightAndSceneLookComeFromTheScene) {
     EXPECT_EQ(l.look.fogEnd, 42);
 }
 
+TEST_F(RenderSystemTest, PointLightsJoinTheSunAndTheNearestEightAreKept) {
+    auto lamp = [&](const std::string& name, Vector3 at, float range = 6) {
+        GameObject* go = w.Create(name);
+        go->transform()->SetPosition(at);
+        auto* l = go->AddComponent<Light>();
+        l->lightType = LightType::Point;
+        l->range = range;
+        l->intensity = 1.5f;
+        l->color = Color{1, 0.5f, 0.2f, 1};
+        return l;
+    };
+    Light* first = lamp("Lamp", {1, 2, 3});
+    w.Create("Sun")->AddComponent<Light>()->intensity = 0.6f;  // after a lamp: still the sun
+    w.Step();
+    const FrameLighting& l = backend().lastFrame.lighting;
+    ASSERT_TRUE(l.hasLight);
+    EXPECT_EQ(l.intensity, 0.6f) << "a point light is not the directional light";
+    ASSERT_EQ(l.points.size(), 1u);
+    EXPECT_EQ(l.points[0].position, Vector3(1, 2, 3));
+    EXPECT_EQ(l.points[0].range, 6.0f);
+    EXPECT_EQ(l.points[0].intensity, 1.5f);
+
+    first->SetEnabled(false);
+    w.Step();
+    EXPECT_TRUE(backend().lastFrame.lighting.points.empty()) << "a switched-off lamp lights nothing";
+
+    // Twelve lamps marching away from the camera at (0, 5, -10): the eight nearest stay.
+    for (int i = 0; i < 12; ++i) lamp("Row" + std::to_string(i), {0, 0, float(i * 4)});
+    w.Step();
+    const auto& points = backend().lastFrame.lighting.points;
+    ASSERT_EQ(points.size(), size_t(Light::MaxPointLights));
+    for (const PointLightItem& p : points) EXPECT_LT(p.position.z, 32.0f);
+}
+
 TEST(RenderComponentsTest, RegisteredUnderTheirNamesAndClonesOwnTheirMesh) {
     ComponentRegistry reg;
     RegisterRenderComponents(reg);

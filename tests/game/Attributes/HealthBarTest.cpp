@@ -9,6 +9,7 @@
 #include "game/Stats/BaseStats.h"
 #include "game/Stats/Progression.h"
 #include "game/UI/BloodIcon.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -132,6 +133,41 @@ TEST_F(HealthBarTest, HiddenWhileDeadAndRebuiltOnRevive) {
     hud.Step();
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Levels(), (std::vector<int>{0, 0, 0, -1, -1}));
+}
+
+// The bar is a flat card over the character: however he turns, it lies in the view's plane
+// (a bar turned with him reads as a striped pole through his head).
+TEST_F(HealthBarTest, FacesTheCameraHoweverTheCharacterTurns) {
+    auto* cam = hud.world().Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0, 14, -10});
+    cam->transform()->SetEulerAngles({40, 0, 0});
+    Make(30);
+    for (float yaw : {0.0f, 90.0f, 200.0f}) {
+        character->transform()->SetEulerAngles({0, yaw, 0});
+        hud.world().Step();
+        engine::Vector3 normal = bar->transform()->forward();
+        engine::Vector3 view = cam->transform()->forward();
+        EXPECT_GT(glm::dot(normal, view), 0.9999f) << "yaw " << yaw;
+    }
+}
+
+// Neighbouring stacks of ten get pictures far apart in colour, so 30 points (third stack on
+// top) and 20 (second on top) read differently at a glance.
+TEST_F(HealthBarTest, NeighbouringStacksHaveDistinctColours) {
+    Make(30);
+    hud.world().Step();
+    auto* blood = bar->bloodBarIcons.front()->GetComponent<BloodIcon>();
+    auto colour = [&](size_t k) {
+        const engine::Texture2D& t = *blood->bloodMappingSprite[k]->texture;
+        return t.GetPixel(t.width() / 2, t.height() / 2);
+    };
+    for (size_t k = 1; k + 1 < blood->bloodMappingSprite.size(); ++k) {
+        engine::Color a = colour(k), b = colour(k + 1);
+        float distance = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        EXPECT_GT(distance, 0.8f) << "stacks " << k << " and " << k + 1;
+    }
 }
 
 TEST_F(HealthBarTest, AnObjectWithoutStatsNeverShowsABar) {

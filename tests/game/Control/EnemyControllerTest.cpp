@@ -7,6 +7,8 @@
 
 #include "game/Attributes/Health.h"
 #include "game/Combat/EnemyVision.h"
+#include "game/Combat/VisionAlert.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/Combat/Fighter.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/EnemyController.h"
@@ -314,6 +316,7 @@ class ShippedSoldier : public ::testing::Test {
 protected:
     ShippedSoldier() {
         RegisterAll(components, assetTypes);
+        engine::UseAssetsRoot(db, db.Root());  // pictures too: the soldier's alert mark
         db.MakeCurrent();
         Inventories::InventoryItem::ResetCatalogue();
         std::vector<engine::LoadError> errors;
@@ -386,6 +389,51 @@ TEST_F(ShippedSoldier, PatrolsSeesShootsAndDiesAsAuthored) {
     EXPECT_FALSE(soldier->GetComponent<engine::CapsuleCollider>()->enabled());
     EXPECT_FALSE(cone->gameObject()->activeSelf());
     EXPECT_TRUE(w.log().Errors().empty()) << w.log().Errors()[0];
+}
+
+// What the player sees of the soldier's vision: the cone's colour follows how well he sees
+// the spy, and a mark stands over him while he has the spy in sight.
+TEST_F(ShippedSoldier, ShowsWhatItSeesOnItsConeAndWithAMark) {
+    auto prefab = db.LoadPrefab("prefabs/Soldier");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* soldier = prefab->Instantiate(w.engine(), Vector3(0), engine::Quaternion(1, 0, 0, 0));
+    ASSERT_TRUE(soldier) << (w.log().Errors().empty() ? "" : w.log().Errors().front());
+    auto* alert = soldier->GetComponent<Combat::VisionAlert>();
+    ASSERT_NE(alert, nullptr);
+    engine::GameObject* mark = alert->mark.Get();
+    ASSERT_NE(mark, nullptr);
+    spyHealth->Heal(1e6f, true);  // he stays alive while the soldier shoots
+    gm->StartGame();
+    w.Step(3);
+    auto* cone = soldier->GetComponent<Combat::EnemyVision>()->vision.Get();
+    ASSERT_TRUE(cone && cone->render && cone->render_far);
+    const engine::Color calmNear = cone->render->material.color, calmFar = cone->render_far->material.color;
+    auto rgb = [](engine::Color c) { return Vector3(c.r, c.g, c.b); };
+
+    struct Case {
+        const char* where;
+        float z;
+        int32_t grade;
+    };
+    const Case cases[] = {{"behind him", -6, -1}, {"in the outer band", 6, 2}, {"in the near band", 2.5f, 1},
+                          {"touching", 0.6f, 0},  {"out of range", 12, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        spy->transform()->SetPosition({0, 0, c.z});
+        w.Step(2);
+        EXPECT_EQ(alert->Grade(), c.grade);
+        EXPECT_EQ(mark->activeSelf(), c.grade >= 0) << "the mark shows exactly while he sees the spy";
+        const engine::Color* hue = c.grade < 0 ? nullptr : c.grade == 2 ? &alert->farSightColor : &alert->nearSightColor;
+        EXPECT_EQ(rgb(cone->render->material.color), hue ? rgb(*hue) : rgb(calmNear));
+        EXPECT_EQ(rgb(cone->render_far->material.color), hue ? rgb(*hue) : rgb(calmFar));
+        EXPECT_EQ(cone->render->material.color.a, calmNear.a) << "as see-through as authored";
+    }
+    spy->transform()->SetPosition({0, 0, 6});
+    w.Step(2);
+    ASSERT_TRUE(mark->activeSelf());
+    soldier->GetComponent<Attributes::Health>()->TakeDamage(spy, 1000);
+    w.Step(2);
+    EXPECT_FALSE(mark->activeSelf()) << "a dead soldier sees nothing";
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ float InverseLerp(float a, float b, float v);
 float Repeat(float t, float length);
 float PingPong(float t, float length);
 bool Approximately(float a, float b);
+/// Smooth 2D gradient noise in [0, 1], 0.5 at whole-number points; the same pattern in
+/// every run (shakes, flickers).
+float PerlinNoise(float x, float y);
 
 }  // namespace math
 }  // namespace engine

@@ -1,18 +1,36 @@
 #pragma once
-// The scene's light: one directional light shining along its object's forward, plus
-// scene-wide render settings (ambient, sky, fog, shadows).
+// The scene's lights: one directional light shining along its object's forward, and
+// point lights (lamps) that light what lies within their range; plus scene-wide render
+// settings (ambient, sky, fog, shadows).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
 class Engine;
 class Reflector;
 
+enum class LightType { Directional, Point };
+
+template <>
+struct EnumNames<LightType> {
+    static const EnumInfo& Get() {
+        static EnumInfo info{{"Directional", "Point"}, 0};
+        return info;
+    }
+};
+
 class Light : public Component {
 public:
+    /// The most point lights a frame draws (the nearest to the camera win).
+    static constexpr int MaxPointLights = 8;
+
+    LightType lightType = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1};
     float intensity = 0.7f;
+    /// Point lights: reach in world units; the light fades to nothing there.
+    float range = 10.0f;
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;

@@ -28,6 +28,13 @@ public:
     float emissionRate = 0;
     /// Keeps emitting after the burst until Stop().
     bool looping = false;
+    /// Seconds a non-looping system keeps emitting at emissionRate after its burst
+    /// (0: the burst only).
+    float duration = 0;
+    /// Seconds between Play() and the burst.
+    float startDelay = 0;
+    /// Off: Play() emits nothing (the system is kept only for its settings).
+    bool emissionEnabled = true;
     bool playOnAwake = false;
     float startLifetime = 1.0f;
     /// Each particle's lifetime and speed vary by up to this fraction.
@@ -75,6 +82,10 @@ private:
     std::vector<Particle> particles;
     Random rng;
     float emitDebt = 0;
+    /// Seconds left before the delayed burst; negative when none is pending.
+    float delayLeft = -1;
+    /// Seconds of the play so far (after the delay), for `duration`.
+    float playedFor = 0;
     bool playing = false;
     bool seeded = false;
 };

@@ -59,6 +59,13 @@ struct CameraView {
     std::vector<ParticleQuad> particles;  // back to front
 };
 
+struct PointLightItem {
+    Vector3 position{0};
+    Color color = Color::White();
+    float intensity = 1.0f;
+    float range = 10.0f;
+};
+
 struct FrameLighting {
     bool hasLight = false;
     /// Direction the light travels (towards the scene).
@@ -66,6 +73,9 @@ struct FrameLighting {
     Color color = Color::White();
     float intensity = 1.0f;
     RenderLook look;  // the scene's RenderSettings, or the defaults
+    /// Enabled point lights, nearest to the first screen camera first, at most
+    /// Light::MaxPointLights.
+    std::vector<PointLightItem> points;
 };
 
 struct RenderFrame {

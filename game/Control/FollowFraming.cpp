@@ -1,0 +1,68 @@
+#include "game/Control/FollowFraming.h"
+
+#include <limits>
+
+#include "engine/anim/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/Attributes/Health.h"
+#include "game/Control/EnemyController.h"
+#include "game/Control/PlayerController.h"
+
+namespace VantorGame::Control {
+
+void FollowFraming::Reflect(engine::Reflector& r) {
+    r.Field("followCamera", followCamera);
+    r.Field("player", player);
+    r.Field("centreX", centreX);
+    r.Field("lateralFollow", lateralFollow);
+    r.Field("threatRange", threatRange);
+    r.Field("threatShare", threatShare);
+}
+
+void FollowFraming::Start() {
+    if (!followCamera) followCamera.Reset(GetComponent<engine::VirtualCamera>());
+    if (!player)
+        if (engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag("Player"))
+            player.Reset(spy->GetComponent<PlayerController>());
+    if (auto* cam = followCamera.Get()) baseOffset = cam->followOffset;
+    started = true;
+}
+
+engine::Transform* FollowFraming::CurrentThreat() const {
+    PlayerController* spy = player.Get();
+    if (!spy) return nullptr;
+    const engine::Vector3 at = spy->transform()->position();
+    engine::Transform* nearest = nullptr;
+    float best = threatRange;
+    for (EnemyController* soldier : gameObject()->GetEngine()->FindObjectsOfType<EnemyController>()) {
+        if (!soldier->IsAggrevated()) continue;
+        if (Attributes::Health* h = soldier->health.Get(); h && h->IsDead()) continue;
+        float d = glm::length(soldier->transform()->position() - at);
+        if (d <= best) {
+            best = d;
+            nearest = soldier->transform();
+        }
+    }
+    if (nearest) return nearest;
+    Attributes::Health* target = spy->target.Get();
+    if (target && !target->IsDead() && glm::length(target->transform()->position() - at) <= threatRange)
+        return target->transform();
+    return nullptr;
+}
+
+void FollowFraming::LateUpdate() {
+    engine::VirtualCamera* cam = followCamera.Get();
+    PlayerController* spy = player.Get();
+    if (!started || !cam || !spy) return;
+    engine::Vector3 offset = baseOffset;
+    const float spyX = spy->transform()->position().x;
+    float centre = spyX + (centreX - spyX) * (1 - engine::math::Clamp01(lateralFollow));
+    // The threat pulls the view's centre its share of the way from there towards itself.
+    if (engine::Transform* threat = CurrentThreat()) centre += (threat->position().x - centre) * threatShare;
+    offset.x += centre - spyX;
+    cam->followOffset = offset;
+}
+
+}  // namespace VantorGame::Control
