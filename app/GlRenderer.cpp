@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <string>
 
 #include "app/GlShaders.h"
 #include "engine/core/Log.h"
@@ -290,12 +289,17 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     lit.Set("uFog", Vector3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
     const int lamps = int(std::min(lighting.points.size(), size_t(8)));
     lit.Set("uPointCount", lamps);
+    static const char* const kPos[8] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]",
+                                        "uPointPos[4]", "uPointPos[5]", "uPointPos[6]", "uPointPos[7]"};
+    static const char* const kColour[8] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]",
+                                           "uPointColor[4]", "uPointColor[5]", "uPointColor[6]", "uPointColor[7]"};
+    static const char* const kRange[8] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]", "uPointRange[3]",
+                                          "uPointRange[4]", "uPointRange[5]", "uPointRange[6]", "uPointRange[7]"};
     for (int i = 0; i < lamps; ++i) {
         const engine::PointLightItem& p = lighting.points[size_t(i)];
-        const std::string at = "[" + std::to_string(i) + "]";
-        lit.Set(("uPointPos" + at).c_str(), p.position);
-        lit.Set(("uPointColor" + at).c_str(), Rgb(p.color) * p.intensity);
-        lit.Set(("uPointRange" + at).c_str(), p.range);
+        lit.Set(kPos[i], p.position);
+        lit.Set(kColour[i], Rgb(p.color) * p.intensity);
+        lit.Set(kRange[i], p.range);
     }
 
     glEnable(GL_DEPTH_TEST);

@@ -96,6 +96,7 @@ engine::AudioClipInfo SdlMixerBackend::LoadClip(const std::string& file) {
     engine::AudioClipInfo info;
     if (!opened) {
         info.error = file + ": no audio device";
+        info.silent = true;
         return info;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());

@@ -1,4 +1,5 @@
 #include "game/Audios/ClipNameCheck.h"
+#include "game/Localization/TextKeyCheck.h"
 #include "game/Services/ConstApp.h"
 #include "game/VantorGame.h"
 #include "engine/platform/Settings.h"
@@ -16,6 +17,9 @@ std::vector<engine::LoadError> ValidateGameData(const std::string& assetsRoot) {
         errors.push_back({"game/Audios/AudioClips.h", 0, 0, "", "",
                           "the game plays the clip \"" + clip + "\", which has no file Resources/Audios/" + clip +
                               ".ogg (or .wav)"});
+    for (const std::string& key : Localization::MissingCodeKeys())
+        errors.push_back({"game/Localization/LocalizationManager.h", 0, 0, "", "",
+                          "the game shows the text key \"" + key + "\", which has no English text in Resources/LangsData.json"});
     return errors;
 }
 

@@ -79,6 +79,11 @@
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
 #include "game/UI/LevelText.h"
+#include "game/Localization/LangsData.h"
+#include "game/Localization/LanguageText.h"
+#include "game/Localization/LocalizationSprite.h"
+#include "game/Localization/LocalizationText.h"
+#include "game/Localization/TextKeyCheck.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/UIAnimation.h"
@@ -159,6 +164,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::StatePage>("VantorGame.UI.StatePage");
     registry.Register<UI::KeyButton>("VantorGame.UI.KeyButton");
     registry.Register<UI::LevelText>("VantorGame.UI.LevelText");
+    registry.Register<Localization::LocalizationText>("VantorGame.Localization.LocalizationText");
+    registry.Register<Localization::LocalizationSprite>("VantorGame.Localization.LocalizationSprite");
+    registry.Register<Localization::LanguageText>("VantorGame.Localization.LanguageText");
     registry.Register<Combat::Fighter>("VantorGame.Combat.Fighter");
     registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
     registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
@@ -173,6 +181,7 @@ void RegisterAssets(engine::AssetRegistry& registry) {
     registry.Register<Inventories::SkinSuiteConfig>("VantorGame.Inventories.SkinSuiteConfig");
     registry.Register<Inventories::CurrencyItem>("VantorGame.Inventories.CurrencyItem");
     registry.Register<Inventories::KeyItem>("VantorGame.Inventories.KeyItem");
+    registry.Register<Localization::LangsData>("VantorGame.Localization.LangsData");
 }
 
 engine::ValidationChecks DataChecks() {
@@ -181,6 +190,7 @@ engine::ValidationChecks DataChecks() {
     checks.objects.push_back(Audios::CheckClipNames);
     checks.objects.push_back(Combat::CheckVisionValues);
     checks.objects.push_back(Levels::CheckLevelTables);
+    checks.objects.push_back(Localization::CheckTextKeys);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;

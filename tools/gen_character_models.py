@@ -60,10 +60,31 @@ def shape(name, primitive, color, pos=(0, 0, 0), rot=None, scale=(1, 1, 1), emis
     return {"name": name, "transform": transform(pos, rot, scale), "components": [renderer]}
 
 
-def bone(name, pos, collider, mass, children, rot=None, oid=None):
-    obj = {"name": name, "transform": transform(pos, rot),
-           "components": [collider, {"type": "Rigidbody", "mass": mass, "isKinematic": True}],
-           "children": children}
+# Joints of the limp body, to the bone above: cone-twist joints swing within a cone about
+# the bone's length and twist a little; hinges bend about the bone's side axis (x). A
+# negative hinge angle swings the lower bone forwards (+z), so elbows bend forwards and
+# knees backwards.
+def cone(axis, swing, twist):
+    return {"type": "Joint", "kind": "ConeTwist", "axis": list(axis), "swingLimit": swing, "twistLimit": twist}
+
+
+def hinge(low, high):
+    return {"type": "Joint", "kind": "Hinge", "axis": [1, 0, 0], "lowLimit": low, "highLimit": high}
+
+
+NECK = cone((0, 1, 0), 40, 30)
+WAIST = cone((0, 1, 0), 30, 20)
+SHOULDER = cone((0, -1, 0), 70, 30)
+HIP = cone((0, -1, 0), 60, 20)
+ELBOW = hinge(-130, 5)
+KNEE = hinge(-5, 130)
+
+
+def bone(name, pos, collider, mass, children, rot=None, oid=None, joint=None):
+    components = [collider, {"type": "Rigidbody", "mass": mass, "isKinematic": True}]
+    if joint:
+        components.append(joint)
+    obj = {"name": name, "transform": transform(pos, rot), "components": components, "children": children}
     if oid:
         obj["id"] = oid
     return obj
@@ -255,29 +276,32 @@ def arm(side, suit, skin, forward):
     hand = {"id": side.lower(), "name": f"{side}Hand", "transform": transform((0, -0.28, 0), hand_rot),
             "children": [shape(f"{side}Fist", "Sphere", skin, (0, 0, 0), scale=(0.09, 0.09, 0.09))]}
     fore = bone(f"{side}Forearm", (0, -0.3, 0), capsule(0.05, 0.3, (0, -0.14, 0)), 1.5,
-                [shape("Sleeve", "Capsule", suit, (0, -0.14, 0), scale=(0.09, 0.15, 0.09)), hand])
+                [shape("Sleeve", "Capsule", suit, (0, -0.14, 0), scale=(0.09, 0.15, 0.09)), hand], joint=ELBOW)
     return bone(f"{side}UpperArm", (0.24 * s, 0.4, 0), capsule(0.06, 0.3, (0, -0.14, 0)), 2,
-                [shape("Sleeve", "Capsule", suit, (0, -0.14, 0), scale=(0.11, 0.16, 0.11)), fore], rot=arm_rot)
+                [shape("Sleeve", "Capsule", suit, (0, -0.14, 0), scale=(0.11, 0.16, 0.11)), fore], rot=arm_rot,
+                joint=SHOULDER)
 
 
 def leg(side, legs):
     s = 1 if side == "Right" else -1
     shin = bone(f"{side}Shin", (0, -0.45, 0), capsule(0.06, 0.45, (0, -0.21, 0)), 3.5,
                 [shape("Leg", "Capsule", legs, (0, -0.21, 0), scale=(0.12, 0.22, 0.12), shadows=True),
-                 shape("Shoe", "Box", "#222222", (0, -0.43, 0.04), scale=(0.12, 0.06, 0.22))])
+                 shape("Shoe", "Box", "#222222", (0, -0.43, 0.04), scale=(0.12, 0.06, 0.22))], joint=KNEE)
     return bone(f"{side}Thigh", (0.1 * s, -0.05, 0), capsule(0.075, 0.45, (0, -0.22, 0)), 5,
-                [shape("Leg", "Capsule", legs, (0, -0.22, 0), scale=(0.15, 0.23, 0.15)), shin])
+                [shape("Leg", "Capsule", legs, (0, -0.22, 0), scale=(0.15, 0.23, 0.15)), shin], joint=HIP)
 
 
 def skin_model(name, look):
     suit, legs, skin = look["suit"], look["legs"], look["skin"]
     forward = look.get("arms_forward", False)
     head = bone("Head", (0, 0.48, 0), sphere(0.14, (0, 0.12, 0)), 4,
-                [shape("Face", "Sphere", skin, (0, 0.12, 0), scale=(0.27, 0.28, 0.27))] + look.get("head", []))
+                [shape("Face", "Sphere", skin, (0, 0.12, 0), scale=(0.27, 0.28, 0.27))] + look.get("head", []),
+                joint=NECK)
     spine = bone("Spine", (0, 0.12, 0), box((0.38, 0.46, 0.22), (0, 0.22, 0)), 12,
                  [shape("Torso", "Capsule", suit, (0, 0.22, 0), scale=(0.4, 0.27, 0.24), shadows=True),
                   shape("Neck", "Cylinder", skin, (0, 0.46, 0), scale=(0.1, 0.04, 0.1)),
-                  head, arm("Right", suit, skin, forward), arm("Left", suit, skin, forward)] + look.get("chest", []))
+                  head, arm("Right", suit, skin, forward), arm("Left", suit, skin, forward)] + look.get("chest", []),
+                 joint=WAIST)
     hips = bone("Hips", (0, 0.95, 0), box((0.34, 0.2, 0.2), (0, 0, 0)), 10,
                 [shape("Pelvis", "Box", legs, (0, 0, 0), scale=(0.34, 0.18, 0.2)), spine,
                  leg("Right", legs), leg("Left", legs)])

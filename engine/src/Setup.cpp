@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneManager.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -27,6 +28,7 @@ namespace engine {
 void RegisterEngineTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterEngineComponents(components);
     RegisterPhysicsComponents(components);
+    RegisterNavComponents(components);
     RegisterAnimComponents(components);
     RegisterAnimAssets(assets);
     RegisterUiComponents(components);

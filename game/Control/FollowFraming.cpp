@@ -9,6 +9,8 @@
 #include "game/Attributes/Health.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/PlayerController.h"
+#include "game/Core/RagdollController.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace VantorGame::Control {
 
@@ -19,6 +21,7 @@ void FollowFraming::Reflect(engine::Reflector& r) {
     r.Field("lateralFollow", lateralFollow);
     r.Field("threatRange", threatRange);
     r.Field("threatShare", threatShare);
+    r.Field("followFallenBody", followFallenBody);
 }
 
 void FollowFraming::Start() {
@@ -56,8 +59,15 @@ void FollowFraming::LateUpdate() {
     engine::VirtualCamera* cam = followCamera.Get();
     PlayerController* spy = player.Get();
     if (!started || !cam || !spy) return;
+    if (followFallenBody) {
+        engine::Transform* target = spy->transform();
+        Core::RagdollController* body = spy->rc.Get();
+        if (spy->isDeaded && body && !body->ragdollRigidbodys.empty())
+            if (engine::Rigidbody* hips = body->ragdollRigidbodys.front().Get()) target = hips->transform();
+        if (cam->follow.Get() != target) cam->follow.Reset(target);
+    }
     engine::Vector3 offset = baseOffset;
-    const float spyX = spy->transform()->position().x;
+    const float spyX = cam->follow ? cam->follow->position().x : spy->transform()->position().x;
     float centre = spyX + (centreX - spyX) * (1 - engine::math::Clamp01(lateralFollow));
     // The threat pulls the view's centre its share of the way from there towards itself.
     if (engine::Transform* threat = CurrentThreat()) centre += (threat->position().x - centre) * threatShare;

@@ -32,6 +32,9 @@ public:
     /// How much of the way from the spy to the threat the view's centre moves (0: none,
     /// 0.5: halfway, both at the same distance from the middle).
     float threatShare = 0.5f;
+    /// While the spy lies dead, follow his body (the ragdoll's first bone, the hips) rather
+    /// than the spot he fell from: the death camera frames where the body came to rest.
+    bool followFallenBody = false;
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;

@@ -346,6 +346,15 @@ void PlayerController::OnUpdateState() {
 
 // ---- cover ----
 
+float PlayerController::CoverBlend(float s, bool front, float c, bool walking) {
+    const float sgn = c > 0 ? 1.0f : -1.0f;
+    const float scale = walking ? 1.0f : 0.5f;
+    float h;
+    if (s > 0) h = front ? -1.0f : 1.0f;
+    else h = front ? -sgn : -1.0f;
+    return h * scale;
+}
+
 void PlayerController::ClearCover() {
     SetAnimBool("Cover", false);
     SetAnimFloat("H", 0);
@@ -398,12 +407,7 @@ void PlayerController::_Covering() {
     if (away != engine::Vector3(0)) SetForward(away);
     float s = glm::cross(eye, w).y;
     engine::Log::Info(s > 0 ? "在右方！！！" : "在左方！！！");
-    const float sgn = c > 0 ? 1.0f : -1.0f;
-    const float scale = isMoving ? 1.0f : 0.5f;
-    float h;
-    if (s > 0) h = front ? -1.0f : 1.0f;
-    else h = front ? -sgn : -1.0f;
-    SetAnimFloat("H", h * scale);
+    SetAnimFloat("H", CoverBlend(s, front, c, isMoving));
     SetAnimBool("Cover", true);
     isCovering = true;
 }

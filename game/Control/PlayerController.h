@@ -140,6 +140,10 @@ public:
     std::vector<Attributes::Health*> FindAllTargetsInRange() const;
     /// The nearest barrel in sight, else the nearest other target, else null.
     Attributes::Health* FindNewTargetInRange() const;
+    /// The cover pose blend "H": `s` tells the side of the way (the y of eye x waypoint),
+    /// `front` whether the forward probe hit, `c` the y of the probe x direction of the cover
+    /// that was hit; walking leans fully, standing half as far.
+    static float CoverBlend(float s, bool front, float c, bool walking);
     /// The centre of the body capsule in world space: origin of sight and cover rays.
     engine::Vector3 capsuleColliderCenterInWorldSpace() const;
 

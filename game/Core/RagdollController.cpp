@@ -1,6 +1,7 @@
 #include "game/Core/RagdollController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ArmIK.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -54,6 +55,8 @@ void RagdollController::DisableRagdoll() { SetLimp(false); }
 engine::Routine RagdollController::SetAnimatorEnable(bool enable) {
     co_await engine::EndOfFrame{};
     if (auto* animator = GetComponentInChildren<engine::Animator>()) animator->SetEnabled(enable);
+    // A hand still reaching for the weapon's grip would pull its arm out of the limp body.
+    for (auto* ik : gameObject()->GetComponentsInChildren<engine::ArmIK>(true)) ik->SetEnabled(enable);
 }
 
 }  // namespace VantorGame::Core

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/Audios/AudioClips.h"
+#include "game/Localization/LocalizationManager.h"
 #include "game/Audios/MusicManager.h"
 #include "game/Inventories/EquipLocation.h"
 #include "game/Inventories/EquipableItem.h"
@@ -101,7 +102,31 @@ IUIPort* IUIPort::Instance() { return Managers::UIManager::Instance(); }
 
 namespace VantorGame::Managers {
 
+const engine::StateContract& UIManager::Contract() {
+    using S = UIStates;
+    using T = UITriggers;
+    static const engine::StateContract contract{
+        .entry = S::Default,
+        .states = {S::Default, S::MainPage, S::LevelStart, S::GameContinue, S::BranchPage, S::RevivePage, S::LevelWin,
+                   S::LevelFail, S::GameShop},
+        .triggers = {T::MainPage, T::ShopPage, T::RevivePage, T::Resume, T::LevelStart, T::BossAlert, T::LevelWin,
+                     T::LevelFail, T::BranchPage},
+        .steps = {{S::Default, T::MainPage, S::MainPage},
+                  {S::MainPage, T::LevelStart, S::LevelStart},
+                  {S::MainPage, T::ShopPage, S::GameShop},
+                  {S::GameShop, T::MainPage, S::MainPage},
+                  {S::BranchPage, T::LevelStart, S::LevelStart},
+                  {"", T::BranchPage, S::BranchPage},
+                  {"", T::RevivePage, S::RevivePage},
+                  {S::RevivePage, T::Resume, S::GameContinue},
+                  {S::RevivePage, T::LevelFail, S::LevelFail},
+                  {"", T::LevelWin, S::LevelWin}},
+    };
+    return contract;
+}
+
 void UIManager::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("mainUI", mainUI);
     r.Field("mainPage", mainPage);
     r.Field("gamePage", gamePage);
@@ -629,7 +654,7 @@ void UIManager::UpdateFailPage() {
         }
         if (auto* t = gunLevelText.Get()) t->text = std::to_string(count);
         if (auto* t = gunDetailText.Get())
-            t->text = "伤害：" + FloatText(previous->weaponDamage) + "    " + FloatText(offered->weaponDamage);
+            t->text = Localization::LocalizationManager::GetInstance().GetValue(Localization::Keys::kDamage) + FloatText(previous->weaponDamage) + "    " + FloatText(offered->weaponDamage);
         return;
     }
     if (line.empty()) {
@@ -639,7 +664,7 @@ void UIManager::UpdateFailPage() {
     showModel(line.back());
     if (auto* stm = gunUISTM.Get()) stm->Fire(UITriggers::NoWeapon);
     if (auto* t = gunLevelText.Get()) t->text = std::to_string(count);
-    if (auto* t = gunDetailText.Get()) t->text = "已拥有";
+    if (auto* t = gunDetailText.Get()) t->text = Localization::LocalizationManager::GetInstance().GetValue(Localization::Keys::kOwned);
 }
 
 }  // namespace VantorGame::Managers

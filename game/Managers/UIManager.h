@@ -14,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateContract.h"
 #include "engine/core/StateMachine.h"
 #include "game/Shared/IUIPort.h"
 
@@ -118,6 +119,9 @@ public:
     ~UIManager() override;
     /// The current scene's manager, or null.
     static UIManager* Instance();
+    /// What the manager relies on in its page graph; where the boss alert leads, and what
+    /// else the graph allows, is the interface's own choice.
+    static const engine::StateContract& Contract();
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

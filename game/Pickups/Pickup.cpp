@@ -12,6 +12,7 @@ namespace VantorGame::Pickups {
 void Pickup::Reflect(engine::Reflector& r) {
     r.Field("item", item);
     r.Field("number", number);
+    r.Field("onPickedUp", onPickedUp);
     r.Method("PickupItem", &Pickup::CollectFromEvent);
 }
 
@@ -37,6 +38,7 @@ bool Pickup::PickupItem() {
     if (!inv->AddToFirstEmptySlot(item, number)) return false;
     collected = true;
     gameObject()->GetEngine()->Destroy(gameObject());
+    onPickedUp.Invoke();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace VantorGame::Inventories {
@@ -22,6 +23,9 @@ public:
     /// The inventory of the object tagged "Player", found at creation (and again when
     /// the player turns up later).
     engine::Ref<Inventories::Inventory> inventory;
+    /// Raised once when the item has gone into the inventory (a key's pickup can unlock
+    /// a door through it in scene data).
+    engine::Event<> onPickedUp;
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/UI/LevelText.h"
 
 #include "game/Levels/LevelsManager.h"
+#include "game/Localization/LocalizationManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,9 @@ int32_t LevelText::ShownLevel() {
 }
 
 void LevelText::Start() {
-    if (auto* t = GetComponent<engine::Text>()) t->text = prefix + std::to_string(ShownLevel()) + suffix;
+    auto& texts = Localization::LocalizationManager::GetInstance();
+    if (auto* t = GetComponent<engine::Text>())
+        t->text = texts.GetValue(prefix) + std::to_string(ShownLevel()) + texts.GetValue(suffix);
 }
 
 }  // namespace VantorGame::UI

@@ -8,7 +8,7 @@ namespace VantorGame::UI {
 
 class LevelText : public engine::Component {
 public:
-    /// Before and after the level number.
+    /// Before and after the level number; text keys, shown in the chosen language.
     std::string prefix = "第 ";
     std::string suffix = " 关";
 

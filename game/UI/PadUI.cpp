@@ -2,12 +2,14 @@
 
 #include "game/Control/PlayerController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Input.h"
 
 namespace VantorGame::UI {
 
 void PadUI::Reflect(engine::Reflector& r) {
+    r.Field("hint", hint);
     r.Method("OnPointerDown", &PadUI::OnPointerDown);
     r.Method("OnPointerUp", &PadUI::OnPointerUp);
 }
@@ -26,7 +28,12 @@ Control::PlayerController* PadUI::Player() {
 }
 
 void PadUI::OnPointerDown() {
-    if (auto* p = Player()) p->StartMove();
+    auto* p = Player();
+    if (!p) return;
+    p->StartMove();
+    // A press the spy ignores (paused, caught) teaches nothing: the hint stays until one walks him.
+    if (p->isMoving)
+        if (engine::GameObject* h = hint.Get(); h && h->activeSelf()) h->SetActive(false);
 }
 
 void PadUI::OnPointerUp() {

@@ -15,6 +15,8 @@ class PadUI : public engine::Component {
 public:
     /// The scene's spy, found at creation.
     engine::Ref<Control::PlayerController> player;
+    /// The "hold to walk" hint by the pad, shown until the first press walks the spy.
+    engine::Ref<engine::GameObject> hint;
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

@@ -54,6 +54,8 @@ TEST(CommandLineTest, RefusedValuesEndTheRunWithOneLineInWords) {
         {{"--lang", "xx"},
          "--lang does not name a language: \"xx\" (try zh_CN, zh_TW, en, ja, ko, fr, de, es, pt, ru, it)"},
         {{"--ads", "skip"}, "--ads must be one of watch, close, none, not \"skip\""},
+        {{"--autoplay", "--autoplay-levels", "0"}, "--autoplay-levels must be 1 or more"},
+        {{"--autoplay-levels", "3"}, "--autoplay-levels requires --autoplay"},
     };
     for (auto& c : cases) {
         Parsed p = Parse(c.args);
@@ -67,7 +69,8 @@ TEST(CommandLineTest, RefusedValuesEndTheRunWithOneLineInWords) {
 
 TEST(CommandLineTest, GoodValuesLandInTheOptions) {
     Parsed p = Parse({"--level", "16", "--frames", "+30", "--seed", "18446744073709551615", "--now",
-                      "2024-05-01T10:00:00Z", "--lang", "en", "--headless", "--autoplay", "--ads", "close"});
+                      "2024-05-01T10:00:00Z", "--lang", "en", "--headless", "--autoplay", "--ads", "close",
+                      "--autoplay-levels", "3"});
     ASSERT_FALSE(p.exit.has_value()) << p.err;
     EXPECT_EQ(p.options.level, 16);
     EXPECT_EQ(p.options.frames, 30);
@@ -77,11 +80,13 @@ TEST(CommandLineTest, GoodValuesLandInTheOptions) {
     EXPECT_EQ(p.options.ads, "close");
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.autoplay);
+    EXPECT_EQ(p.options.autoplayLevels, 3);
 
     Parsed defaults = Parse({});
     ASSERT_FALSE(defaults.exit.has_value());
     EXPECT_EQ(defaults.options.level, 0);
     EXPECT_EQ(defaults.options.frames, -1);
+    EXPECT_EQ(defaults.options.autoplayLevels, 0);
 }
 
 TEST(CommandLineTest, UnknownOptionIsOneLineAndHelpExitsZero) {

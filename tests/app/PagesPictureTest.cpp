@@ -7,6 +7,7 @@
 #include <string>
 
 #include "OffscreenApp.h"
+#include "game/Localization/LocalizationManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
 #include "engine/Setup.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Prefab.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/Light.h"
 #include "engine/render/Picture.h"
 
@@ -29,7 +31,12 @@ constexpr int Tolerance = 6;
 
 class PagesPictureTest : public testing::OffscreenApp {
 protected:
+    /// The language the pages are drawn in (the references are in Chinese).
+    virtual const char* Language() const { return "zh_CN"; }
+
     void SetUp() override {
+        engine::Language::SetOverride(Language());
+        VantorGame::Localization::LocalizationManager::ResetInstance();
         VantorGame::RegisterAll(components, assetTypes);
         db = std::make_unique<engine::AssetDatabase>(std::string(VANTOR_SOURCE_DIR) + "/assets", &components,
                                                      &assetTypes);
@@ -55,6 +62,8 @@ protected:
     }
     void TearDown() override {
         OffscreenApp::TearDown();
+        VantorGame::Localization::LocalizationManager::ResetInstance();
+        engine::Language::SetOverride("");
         engine::AssetDatabase::Global().MakeCurrent();
     }
     engine::GameObject* Spawn(const std::string& path) {
@@ -140,6 +149,17 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
         world->EndBatch();
         Frames(2);
     }
+}
+
+class EnglishPagesPictureTest : public PagesPictureTest {
+protected:
+    const char* Language() const override { return "en"; }
+};
+
+// The same main page with every text from the English table.
+TEST_F(EnglishPagesPictureTest, MainPageMatchesItsPicture) {
+    ASSERT_EQ(ui->fsm->CurrentState(), "主界面");
+    ExpectPicture("main_en");
 }
 
 }  // namespace

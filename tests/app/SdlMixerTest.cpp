@@ -113,6 +113,7 @@ TEST(SdlMixerWithoutDeviceTest, StaysSilentAndNeverFails) {
         EXPECT_TRUE(log.Contains("silent"));
         engine::AudioClipInfo info = mixer.LoadClip("/tmp/whatever.wav");
         EXPECT_EQ(info.handle, 0);
+        EXPECT_TRUE(info.silent) << "no device is not a broken clip: the game does not report each one";
         EXPECT_EQ(mixer.Play(1, {}), -1);
         EXPECT_FALSE(mixer.IsPlaying(1));
         mixer.SetMasterVolume(0.3f);

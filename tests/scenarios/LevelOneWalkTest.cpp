@@ -72,10 +72,7 @@ TEST(LevelOne, HoldingThePadWalksTheSpyToTheFinishAndWins) {
     // A barrel shot down blows up and is gone.
     EXPECT_GE(barrelsAtStart - aliveBarrels(), 1) << "the spy shoots barrels it passes";
     EXPECT_TRUE(covered) << "and takes cover at a crate";
-    std::vector<std::string> faults;
-    for (const std::string& e : g.log().Errors())
-        if (e.find("音频在Resource中不存在") == std::string::npos) faults.push_back(e);
-    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_TRUE(g.log().Errors().empty()) << g.log().Errors().front();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/data/DataFiles.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/data/SceneManager.h"
@@ -103,10 +105,7 @@ TEST_P(AutopilotLevel, WinsWithinTheFrameBudget) {
     }
     EXPECT_GE(l.BarrelsDown(), want.barrelsShot) << "the spy shoots the barrels it passes";
     EXPECT_GE(l.SoldiersDown(), want.soldiersDown) << "a barrel's blast takes a soldier out";
-    std::vector<std::string> errors;
-    for (const std::string& e : l.g.log().Errors())
-        if (e.find("音频在Resource中不存在") == std::string::npos) errors.push_back(e);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(l.g.log().Errors().empty()) << l.g.log().Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel,
@@ -216,6 +215,50 @@ TEST(LevelTwo, TheSoldierShootingAtTheSpyStaysInView) {
             << l.spy->transform()->position().z << ", camera x " << engine::Camera::main()->transform()->position().x;
     }
     EXPECT_GT(aggravatedFrames, 0);
+}
+
+// A spy killed on level 2 falls as one body: every bone stays on its joint and within the
+// joint's limits from the pose he died in.
+TEST(LevelTwo, ADeadSpyFallsWholeWithEveryBoneWithinItsJoint) {
+    Level l(2);
+    ASSERT_NE(l.spy, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        l.spy->StartMove();
+        l.g.Step();
+    }
+    l.spy->health->TakeDamage(nullptr, 1000);
+    auto joints = l.spy->gameObject()->GetComponentsInChildren<engine::Joint>();
+    ASSERT_EQ(joints.size(), 10u) << "waist, neck, shoulders, elbows, hips and knees";
+    float fell = 0;
+    const float hipsAtDeath = joints.front()->ConnectedBody()->position().y;
+    // Where each bone's joint sits on its parent bone, in the parent's frame, as it went limp.
+    std::vector<engine::Vector3> onParent;
+    l.g.Step();
+    for (engine::Joint* j : joints)
+        onParent.push_back(j->ConnectedBody()->transform()->InverseTransformPoint(j->transform()->position()));
+    // The solver lets a limit give a few degrees on the frame a limb hits the floor.
+    const float give = 12;
+    for (int frame = 0; frame < 150; ++frame) {
+        l.g.Step();
+        size_t index = 0;
+        for (engine::Joint* j : joints) {
+            ASSERT_TRUE(j->IsBuilt()) << j->gameObject()->name;
+            engine::Vector2 d = j->DeviationFromRest();
+            const std::string& bone = j->gameObject()->name;
+            if (j->kind == engine::JointKind::Hinge) {
+                EXPECT_LT(d.x, 15.0f) << bone << " frame " << frame << ": a hinge bends about its axis only";
+                EXPECT_LT(d.y, std::max(-j->lowLimit, j->highLimit) + give) << bone << " frame " << frame;
+            } else {
+                EXPECT_LT(d.x, j->swingLimit + give) << bone << " frame " << frame;
+                EXPECT_LT(d.y, j->twistLimit + give) << bone << " frame " << frame;
+            }
+            // The bone's origin is its joint: it stays where the parent bone holds it.
+            engine::Vector3 held = j->ConnectedBody()->transform()->TransformPoint(onParent[index++]);
+            EXPECT_LT(glm::length(held - j->transform()->position()), 0.1f) << bone << " frame " << frame;
+        }
+        fell = std::max(fell, hipsAtDeath - joints.front()->ConnectedBody()->position().y);
+    }
+    EXPECT_GT(fell, 0.3f) << "the body went down";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/AssetPath.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,9 @@ std::optional<fs::path> AudioClip::Resolve(const fs::path& resourcesRoot, const 
     if (path.empty()) return std::nullopt;
     std::error_code ec;
     for (const char* ext : kExtensions) {
-        fs::path candidate = resourcesRoot / fs::path(path + ext);
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        // Clip names come from data: a name that leads out of the folder finds nothing.
+        auto candidate = PathInsideRoot(resourcesRoot, path + ext);
+        if (candidate && fs::is_regular_file(*candidate, ec)) return candidate;
     }
     return std::nullopt;
 }

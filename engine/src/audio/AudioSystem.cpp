@@ -43,6 +43,8 @@ AudioClipHandle AudioSystem::Prepare(AudioClip& clip) {
     auto it = loaded.find(clip.file);
     if (it == loaded.end()) {
         AudioClipInfo info = mixer->LoadClip(clip.file);
+        // With no sound device the run is silent by design; the backend said so once.
+        if (info.handle == 0 && info.silent) return 0;
         if (info.handle == 0) {
             Log::Error("audio: clip \"" + label + "\" cannot be loaded from " + clip.file + ": " +
                        (info.error.empty() ? "unknown error" : info.error));

@@ -16,6 +16,7 @@ namespace {
 class Recorder final : public Reflector {
 public:
     std::vector<std::any> tape;
+    Pass Direction() const override { return Pass::Write; }
 
     void Bool(const char*, bool& v) override { tape.emplace_back(v); }
     void Int(const char*, int32_t& v) override { tape.emplace_back(v); }
@@ -42,6 +43,7 @@ public:
 class Player final : public Reflector {
 public:
     explicit Player(std::vector<std::any>& t) : tape(t) {}
+    Pass Direction() const override { return Pass::Read; }
 
     void Bool(const char*, bool& v) override { v = Next<bool>(); }
     void Int(const char*, int32_t& v) override { v = Next<int32_t>(); }

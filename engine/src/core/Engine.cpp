@@ -522,8 +522,7 @@ void Engine::RunFixedSteps(float dt) {
         time.fixedTime += time.fixedDeltaTime;
         RunFixedUpdate();
         for (auto& s : subsystems) s->OnFixedStep(*this, time.fixedDeltaTime);
-        scheduler->currentPhase = int(RoutinePhase::Fixed);
-        scheduler->Run(RoutinePhase::Fixed);
+        scheduler->Run(FramePhase::FixedSteps);
         time.inFixedStep = false;
     }
     if (steps == maxSteps) fixedAccumulator = std::min(fixedAccumulator, double(time.fixedDeltaTime));
@@ -571,26 +570,27 @@ void Engine::Tick(float dt) {
     time.unscaledTime += dt;
     time.time += time.deltaTime;
 
-    scheduler->currentPhase = 1;
-    for (auto& s : subsystems) s->OnInput(*this);           // 1
-    RunFixedSteps(dt);                                      // 2
-    scheduler->currentPhase = 3;
-    StartPending();                                         // 3
-    RunUpdate();                                            // 4
+    FramePhase& phase = scheduler->currentPhase;
+    phase = FramePhase::Input;
+    for (auto& s : subsystems) s->OnInput(*this);
+    phase = FramePhase::FixedSteps;
+    RunFixedSteps(dt);
+    phase = FramePhase::Start;
+    StartPending();
+    phase = FramePhase::Update;
+    RunUpdate();
     for (auto& s : subsystems) s->OnUpdate(*this, time.deltaTime);
-    scheduler->currentPhase = int(RoutinePhase::Update);
-    scheduler->Run(RoutinePhase::Update);                   // 5
-    scheduler->currentPhase = 6;
-    for (auto& s : subsystems) s->OnAnimate(*this, time.deltaTime);  // 6
-    scheduler->currentPhase = 7;
-    RunLateUpdate();                                        // 7
+    scheduler->Run(FramePhase::Routines);
+    phase = FramePhase::Animate;
+    for (auto& s : subsystems) s->OnAnimate(*this, time.deltaTime);
+    phase = FramePhase::LateUpdate;
+    RunLateUpdate();
     for (auto& s : subsystems) s->OnLateUpdate(*this, time.deltaTime);
-    scheduler->currentPhase = 8;
-    for (auto& s : subsystems) s->OnRender(*this);          // 8
-    scheduler->currentPhase = int(RoutinePhase::EndOfFrame);
-    scheduler->Run(RoutinePhase::EndOfFrame);               // 9
-    scheduler->currentPhase = 10;
-    SweepDestroyed();                                       // 10
+    phase = FramePhase::Render;
+    for (auto& s : subsystems) s->OnRender(*this);
+    scheduler->Run(FramePhase::EndOfFrame);
+    phase = FramePhase::FrameEnd;
+    SweepDestroyed();
     for (auto& s : subsystems) s->OnFrameEnd(*this);
     SweepDestroyed();
 

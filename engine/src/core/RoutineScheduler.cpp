@@ -51,7 +51,7 @@ void RoutineScheduler::Stamp(Routine::Handle root) {
     if (p.wait == WaitKind::Realtime) p.seconds = time.unscaledTime + p.seconds;
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, int phase) {
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, FramePhase phase) {
     if (!routine.Valid() || routine.Done()) return {};
     auto task = std::make_unique<Task>();
     task->id = nextId++;
@@ -65,23 +65,23 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, int pha
     return RoutineHandle{raw->id};
 }
 
-bool RoutineScheduler::Ready(Routine::promise_type& p, RoutinePhase phase) const {
+bool RoutineScheduler::Ready(Routine::promise_type& p, FramePhase phase) const {
     // Waits counted in frames resume on a later frame than the one they began in.
     bool laterFrame = time.frameCount > p.frame;
     switch (p.wait) {
-        case WaitKind::None: return phase == RoutinePhase::Update;
+        case WaitKind::None: return phase == FramePhase::Routines;
         case WaitKind::Seconds:
-            return phase == RoutinePhase::Update && laterFrame && time.time + kTimeEpsilon >= p.seconds;
+            return phase == FramePhase::Routines && laterFrame && time.time + kTimeEpsilon >= p.seconds;
         case WaitKind::Realtime:
-            return phase == RoutinePhase::Update && laterFrame && time.unscaledTime + kTimeEpsilon >= p.seconds;
-        case WaitKind::NextFrame: return phase == RoutinePhase::Update && laterFrame;
-        case WaitKind::Until: return phase == RoutinePhase::Update && laterFrame && p.predicate && p.predicate();
-        case WaitKind::While: return phase == RoutinePhase::Update && laterFrame && !(p.predicate && p.predicate());
+            return phase == FramePhase::Routines && laterFrame && time.unscaledTime + kTimeEpsilon >= p.seconds;
+        case WaitKind::NextFrame: return phase == FramePhase::Routines && laterFrame;
+        case WaitKind::Until: return phase == FramePhase::Routines && laterFrame && p.predicate && p.predicate();
+        case WaitKind::While: return phase == FramePhase::Routines && laterFrame && !(p.predicate && p.predicate());
         case WaitKind::EndOfFrame:
-            return phase == RoutinePhase::EndOfFrame &&
-                   (laterFrame || p.phase < int(RoutinePhase::EndOfFrame));
+            return phase == FramePhase::EndOfFrame &&
+                   (laterFrame || p.phase < FramePhase::EndOfFrame);
         case WaitKind::FixedUpdate:
-            return phase == RoutinePhase::Fixed && (laterFrame || p.phase <= int(RoutinePhase::Fixed));
+            return phase == FramePhase::FixedSteps && (laterFrame || p.phase <= FramePhase::FixedSteps);
         case WaitKind::Child: return false;
     }
     return false;
@@ -118,8 +118,8 @@ void RoutineScheduler::Finish(Task& task) {
     task.stopped = true;
 }
 
-void RoutineScheduler::Run(RoutinePhase phase) {
-    currentPhase = int(phase);
+void RoutineScheduler::Run(FramePhase phase) {
+    currentPhase = phase;
     // Routines started during this pass first run inside Start; they wait for a later pass.
     size_t count = tasks.size();
     for (size_t i = 0; i < count; ++i) {

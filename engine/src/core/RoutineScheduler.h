@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FramePhase.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
@@ -11,22 +12,22 @@ namespace engine {
 
 class Component;
 
-enum class RoutinePhase : int { Fixed = 1, Update = 4, EndOfFrame = 9 };
-
 class RoutineScheduler {
 public:
     RoutineScheduler(const TimeState& time) : time(time) {}
     ~RoutineScheduler();
 
-    RoutineHandle Start(Component* owner, Routine routine, int currentPhase);
+    RoutineHandle Start(Component* owner, Routine routine, FramePhase currentPhase);
     void Stop(RoutineHandle handle);
     void StopOwner(const Component* owner);
     void StopAll();
-    /// Resumes every routine whose wait belongs to `phase` and is satisfied.
-    void Run(RoutinePhase phase);
+    /// Resumes every routine whose wait belongs to `phase` (FixedSteps, Routines or
+    /// EndOfFrame) and is satisfied.
+    void Run(FramePhase phase);
     size_t Count() const;
 
-    int currentPhase = 0;
+    /// The step of the frame being run; the engine sets it as the frame goes.
+    FramePhase currentPhase = FramePhase::None;
 
 private:
     struct Task {
@@ -36,7 +37,7 @@ private:
         bool stopped = false;
     };
     static Routine::Handle Leaf(Routine::Handle h);
-    bool Ready(Routine::promise_type& p, RoutinePhase phase) const;
+    bool Ready(Routine::promise_type& p, FramePhase phase) const;
     void Stamp(Routine::Handle root);
     void Step(Task& task);
     void Finish(Task& task);

@@ -35,13 +35,12 @@ std::optional<fs::path> PathInsideRoot(const fs::path& root, const std::string& 
     std::error_code ec;
     fs::path realRoot = fs::weakly_canonical(root, ec);
     if (ec) realRoot = root.lexically_normal();
-    fs::path full = realRoot / lexical;
     // Symbolic links inside the folder may point anywhere: compare where the file really is.
-    fs::path real = fs::weakly_canonical(full, ec);
-    if (ec) real = full.lexically_normal();
+    fs::path real = fs::weakly_canonical(realRoot / lexical, ec);
+    if (ec) real = (realRoot / lexical).lexically_normal();
     if (!Inside(realRoot.lexically_normal(), real.lexically_normal()))
         return Refuse(why, "'" + relative + "' leads out of the assets folder through a symbolic link");
-    return full;
+    return root / lexical;
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct ReadContext {
 class FieldReader final : public Reflector {
 public:
     explicit FieldReader(const ReadContext& context) : ctx(context) {}
+    Pass Direction() const override { return Pass::Read; }
 
     /// Reads the object `fields` into what `visit` walks. Field paths in errors start
     /// with `label`; keys in `reserved` belong to the caller and are skipped.

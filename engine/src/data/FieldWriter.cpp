@@ -15,6 +15,7 @@ using data::Json;
 class FieldWriter final : public Reflector {
 public:
     explicit FieldWriter(Json& root) { stack.push_back(&root); }
+    Pass Direction() const override { return Pass::Write; }
 
     void Bool(const char* n, bool& v) override { Put(n, v); }
     void Int(const char* n, int32_t& v) override { Put(n, v); }

@@ -5,6 +5,7 @@
 #include "BuildList.h"
 #include "Json.h"
 #include "ScenePlan.h"
+#include "ValueChecks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,17 +95,21 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
     std::sort(sceneFiles.begin(), sceneFiles.end());
     std::sort(assetFiles.begin(), assetFiles.end());
 
+    // The engine's own value ranges first, then the game's checks.
+    std::vector<ObjectCheck> objectChecks{data::CheckEngineValues};
+    objectChecks.insert(objectChecks.end(), checks.objects.begin(), checks.objects.end());
+
     Engine* previous = Engine::Current();
     {
         Engine scratch;
         for (auto& f : sceneFiles) {
-            CheckScene(f, db, scratch, checks.objects, errors);
+            CheckScene(f, db, scratch, objectChecks, errors);
             ++report.scenes;
         }
         for (auto& f : assetFiles) {
             std::shared_ptr<Asset> asset = db.LoadFile(f, &errors);
             if (auto prefab = std::dynamic_pointer_cast<Prefab>(asset)) {
-                auto more = prefab->Check(scratch, checks.objects);
+                auto more = prefab->Check(scratch, objectChecks);
                 errors.insert(errors.end(), more.begin(), more.end());
                 ++report.prefabs;
             } else {

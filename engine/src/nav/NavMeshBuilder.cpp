@@ -55,12 +55,16 @@ constexpr int kTileCells = 32;
 
 rcConfig BaseConfig(const NavBuildSettings& s) {
     rcConfig cfg{};
-    cfg.cs = std::max(s.cellSize, 0.01f);
-    cfg.ch = std::max(s.cellHeight, 0.01f);
-    cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlope, 0.0f, 89.0f);
-    cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = std::max(0, int(std::floor(s.agentMaxClimb / cfg.ch)));
-    cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs)));
+    // The grid's cost grows with the square of 1 / cell size and with the agent's size in
+    // cells: keep both where a level builds in moments (--validate names values outside).
+    // NaN falls to the lower bound.
+    auto bounded = [](float v, float lo, float hi) { return v >= lo ? std::min(v, hi) : lo; };
+    cfg.cs = bounded(s.cellSize, 0.05f, 2.0f);
+    cfg.ch = bounded(s.cellHeight, 0.02f, 2.0f);
+    cfg.walkableSlopeAngle = bounded(s.agentMaxSlope, 0.0f, 89.0f);
+    cfg.walkableHeight = std::max(3, int(std::ceil(bounded(s.agentHeight, 0.0f, 20.0f) / cfg.ch)));
+    cfg.walkableClimb = std::max(0, int(std::floor(bounded(s.agentMaxClimb, 0.0f, 20.0f) / cfg.ch)));
+    cfg.walkableRadius = std::max(0, int(std::ceil(bounded(s.agentRadius, 0.0f, 20.0f) / cfg.cs)));
     cfg.maxEdgeLen = int(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = int(std::max(s.minRegionArea, 0.0f) / (cfg.cs * cfg.cs));

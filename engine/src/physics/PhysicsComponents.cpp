@@ -1,10 +1,9 @@
 #include "engine/physics/PhysicsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -17,8 +16,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<MeshCollider>("MeshCollider");
     registry.Register<Rigidbody>("Rigidbody");
-    registry.Register<NavMeshAgent>("NavMeshAgent");
-    registry.Register<NavMeshSettings>("NavMeshSettings");
+    registry.Register<Joint>("Joint");
 }
 
 }  // namespace engine

@@ -77,6 +77,8 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    DropJointsOf(nullptr);
+    for (auto& jn : joints) ForgetJoint(*jn);
     for (auto& [t, w] : watched) t->SetWatcher(nullptr);
     for (auto& b : bodies) {
         RemoveBodyFromWorld(*b);
@@ -122,6 +124,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyNative& b) {
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyNative& b) {
     if (!b.inWorld) return;
+    DropJointsOf(&b);
     world.removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -412,6 +415,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 void PhysicsWorld::OnFixedStep(Engine&, float fixedDt) {
     pimpl->SyncForStep();
+    pimpl->SyncJoints();
     pimpl->Step(fixedDt);
     pimpl->WriteBack();
     pimpl->SyncForStep();

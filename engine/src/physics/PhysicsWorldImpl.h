@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -20,6 +21,7 @@ namespace engine::detail {
 
 struct BodyNative;
 struct ColliderNative;
+struct JointNative;
 
 /// What the world keeps per transform that carries a registered collider or body.
 struct WatchedTransform {
@@ -87,6 +89,14 @@ struct BodyNative {
     Quaternion lastRotation{1, 0, 0, 0};
 };
 
+/// A joint's record: its Bullet constraint while both bodies are in the world (Joints.cpp).
+struct JointNative {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyNative* a = nullptr;  // the joint's own body
+    BodyNative* b = nullptr;  // the body it hangs from
+};
+
 /// Ordered pair of colliders currently overlapping where at least one is a trigger.
 struct TriggerPair {
     Ref<Collider> trigger;
@@ -112,6 +122,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
     std::vector<std::unique_ptr<detail::ColliderNative>> colliders;  // registration order
     std::vector<std::unique_ptr<detail::BodyNative>> bodies;
+    // Joints between bodies (Joints.cpp); each holds its constraint while both are in the world.
+    std::vector<std::unique_ptr<detail::JointNative>> joints;
     // Keyed by (trigger id, other id); ids are instance ids, so the map order is stable.
     std::map<std::pair<int64_t, int64_t>, detail::TriggerPair> pairs;
 
@@ -152,6 +164,13 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     void EndPairsOf(Collider* c);
 
     detail::BodyNative* FindBody(Rigidbody* rb);
+
+    /// Builds the constraint of every joint whose two bodies are both in the world.
+    void SyncJoints();
+    /// Takes out of the world the constraints touching `body` (every one for null).
+    void DropJointsOf(const detail::BodyNative* body);
+    /// The joint component no longer points at this world (which is going).
+    void ForgetJoint(detail::JointNative& jn);
 };
 
 namespace detail {

@@ -84,6 +84,16 @@ void Language::SetOverride(std::string_view text) {
 
 SystemLanguage Language::System() {
     if (Override()) return ParseSystemLanguage(*Override());
+    // LANGUAGE is a priority list ("zh_CN:en"); its first entry the game knows wins.
+    if (const char* list = std::getenv("LANGUAGE")) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const SystemLanguage l = ParseSystemLanguage(rest.substr(0, colon));
+            if (l != SystemLanguage::Unknown) return l;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (v && *v) return ParseSystemLanguage(v);

@@ -45,6 +45,11 @@ TEST_F(AudioTest, ClipsResolveBelowTheResourcesFolder) {
     EXPECT_EQ(audio->LoadClip("Audios/missing"), nullptr);
     EXPECT_TRUE(world.log().Errors().empty());  // a lookup alone is not an error
 
+    // Clip names from data never reach outside the folder.
+    std::ofstream(folder.path / "secret.wav") << "RIFF";
+    EXPECT_EQ(audio->LoadClip("../secret"), nullptr);
+    EXPECT_EQ(audio->LoadClip((folder.path / "secret").string()), nullptr);
+
     // The same file decodes once however many clips name it.
     audio->LoadClip("Audios/按钮音效");
     EXPECT_EQ(mixer->Count("LoadClip"), 2);

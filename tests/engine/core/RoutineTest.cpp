@@ -202,3 +202,62 @@ TEST(Routines, WaitUntilAndWaitWhileCheckEachLaterFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class From { FixedUpdate, Start, Update, LateUpdate };
+enum class Awaits { EndOfFrame, FixedStep, NextFrame };
+
+Routine AwaitOnce(Awaits what, int64_t* resumedFrame) {
+    if (what == Awaits::EndOfFrame) co_await EndOfFrame{};
+    else if (what == Awaits::FixedStep) co_await WaitForFixedUpdate{};
+    else co_await NextFrame{};
+    *resumedFrame = Time::frameCount();
+}
+
+// Starts one routine from the chosen callback on its first call.
+class Starter : public Component {
+public:
+    From from = From::Update;
+    Awaits what = Awaits::NextFrame;
+    int64_t startedFrame = -1, resumedFrame = -1;
+    void FixedUpdate() override { Begin(From::FixedUpdate); }
+    void Start() override { Begin(From::Start); }
+    void Update() override { Begin(From::Update); }
+    void LateUpdate() override { Begin(From::LateUpdate); }
+
+private:
+    void Begin(From at) {
+        if (at != from || startedFrame >= 0) return;
+        startedFrame = Time::frameCount();
+        StartCoroutine(AwaitOnce(what, &resumedFrame));
+    }
+};
+
+}  // namespace
+
+TEST(Routines, AWaitBegunEarlierInAFrameResumesInThatFrameWhenItsStepIsStillAhead) {
+    struct Case {
+        From from;
+        Awaits what;
+        int framesLater;  // 0: the same frame
+    };
+    const Case cases[] = {
+        {From::FixedUpdate, Awaits::EndOfFrame, 0}, {From::Start, Awaits::EndOfFrame, 0},
+        {From::Update, Awaits::EndOfFrame, 0},      {From::LateUpdate, Awaits::EndOfFrame, 0},
+        {From::FixedUpdate, Awaits::FixedStep, 0},  {From::Start, Awaits::FixedStep, 1},
+        {From::Update, Awaits::FixedStep, 1},       {From::LateUpdate, Awaits::FixedStep, 1},
+        {From::FixedUpdate, Awaits::NextFrame, 1},  {From::Update, Awaits::NextFrame, 1},
+        {From::LateUpdate, Awaits::NextFrame, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << int(c.from) << ", awaiting " << int(c.what));
+        engine::testing::World w(0.02f);
+        auto* host = w.Create()->AddComponent<Starter>();
+        host->from = c.from;
+        host->what = c.what;
+        w.Step(3);
+        ASSERT_GE(host->startedFrame, 0);
+        EXPECT_EQ(host->resumedFrame - host->startedFrame, c.framesLater);
+    }
+}

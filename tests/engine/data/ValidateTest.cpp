@@ -6,6 +6,7 @@
 
 #include "DataTestKit.h"
 #include "TempFolder.h"
+#include "engine/Setup.h"
 #include "engine/ui/UiRegistration.h"
 
 namespace datatest {
@@ -81,6 +82,41 @@ TEST(ValidateTest, WhatLoadersOnlyLogIsCountedAndAFolderWithoutABuildListIsAnErr
     write("Resources/ui/Badge.json", R"({"type": "Sprite"})");
     report = ValidateAssets(db);
     EXPECT_TRUE(report.Clean()) << ToString(report.errors);
+}
+
+TEST(ValidateTest, PlacesSizesAndNavmeshCellsOutOfRangeAreNamed) {
+    struct Case {
+        std::string object;
+        std::string error;  // a fragment; empty: clean
+    } cases[] = {
+        {R"({"name": "A", "transform": {"position": [1, 2, 3], "scale": [2, 2, 2]}})", ""},
+        {R"({"name": "Far", "transform": {"position": [1e38, 0, 0]}})",
+         "scenes/S.json: object 'Far': transform.position: [1e+38, 0, 0] is more than 100000 m from its parent"},
+        {R"({"name": "P", "children": [{"name": "Flat", "transform": {"scale": [1, 0, 1]}}]})",
+         "object 'P/Flat': transform.scale: [1, 0, 1]: each axis must be between"},
+        {R"({"name": "Huge", "transform": {"scale": [1e30, 1, 1]}})", "object 'Huge': transform.scale"},
+        {R"({"name": "Nav", "components": [{"type": "NavMeshSettings", "cellSize": 0.001}]})",
+         "object 'Nav': NavMeshSettings.cellSize: must be 0.05 to 2 m, not 0.001"},
+        {R"({"name": "Nav", "components": [{"type": "NavMeshSettings", "agentRadius": 1e9}]})",
+         "NavMeshSettings.agentRadius: must be 0 to 20 m"},
+        {R"({"name": "Nav", "components": [{"type": "NavMeshSettings"}]})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        engine::testing::TempFolder temp;
+        std::filesystem::create_directories(temp.path / "scenes");
+        std::ofstream(temp.path / "build.json") << R"({"scenes": ["S"]})";
+        std::ofstream(temp.path / "scenes" / "S.json") << R"({"objects": [)" + c.object + "]}";
+        ComponentRegistry components;
+        AssetRegistry assetTypes;
+        RegisterEngineTypes(components, assetTypes);
+        AssetDatabase db(temp.path.string(), &components, &assetTypes);
+        engine::testing::World world;
+        ValidationReport report = ValidateAssets(db);
+        const std::string all = ToString(report.errors);
+        if (c.error.empty()) EXPECT_TRUE(report.Clean()) << all;
+        else EXPECT_NE(all.find(c.error), std::string::npos) << all;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflect.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -25,6 +26,7 @@ public:
 TEST(PhysicsComponents, RegisteredUnderPlainNamesWithTheirDesignerFields) {
     ComponentRegistry registry;
     RegisterPhysicsComponents(registry);
+    RegisterNavComponents(registry);
     using Names = std::vector<std::string>;
     struct Case {
         const char* type;

@@ -35,15 +35,16 @@ TEST(SystemLanguage, ParsesLocaleCodesAndNames) {
 }
 
 TEST(SystemLanguage, OverrideThenLocaleVariablesInOrder) {
-    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    std::string saved[3];
-    bool had[3];
-    for (int i = 0; i < 3; ++i) {
+    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    std::string saved[4];
+    bool had[4];
+    for (int i = 0; i < 4; ++i) {
         const char* v = std::getenv(vars[i]);
         had[i] = v != nullptr;
         if (v) saved[i] = v;
     }
 
+    ::unsetenv("LANGUAGE");
     ::unsetenv("LC_ALL");
     ::unsetenv("LC_MESSAGES");
     ::setenv("LANG", "en_US.UTF-8", 1);
@@ -57,7 +58,19 @@ TEST(SystemLanguage, OverrideThenLocaleVariablesInOrder) {
     Language::SetOverride("");
     EXPECT_EQ(Language::System(), SystemLanguage::ChineseSimplified);
 
-    for (int i = 0; i < 3; ++i) {
+    // LANGUAGE comes first; its entries are tried in order, unknown ones skipped.
+    ::setenv("LANGUAGE", "xx:zh_TW:en", 1);
+    EXPECT_EQ(Language::System(), SystemLanguage::ChineseTraditional);
+    ::setenv("LANGUAGE", "en_GB", 1);
+    EXPECT_EQ(Language::System(), SystemLanguage::English);
+    ::setenv("LANGUAGE", "xx", 1);  // nothing known: fall back to LC_ALL
+    EXPECT_EQ(Language::System(), SystemLanguage::ChineseSimplified);
+    Language::SetOverride("en");
+    ::setenv("LANGUAGE", "zh_CN", 1);
+    EXPECT_EQ(Language::System(), SystemLanguage::English);
+    Language::SetOverride("");
+
+    for (int i = 0; i < 4; ++i) {
         if (had[i]) ::setenv(vars[i], saved[i].c_str(), 1);
         else ::unsetenv(vars[i]);
     }

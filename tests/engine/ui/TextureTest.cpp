@@ -52,7 +52,9 @@ TEST_F(TextureTest, MissingOrBrokenPicturesGiveNullAndNameThePath) {
         const char* file;
         const char* fragment;
     } cases[] = {{"files/nothing.png", "files/nothing.png' not found"},
-                 {"files/broken.png", "cannot read picture"}};
+                 {"files/broken.png", "cannot read picture"},
+                 // 16000 x 16000 in its header: refused before 1 GB of pixels is decoded.
+                 {"files/huge.png", "is 16000x16000 pixels; pictures may be at most 8192 on a side"}};
     for (auto& c : cases) {
         world.log().Clear();
         EXPECT_FALSE(Texture2D::Load(c.file)) << c.file;

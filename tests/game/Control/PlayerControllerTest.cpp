@@ -13,6 +13,10 @@
 #include "GameWorld.h"
 #include "game/Levels/LevelPath.h"
 #include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/Core/RagdollController.h"
+#include "game/UI/AimIcon.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/VantorGame.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
@@ -78,11 +82,11 @@ std::string Path(const std::string& id, const std::vector<std::pair<float, float
 }
 
 struct SpyScene {
-    engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
+    engine::testing::GameWorld g;
     PlayerController* spy = nullptr;
     GameManager* flow = nullptr;
 
-    SpyScene() {
+    explicit SpyScene(float dt = 0.02f) : g(VantorGame::RegisterAll, kAssets, dt) {
         std::vector<engine::LoadError> errors;
         engine::LoadLayerTable(kAssets, errors);
         EXPECT_TRUE(errors.empty());
@@ -298,28 +302,142 @@ TEST(PlayerControllerWalking, StandsStillWhileTimeIsStopped) {
     engine::Time::SetTimeScale(1);
 }
 
-TEST(PlayerControllerPad, PressesFireNothingWhilePausedCaughtDeadChoosingOrWon) {
+// The moments that take the pad away, each reached as in play: the pause by the game
+// flow, the capture by a robot's call, death by a shot, the branch choice and the win by
+// walking there. None of them lets the pad walk the spy again; capture, death (until the
+// revival has given back hit points) and the branch choice also stop the walk where it was
+// and the search for targets.
+TEST(PlayerControllerPad, TheBlockingMomentsStopThePadTheWalkAndTheTargeting) {
     struct Case {
         const char* name;
-        void (*set)(SpyScene&);
+        std::string path;
+        void (*reach)(SpyScene&);
+        const char* state;  // the state the moment leaves the spy in
+        bool targets;       // whether the targeting step still runs there
     };
+    const std::string straight = Path("main", {{0, 0}, {0, 8}});
+    const std::string shortWay = Path("main", {{0, 0}, {0, 1}});
+    const std::string fork = Path("main", {{0, 0}, {0, 2}, {0, 6}},
+                                  R"("crossPoint": {"ref": "main_1"}, "branchPaths": [{"ref": "left"}])");
     const std::vector<Case> cases = {
-        {"paused", [](SpyScene& s) { s.flow->GamePause(); }},
-        {"caught", [](SpyScene& s) { s.spy->isCatched = true; }},
-        {"dead", [](SpyScene& s) { s.spy->isDeaded = true; }},
-        {"choosing a branch", [](SpyScene& s) { s.spy->branchMode = true; }},
-        {"won", [](SpyScene& s) { s.spy->isWin = true; }},
+        {"paused", straight, [](SpyScene& s) { s.flow->GamePause(); }, "移动", true},
+        {"caught", straight, [](SpyScene& s) { s.spy->Catched(); }, "被抓", false},
+        {"dead", straight, [](SpyScene& s) { s.spy->health->TakeDamage(nullptr, 1000); }, "死亡", false},
+        // The first second of a revival from death: still without hit points.
+        {"reviving from death", straight,
+         [](SpyScene& s) {
+             s.spy->health->TakeDamage(nullptr, 1000);
+             s.g.Step();
+             s.spy->Revive();
+         },
+         "复活", false},
+        {"choosing a branch", fork, [](SpyScene& s) { s.g.Step(20); }, "分支选择", false},
+        {"won", shortWay, [](SpyScene& s) { s.g.Step(20); }, "移动", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SpyScene s;
-        s.Load(Path("main", {{0, 0}, {0, 5}}), {});
-        s.StartLevel();
-        c.set(s);
+        // The barrel waits out of sight until the moment has come.
+        s.Load(c.path, {Path("left", {{-5, 2}, {-5, 10}}), Barrel("Barrel A", 40, 0)});
         s.spy->StartMove();
+        s.g.Step(3);
+        ASSERT_TRUE(s.spy->isMoving);
+        c.reach(s);
+        s.g.Step();
+        EXPECT_EQ(s.State(), c.state);
+        EXPECT_FALSE(s.spy->isMoving) << "the moment stops the walk";
+        const engine::Vector3 stoodAt = s.Position();
+
+        s.spy->StartMove();
+        s.g.Step(5);
         s.spy->StopMove();
-        EXPECT_EQ(s.State(), "初始化") << c.name;
-        EXPECT_FALSE(s.spy->isMoving) << c.name;
+        s.spy->StartMove();
+        s.g.Step(5);
+        EXPECT_EQ(s.State(), c.state) << "the pad fires nothing";
+        EXPECT_FALSE(s.spy->isMoving);
+        if (!s.spy->isDeaded) {  // a dead body is the ragdoll's to move
+            EXPECT_EQ(s.Position(), stoodAt) << "he stays where he was";
+        }
+
+        s.g->Find("Barrel A")->transform()->SetPosition({6, 0, s.Position().z});
+        s.g.Step(2);
+        EXPECT_EQ(s.spy->target.Get() != nullptr, c.targets) << "targeting in " << c.state;
     }
+}
+
+TEST(PlayerControllerTargeting, AttackOrdersWaitForTheReAimTime) {
+    SpyScene s;
+    s.Load(kStandingPath, {Barrel("Barrel A", 12, 0)});  // out of the pistol's reach: no shot ends it
+    s.StartLevel();
+    ASSERT_EQ(s.spy->target.Get(), s.HealthOf("Barrel A"));
+    // timeSinceLastAttack falls back to 0 with each order: sample it to see the cadence.
+    std::vector<int> orderFrames;
+    float last = s.spy->timeSinceLastAttack;
+    for (int frame = 1; frame <= 40; ++frame) {
+        s.g.Step();
+        if (s.spy->timeSinceLastAttack < last) orderFrames.push_back(frame);
+        last = s.spy->timeSinceLastAttack;
+        if (frame < 10) {
+            EXPECT_EQ(s.spy->fighter->target.Get(), nullptr) << "no order before 0.2 s, frame " << frame;
+        }
+    }
+    ASSERT_GE(orderFrames.size(), 3u);
+    EXPECT_EQ(s.spy->fighter->target.Get(), s.HealthOf("Barrel A"));
+    for (size_t i = 1; i < orderFrames.size(); ++i)
+        EXPECT_EQ(orderFrames[i] - orderFrames[i - 1], 11) << "one order every 0.2 s (strictly more)";
+}
+
+TEST(PlayerControllerTargeting, AnAttackPutsTheAimMarkerOverTheTarget) {
+    SpyScene s;
+    s.Load(kStandingPath,
+           {R"({"name": "UI", "components": [{"type": "VantorGame.Managers.UIManager",
+                 "aimIconPrefab": {"prefab": "prefabs/ui/AimIcon"}}]})",
+            Soldier("Soldier", 0, -6)});
+    auto* ui = VantorGame::Managers::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    s.StartLevel();
+    int attacks = 0;
+    s.spy->fighter->OnTriggerAttack.AddListener([&] { ++attacks; });
+    for (int i = 0; i < 120 && attacks == 0; ++i) s.g.Step();
+    ASSERT_GT(attacks, 0) << "the fighter shot at the soldier";
+    ASSERT_TRUE(ui->aimIconObj);
+    auto* marker = ui->aimIconObj->GetComponent<VantorGame::UI::AimIcon>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->target.Get(), s.g->Find("Soldier")->transform());
+}
+
+TEST(PlayerControllerCover, TheBlendTableInEveryCell) {
+    struct Case {
+        float s;
+        bool front;
+        float c;
+        float walking, standing;
+    };
+    const Case cases[] = {
+        {1, true, 1, -1, -0.5f},   {1, true, -1, -1, -0.5f},   // right side, front: sign of c does not matter
+        {1, false, 1, 1, 0.5f},    {1, false, -1, 1, 0.5f},    // right side, back
+        {0, true, 1, -1, -0.5f},   {-1, true, -1, 1, 0.5f},    // left side, front: -sgn(c)
+        {-1, true, 0, 1, 0.5f},                                // c = 0 counts as negative
+        {0, false, 1, -1, -0.5f},  {-1, false, -1, -1, -0.5f}, // left side, back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "s " << c.s << (c.front ? " front" : " back") << " c " << c.c);
+        EXPECT_EQ(PlayerController::CoverBlend(c.s, c.front, c.c, true), c.walking);
+        EXPECT_EQ(PlayerController::CoverBlend(c.s, c.front, c.c, false), c.standing);
+    }
+}
+
+TEST(PlayerControllerWalking, TurnsTowardsTheWayByBlendingNotAtOnce) {
+    SpyScene s(0.01f);  // half of the way per frame at this frame time
+    s.Load(Path("main", {{0, 0}, {10, 0}}), {});
+    ASSERT_NEAR(s.spy->transform()->forward().z, -1, 1e-4) << "starts facing away from the camera";
+    s.spy->StartMove();
+    s.g.Step();
+    const engine::Vector3 f = s.spy->transform()->forward();
+    EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-3);
+    EXPECT_NEAR(f.z, -std::sqrt(0.5f), 1e-3);
+    s.g.Step(20);
+    EXPECT_NEAR(s.spy->transform()->forward().x, 1, 1e-3);
 }
 
 // A death cinematic over the shipped timeline, with a live follow camera.
@@ -402,6 +520,10 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     EXPECT_TRUE(Played("Audios/任务失败-死亡"));
     s.spy->health->TakeDamage(nullptr, 5);  // further hits on the body do not die again
     EXPECT_EQ(died, 1);
+    auto* ragdoll = s.spy->GetComponent<VantorGame::Core::RagdollController>();
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_FALSE(ragdoll->ragdollRigidbodys.empty());
+    for (auto& bone : ragdoll->ragdollRigidbodys) EXPECT_FALSE(bone->isKinematic()) << "the body goes limp";
     auto* director = s.g->Find("Death Cinematic")->GetComponent<engine::PlayableDirector>();
     EXPECT_EQ(director->GetReferenceValue("liveCamera"), s.g->Find("Follow Camera"));
     s.g.Step(50);
@@ -413,8 +535,10 @@ TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) 
     EXPECT_EQ(s.State(), "死亡");
     EXPECT_FALSE(s.spy->isCatched);
 
+    engine::Time::SetTimeScale(0.2f);  // as a slowed shot leaves it
     s.spy->Revive();
     EXPECT_EQ(s.State(), "复活");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "a revival runs at normal speed";
     EXPECT_EQ(director->state(), engine::PlayState::Paused);
     s.spy->health->TakeDamage(nullptr, 5);  // still at zero while the revival runs
     EXPECT_EQ(s.State(), "复活");

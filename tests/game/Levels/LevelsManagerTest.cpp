@@ -139,10 +139,16 @@ TEST(LevelsManager, OnlyTheFirstLoadShowsTheLoadingScreen) {
     EXPECT_FALSE(l.screen->activeSelf());
     EXPECT_TRUE(l.lm->isLoading) << "never cleared";
 
+    // Marks on the hidden screen show whether the next load still drives it.
+    l.label->text = "0";
+    l.bar->SetValueWithoutNotify(0);
     l.lm->StartCoroutine(l.lm->LoadLevelAsync(2));
     EXPECT_FALSE(l.screen->activeSelf()) << "later loads run behind the fader";
-    l.g.Step(2);
-    EXPECT_NE(l.label->text, "0") << "the hidden label still follows the load";
+    EXPECT_EQ(l.label->text, "10%") << "the hidden label still follows the load";
+    EXPECT_FLOAT_EQ(l.bar->value(), 0.1f) << "and so does the hidden bar";
+    for (int i = 0; i < 20 && l.g->RunningRoutineCount() > 0; ++i) l.g.Step();
+    EXPECT_FALSE(l.screen->activeSelf()) << "and it stays hidden to the end";
+    EXPECT_EQ(engine::SceneManager::Of(&l.g.engine())->GetActiveScene().name, LevelsManager::SceneName(102));
 }
 
 TEST(LevelsManager, PercentRoundsHalvesToEvenAndCapsAtOneHundred) {
@@ -199,6 +205,13 @@ TEST(LevelsManager, ASecondCopyDestroysItselfAndTheFirstKeepsItsNumberAcrossLoad
     EXPECT_EQ(LevelsManager::Instance(), l.lm);
     EXPECT_EQ(l.lm->CurrentLevelIndex(), 3);
     EXPECT_TRUE(l.lm->gameObject()->IsPersistent());
+    // A scene change that is not a level load (the home scene, say) keeps it and its number.
+    ASSERT_TRUE(engine::SceneManager::Of(&l.g.engine())->LoadScene(LevelsManager::SceneName(107)));
+    l.g.Step();
+    EXPECT_EQ(LevelsManager::Instance(), l.lm);
+    EXPECT_EQ(l.lm->CurrentLevelIndex(), 3);
+    EXPECT_EQ(l.Load(4), LevelsManager::SceneName(104));
+    EXPECT_EQ(LevelsManager::Instance(), l.lm);
 }
 
 TEST(LevelsManager, BossLevelsAreMultiplesOfFive) {

@@ -38,8 +38,9 @@ struct TriggerLevel {
         auto* flow = w.Create("GameManager");
         auto* fsm = flow->AddComponent<engine::StateMachine>();
         fsm->entryState = "默认";
+        // The won state stays open to "GameWin": only the game flow's guard ends the level.
         fsm->transitions = {{"默认", "StartGame", "游戏开始"}, {"游戏开始", "GameWin", "游戏胜利"},
-                            {"游戏胜利", "Restart", "默认"}};
+                            {"游戏胜利", "GameWin", "游戏胜利"}, {"游戏胜利", "Restart", "默认"}};
         gm = flow->AddComponent<Managers::GameManager>();
         gm->OnGameWin.AddListener([this] { ++wins; });
 
@@ -98,6 +99,16 @@ TEST(FinishTrigger, ThePlayerWinsOnceHoweverOftenItEnters) {
     l.Place(l.player, 10);
     EXPECT_TRUE(l.secondFinish->alreadyTriggered) << "each volume is armed on its own";
     EXPECT_EQ(l.wins, 2);
+}
+
+TEST(FinishTrigger, ASecondVolumeAfterTheWinChangesNothing) {
+    TriggerLevel l;
+    l.Place(l.player, 0);
+    ASSERT_EQ(l.wins, 1);
+    l.Place(l.player, 10);
+    EXPECT_TRUE(l.secondFinish->alreadyTriggered) << "the volume fired";
+    EXPECT_EQ(l.wins, 1) << "the level was already won";
+    EXPECT_EQ(l.gm->IsGameOver(), 1);
 }
 
 TEST(CinematicTrigger, PlaysItsTimelineTheFirstTimeThePlayerEnters) {

@@ -28,17 +28,24 @@ struct Level {
     Managers::UIManager* ui = nullptr;
     int starts = 0, wins = 0, fails = 0;
 
-    explicit Level(int levelNumber = 1, int soldiers = 0, bool finishObject = false) {
+    explicit Level(int levelNumber = 1, int soldiers = 0, bool finishObject = false,
+                   void (*more)(engine::testing::World&) = nullptr) {
         if (levelNumber > 0) {
             auto* lm = w.Create("LevelsManager")->AddComponent<Levels::LevelsManager>();
             lm->currentLevelIndex = levelNumber;
         }
         w->BeginBatch();
         auto* flow = w.Create("GameManager");
+        // The end states are left open, as a designer's graph may leave them: only the game
+        // flow's own guard makes the first end final.
         Machine(flow, "默认",
                 {{"默认", "StartGame", "游戏开始"},
                  {"游戏开始", "GameWin", "游戏胜利"},
                  {"游戏开始", "GameFail", "游戏失败"},
+                 {"游戏胜利", "GameWin", "游戏胜利"},
+                 {"游戏胜利", "GameFail", "游戏失败"},
+                 {"游戏失败", "GameWin", "游戏胜利"},
+                 {"游戏失败", "GameFail", "游戏失败"},
                  {"*", "Pause", "游戏暂停"},
                  {"*", "Unpause", "游戏恢复"}});
         gm = flow->AddComponent<Managers::GameManager>();
@@ -54,6 +61,7 @@ struct Level {
             s->AddComponent<Attributes::Health>();
             s->AddComponent<Control::EnemyController>();
         }
+        if (more) more(w);
         if (finishObject) {
             gm->finishHealthObj = engine::Ref<Attributes::Health>(w.Create("Target")->AddComponent<Attributes::Health>());
         }
@@ -144,6 +152,27 @@ TEST(GameManager, BossLevelWinsWhenEverySoldierDeathHasBeenCounted) {
         }
         EXPECT_EQ(l.wins, c.winsAfterAllDie ? 1 : 0) << "level " << c.level << " soldiers " << c.soldiers;
     }
+}
+
+TEST(GameManager, TheBossRuleCountsTheSoldiersActiveAtTheStartOnly) {
+    Level l(5, 2, false, [](engine::testing::World& w) {
+        auto* resting = w.Create("Resting soldier");
+        resting->AddComponent<Attributes::Health>();
+        resting->AddComponent<Control::EnemyController>();
+        resting->SetActive(false);
+    });
+    EXPECT_EQ(l.gm->BossMaxCount(), 2) << "the inactive soldier is not counted";
+    l.gm->StartGame();
+    auto* late = l.w.Create("Late soldier");
+    late->AddComponent<Attributes::Health>();
+    late->AddComponent<Control::EnemyController>();
+    l.w.Step();
+    l.Kill(late);
+    EXPECT_EQ(l.gm->BossDeadCount(), 0) << "a soldier created later is not counted";
+    l.Kill(l.w->Find("Soldier 0"));
+    EXPECT_EQ(l.wins, 0);
+    l.Kill(l.w->Find("Soldier 1"));
+    EXPECT_EQ(l.wins, 1) << "the two soldiers of the start were all there was to kill";
 }
 
 TEST(GameManager, BossCounterCountsDeathNotificationsNotSoldiers) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Localization/LocalizationManager.h"
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
@@ -22,9 +23,11 @@
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
 #include "tests/game/UI/ShippedHud.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
+#include "engine/render/Input.h"
 #include "engine/services/RecordingProviders.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
@@ -220,6 +223,15 @@ TEST_F(Interface, TheFailedPageOffersTheFirstPistolNotYetOwned) {
         {{"Pistol 1", "Pistol 3"}, "Pistol 2", "2", "伤害：10    15", "新武器"},
         {{"Pistol 1", "Pistol 2", "Pistol 3", "Pistol 4", "Pistol 5", "Pistol 6"}, "", "6", "已拥有", "已拥有"},
     };
+    // The page's texts in Chinese, whatever the machine's locale.
+    engine::Language::SetOverride("zh_CN");
+    Localization::LocalizationManager::ResetInstance();
+    struct Restore {
+        ~Restore() {
+            engine::Language::SetOverride("");
+            Localization::LocalizationManager::ResetInstance();
+        }
+    } restore;
     Build();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offered);
@@ -334,6 +346,49 @@ TEST_F(Interface, BubblesGoAfterASecondAndAnUnknownStateHidesEveryPage) {
     ui->fsm->Fire("Elsewhere");
     for (const char* page : {"MainPage", "HUD", "Balance", "BranchPage", "RevivePage", "LevelFailPage"})
         EXPECT_FALSE(Shown(page)) << page;
+}
+
+TEST_F(Interface, ThePowerWeaponStartsTheLevelOnlyAfterItsVideo) {
+    Build();
+    auto* button = ui->transform()->Find("MainPage/PowerWeapon")->gameObject()->GetComponent<engine::Button>();
+    button->Press();
+    ads->CloseRewarded();
+    EXPECT_FALSE(gm->IsGameStart()) << "no video, no start";
+    EXPECT_EQ(State(), "主界面");
+    button->Press();
+    ads->FinishRewarded();
+    EXPECT_TRUE(gm->IsGameStart());
+    EXPECT_EQ(State(), "关卡开始");
+    auto weapon = equipment->GetItemInSlot(Inventories::EquipLocation::Weapon);
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ(weapon, ui->adWeaponConfig);
+    EXPECT_EQ(weapon->name, "Pistol 6");
+}
+
+TEST_F(Interface, TheSpaceBarAloneAnswersEveryPage) {
+    Build(5);
+    auto space = [&](bool down) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(engine::KeyCode::Space, down);
+        hud.Step();
+    };
+    space(true);
+    EXPECT_EQ(State(), "首领警报") << "the main page started the level";
+    space(false);
+    EXPECT_EQ(State(), "首领警报") << "the key that opened the alert does not close it";
+    space(true);
+    EXPECT_EQ(State(), "关卡开始");
+    space(false);
+    gm->OnGameWinHandler();
+    int next = 0;
+    ui->transform()->Find("LevelWinPage/Next")->gameObject()->GetComponent<engine::Button>()->onClick.AddListener(
+        [&] { ++next; });
+    space(true);
+    EXPECT_EQ(next, 1);
+    space(false);
+    space(true);
+    EXPECT_EQ(next, 2) << "each press of the key presses the button once";
+    engine::Input::Reset();
 }
 
 TEST_F(Interface, TheMoneyEffectPaysThePurse) {

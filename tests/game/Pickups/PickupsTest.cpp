@@ -76,6 +76,21 @@ TEST_F(PickupsTest, AFullInventoryLeavesThePickupWhereItIs) {
     EXPECT_FALSE(gem->IsCollected());
 }
 
+TEST_F(PickupsTest, TheCollectedEventIsRaisedOnceAndOnlyForACollection) {
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(inventory->AddToFirstEmptySlot(s.Item(savetest::kGemId), 1));
+    dropper->DropItem(s.Item(savetest::kGemId));
+    dropper->DropItem(s.Item(savetest::kGemId));
+    std::vector<Pickup*> gems = Pickups();
+    ASSERT_EQ(gems.size(), 2u);
+    int raised = 0;
+    for (Pickup* p : gems) p->onPickedUp.AddListener([&] { ++raised; });
+    EXPECT_TRUE(gems[0]->PickupItem());
+    EXPECT_FALSE(gems[0]->PickupItem());
+    EXPECT_EQ(raised, 1) << "a second touch raises nothing";
+    EXPECT_FALSE(gems[1]->PickupItem()) << "the inventory is full now";
+    EXPECT_EQ(raised, 1) << "a refused pickup raises nothing";
+}
+
 TEST_F(PickupsTest, CaptureSavesTheRemainingPickupsInDropOrderWhereTheyAreNow) {
     dropperObj->transform()->SetPosition({1, 0, 2});
     dropper->RunDrop();

@@ -68,6 +68,24 @@ TEST_F(PadTest, HoldingThePadWalksAndLettingGoStops) {
     EXPECT_EQ(entered, (Strings{"移动", "停止"}));
 }
 
+// A new player is told to hold the pad; the hint goes with the first press that walks the
+// spy, not with one he ignores.
+TEST_F(PadTest, TheHoldToWalkHintStaysUntilTheFirstPressWalksTheSpy) {
+    engine::GameObject* hint = page->GetComponentInChildren<VantorGame::UI::PadUI>()->hint.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    player->isWin = true;  // a press he may not answer
+    Pointer({540, 200}, engine::PointerAction::Down);
+    Pointer({540, 200}, engine::PointerAction::Up);
+    EXPECT_TRUE(hint->activeSelf()) << "still shown: the press walked nobody";
+    player->isWin = false;
+    Pointer({540, 200}, engine::PointerAction::Down);
+    EXPECT_TRUE(player->isMoving);
+    EXPECT_FALSE(hint->activeSelf());
+    Pointer({540, 200}, engine::PointerAction::Up);
+    EXPECT_FALSE(hint->activeSelf()) << "and stays gone";
+}
+
 TEST_F(PadTest, TheSpaceBarIsThePad) {
     Space(true);
     EXPECT_EQ(entered, (Strings{"移动"}));

@@ -51,6 +51,31 @@ TEST(TarnixUtilsDates, LocalDatesFollowTheClocksZoneAndRoundTrip) {
     EXPECT_EQ(TarnixUtils::ConvertLongToDateTime(1714560000).hour, 11) << "the offset is the one at the epoch";
 }
 
+TEST(TarnixUtilsDates, PartsOfASecondAreCutTowardsZeroOnBothSidesOfTheEpoch) {
+    ClockGuard guard;
+    engine::Clock::Set(std::make_unique<engine::FixedClock>(0, 0));
+    struct Case {
+        int year, month, day, hour, minute, second, millisecond;
+        int64_t stamp;
+    };
+    const Case cases[] = {
+        {1970, 1, 1, 0, 0, 1, 500, 1},      // 1.5 s after
+        {1969, 12, 31, 23, 59, 59, 500, 0},  // 0.5 s before: towards zero, not down to -1
+        {1969, 12, 31, 23, 59, 58, 250, -1}, // 1.75 s before
+    };
+    for (const Case& c : cases) {
+        DateTime t{};
+        t.year = c.year;
+        t.month = c.month;
+        t.day = c.day;
+        t.hour = c.hour;
+        t.minute = c.minute;
+        t.second = c.second;
+        t.millisecond = c.millisecond;
+        EXPECT_EQ(TarnixUtils::ConvertDateTimeToLong(t), c.stamp) << c.year << " " << c.second << "." << c.millisecond;
+    }
+}
+
 TEST(TarnixUtilsDates, StampsPastTheCalendarAreClampedNotWrapped) {
     ClockGuard guard;
     engine::Clock::Set(std::make_unique<engine::FixedClock>(0, 3600));

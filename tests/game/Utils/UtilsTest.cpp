@@ -21,8 +21,9 @@ TEST(TarnixUtils, NumdisposeAbbreviatesBigNumbers) {
         {"9999500", "10,000K"},  {"123456789012", "123B"},  {"1", "1"},
     };
     for (auto& [in, out] : cases) EXPECT_EQ(TarnixUtils::Numdispose(in), out) << in;
-    std::string big(29, '9');
-    EXPECT_EQ(TarnixUtils::Numdispose(big).substr(TarnixUtils::Numdispose(big).size() - 2), "ad");
+    // The last row of the table, whole: five digits kept (rounded up to six) and "ad".
+    EXPECT_EQ(TarnixUtils::Numdispose(std::string(29, '9')), "100,000ad");
+    EXPECT_EQ(TarnixUtils::Numdispose("12345" + std::string(24, '4')), "12,345ad");
     std::string tooBig(31, '1');
     EXPECT_EQ(TarnixUtils::Numdispose(tooBig), tooBig) << "past the table the number is shown as it is";
 }
@@ -91,6 +92,10 @@ TEST(TarnixUtils, ColoursLayersAndPaths) {
     EXPECT_EQ(TarnixUtils::Parabola(a, b, 3, 1), b);
     EXPECT_EQ(TarnixUtils::ParabolaZ(a, b, 1, 0.5f), engine::Vector3(2, 2, 3));
     EXPECT_EQ(TarnixUtils::SimpleMove(a, b, 2), b);
+    // Past the ends the way stops but the arc goes on with the unclamped t: it falls below.
+    EXPECT_EQ(TarnixUtils::Parabola(a, b, 3, 2), engine::Vector3(4, 2 + 4 * (3 * 2 - 3 * 4), 8));
+    EXPECT_EQ(TarnixUtils::Parabola(a, b, 3, -1), engine::Vector3(0, 2 + 4 * (-3 - 3), 0));
+    EXPECT_EQ(TarnixUtils::ParabolaZ(a, b, 1, 2), engine::Vector3(4, 2, 8 - 4 * (2 - 4)));
 }
 
 TEST(GameUtils, VerticalDirectionsLayersAndPrefix) {

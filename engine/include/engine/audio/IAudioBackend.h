@@ -20,6 +20,7 @@ struct AudioClipInfo {
     AudioClipHandle handle = 0;  // 0 when the file could not be decoded
     float length = -1;           // seconds; -1 when unknown
     std::string error;           // why loading failed, for the log
+    bool silent = false;         // nothing loaded because the backend has no device: not an error
 };
 
 /// How a voice starts.

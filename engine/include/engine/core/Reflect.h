@@ -16,6 +16,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SerializationCallbacks.h"
 
 namespace engine {
 
@@ -98,6 +99,11 @@ class Reflector {
 public:
     virtual ~Reflector() = default;
 
+    /// Which way values flow: into the data (writer, copy source), out of it (reader, copy
+    /// target), or neither (checks, overlays). Records with serialization callbacks hear it.
+    enum class Pass { Inspect, Write, Read };
+    virtual Pass Direction() const { return Pass::Inspect; }
+
     // Leaf kinds a visitor handles. The defaults ignore the field.
     virtual void Bool(const char*, bool&) {}
     virtual void Int(const char*, int32_t&) {}
@@ -150,7 +156,14 @@ public:
     template <class T>
         requires Reflectable<T> && (!std::is_base_of_v<Object, T>)
     void Field(const char* n, T& record) {
-        Record(n, [&record](Reflector& r) { record.Reflect(r); });
+        if constexpr (std::is_base_of_v<ISerializationCallbackReceiver, T>) {
+            const Pass pass = Direction();
+            if (pass == Pass::Write) record.OnBeforeSerialize();
+            Record(n, [&record](Reflector& r) { record.Reflect(r); });
+            if (pass == Pass::Read) record.OnAfterDeserialize();
+        } else {
+            Record(n, [&record](Reflector& r) { record.Reflect(r); });
+        }
     }
 
     template <class T>

@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/FramePhase.h"
+
 namespace engine {
 
 enum class WaitKind : uint8_t {
@@ -32,7 +34,7 @@ public:
         bool waitFresh = false;     // set by an awaiter; the scheduler stamps its start
         double seconds = 0;         // duration, then absolute deadline once stamped
         int64_t frame = 0;          // frame the wait began
-        int phase = 0;              // phase the wait began
+        FramePhase phase = FramePhase::None;  // step of the frame the wait began in
         std::function<bool()> predicate;
         Handle child;               // nested routine being awaited (owned by the awaiter)
         Handle parent;              // routine awaiting this one

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 class PhysicsWorld : public Subsystem {
@@ -59,6 +60,10 @@ public:
     void Unregister(Rigidbody* rb);
     /// Unregisters a body whose object may be half freed (`transformAlive` false).
     void Unregister(Rigidbody* rb, bool transformAlive);
+    void Register(Joint* j);
+    void Unregister(Joint* j);
+    /// Joints whose constraint is in the simulation now.
+    size_t JointCount() const;
 
     struct Impl;
     Impl& impl() { return *pimpl; }

@@ -1,5 +1,5 @@
 #pragma once
-// The device language, from --lang or the locale variables (LC_ALL, LC_MESSAGES, LANG).
+// The device language, from --lang or the locale variables (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
 #include <string>
 #include <string_view>
 
@@ -31,7 +31,8 @@ class Language {
 public:
     /// Fixes the language (from --lang); an empty text returns to the locale variables.
     static void SetOverride(std::string_view text);
-    /// The override if set, else the first non-empty of LC_ALL, LC_MESSAGES, LANG.
+    /// The override if set, else LANGUAGE's first known entry, else the first non-empty of
+    /// LC_ALL, LC_MESSAGES, LANG.
     static SystemLanguage System();
 };
 

@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Writes assets/Resources/LangsData.json: the game's texts in Chinese and English.
+
+Keys are the Chinese texts the pages and the code use; the Chinese table maps each key
+to itself so either language is a full table. Add a pair here, run this script, and tag
+the page's Text with a LocalizationText of that key (`vantor --validate` lists keys with
+no English text).
+"""
+import json
+import pathlib
+
+# (Chinese key, English text). Line breaks are written as the two characters \n.
+TEXTS = [
+    # main page
+    ("特 工 潜 行", "STEALTH AGENT"),
+    ("点击屏幕开始", "Tap to start"),
+    ("按住屏幕前进，松开停下", "Hold to move, let go to stop"),
+    ("强力手枪开局", "Power pistol"),
+    ("第 ", "Level "),
+    (" 关", ""),
+    # in-level pages
+    ("选择一条路线", "Choose a route"),
+    ("首领来袭！", "Boss incoming!"),
+    ("消灭所有敌人即可过关", "Defeat every enemy to win"),
+    ("点击继续", "Tap to continue"),
+    ("是否复活？", "Revive?"),
+    ("免费复活", "Free revive"),
+    ("放弃", "Give up"),
+    ("关卡胜利", "Level complete"),
+    ("下一关", "Next level"),
+    ("新武器", "New weapon"),
+    ("武器已全部拥有", "All weapons owned"),
+    ("关卡失败", "Level failed"),
+    ("领取并重试", "Claim and retry"),
+    ("重新开始", "Restart"),
+    ("伤害：", "Damage: "),
+    ("已拥有", "Owned"),
+    # offer pop-up
+    ("换个新造型出任务", "A new look for this mission"),
+    ("不用了", "No thanks"),
+    ("▶ 免费领取", "▶ Get it"),
+    # demo scene
+    ("潜行特工", "Stealth Agent"),
+    ("开始游戏", "START"),
+    ("按住空格键前进", "Hold SPACE to move"),
+    # skin shop
+    ("皮肤商店", "Skin shop"),
+    ("皮肤", "Skins"),
+    ("返回", "Back"),
+    ("钞票不足！", "Not enough money!"),
+    ("已装备", "Equipped"),
+    ("活动获得", "From events"),
+    ("观看视频", "Watch video"),
+    # items
+    ("金币", "Coin"),
+    ("钥匙", "Key"),
+    ("手枪 1", "Pistol 1"),
+    ("手枪 2", "Pistol 2"),
+    ("手枪 3", "Pistol 3"),
+    ("手枪 4", "Pistol 4"),
+    ("手枪 5", "Pistol 5"),
+    ("手枪 6", "Pistol 6"),
+    ("特工", "Agent"),
+    ("宇航员", "Astronaut"),
+    ("厨师", "Chef"),
+    ("小丑", "Clown"),
+    ("牛仔", "Cowboy"),
+    ("潜水员", "Diver"),
+    ("医生", "Doctor"),
+    ("消防员", "Firefighter"),
+    ("骑士", "Knight"),
+    ("木乃伊", "Mummy"),
+    ("忍者", "Ninja"),
+    ("飞行员", "Pilot"),
+    ("海盗", "Pirate"),
+    ("警察", "Police"),
+    ("机器人", "Robot"),
+    ("武士", "Samurai"),
+    ("圣诞老人", "Santa"),
+    ("士兵", "Soldier"),
+    ("维京人", "Viking"),
+    ("僵尸", "Zombie"),
+]
+
+
+def table(ltp, pairs):
+    return {"ltp": ltp, "contents": {"m_keys": [k for k, _ in pairs], "m_values": [v for _, v in pairs]}}
+
+
+def main():
+    keys = [k for k, _ in TEXTS]
+    dupes = {k for k in keys if keys.count(k) > 1}
+    if dupes:
+        raise SystemExit("keys given twice: " + ", ".join(sorted(dupes)))
+    data = {
+        "type": "VantorGame.Localization.LangsData",
+        "langs": [table("Chinese", [(k, k) for k in keys]), table("English", TEXTS)],
+        "langSprites": [],
+    }
+    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "LangsData.json"
+    text = "// Written by tools/gen_langs_data.py: edit the pairs there and run it.\n"
+    out.write_text(text + json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
