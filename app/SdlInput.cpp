@@ -5,7 +5,7 @@
 #include "app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace vantor {

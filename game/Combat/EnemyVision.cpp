@@ -69,23 +69,28 @@ engine::Vector3 EnemyVision::GetEye() const {
 }
 
 bool EnemyVision::CanSeeObject(engine::GameObject* obj, float see_range, float see_angle) const {
-    if (!obj) return false;
+    if (!obj || !obj->activeInHierarchy()) return false;
+    return CanSeePoint(obj->transform()->position(), see_range, see_angle, obj);
+}
+
+bool EnemyVision::CanSeePoint(const engine::Vector3& point, float see_range, float see_angle,
+                              const engine::GameObject* seen) const {
     const engine::Vector3 from = GetEye();
-    const engine::Vector3 d = obj->transform()->position() - from;
+    const engine::Vector3 d = point - from;
     engine::Vector3 h = d;
     h.y = 0;
     const float flat = engine::math::Magnitude(h);
     const bool inCone = engine::math::Angle(transform()->forward(), h) < see_angle / 2 && flat < see_range &&
                         d.y < vision_height_above && d.y > -vision_height_below;
     const bool close = engine::math::Magnitude(d) < touch_range;
-    if (!obj->activeInHierarchy() || !(inCone || close)) return false;
+    if (!(inCone || close)) return false;
     // Straight above or below the eye there is no horizontal line to block.
     if (flat <= 0) return true;
     // Trigger volumes (pickups, finish areas) are not walls.
     auto hit = engine::Physics::Raycast(from, h / flat, flat, vision_mask, engine::QueryTriggerInteraction::Ignore);
     if (!hit) return true;
     // The target's own parts (its body, its bones, its gun) do not hide it.
-    return hit->gameObject == obj || hit->transform()->IsChildOf(obj->transform());
+    return seen && (hit->gameObject == seen || hit->transform()->IsChildOf(seen->transform()));
 }
 
 bool EnemyVision::CanTouchObject(engine::GameObject* obj) const {

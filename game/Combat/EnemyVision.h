@@ -67,6 +67,11 @@ public:
     /// In the cone of `see_range` and `see_angle` (or within touch range of the eye),
     /// active, and not hidden behind anything on vision_mask.
     bool CanSeeObject(engine::GameObject* obj, float see_range, float see_angle) const;
+    /// The sight rule itself, for something standing at `point`: in the cone of `see_range`
+    /// and `see_angle` within the height band (or within touch range of the eye), and no
+    /// collider on vision_mask between, except those of `seen` and its children.
+    bool CanSeePoint(const engine::Vector3& point, float see_range, float see_angle,
+                     const engine::GameObject* seen) const;
     /// Within touch range of the soldier's own position; no line of sight needed.
     bool CanTouchObject(engine::GameObject* obj) const;
     bool CanSeeVisionTarget(VisionTarget* target) const;

@@ -15,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 
 namespace VantorGame::Control {
 namespace {
@@ -188,23 +187,10 @@ bool Autopilot::WayAheadSeen() const {
 
 bool Autopilot::CanVisionSeePoint(const Combat::EnemyVision& vision, const engine::Vector3& point,
                                   const engine::GameObject* self) {
+    // The soldier's own rule, with the spy's body (where it is now, not at the point)
+    // hiding nothing; and the touch radius around the soldier, as CanTouchObject has it.
     if (engine::math::Distance(point, vision.transform()->position()) < vision.touch_range) return true;
-    const engine::Vector3 from = vision.GetEye();
-    const engine::Vector3 d = point - from;
-    engine::Vector3 h = d;
-    h.y = 0;
-    const float flat = engine::math::Magnitude(h);
-    const bool inCone = engine::math::Angle(vision.transform()->forward(), h) < vision.vision_angle / 2 &&
-                        flat < vision.vision_range && d.y < vision.vision_height_above &&
-                        d.y > -vision.vision_height_below;
-    const bool close = engine::math::Magnitude(d) < vision.touch_range;
-    if (!inCone && !close) return false;
-    if (flat <= 0) return true;
-    auto hit = engine::Physics::Raycast(from, h / flat, flat, vision.vision_mask,
-                                        engine::QueryTriggerInteraction::Ignore);
-    if (!hit) return true;
-    // The spy's own body stands where it is now, not at the point: it hides nothing.
-    return self && (hit->gameObject == self || hit->transform()->IsChildOf(self->transform()));
+    return vision.CanSeePoint(point, vision.vision_range, vision.vision_angle, self);
 }
 
 }  // namespace VantorGame::Control

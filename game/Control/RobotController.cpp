@@ -17,7 +17,13 @@
 
 namespace VantorGame::Control {
 
+const engine::StateContract& RobotController::Contract() {
+    static const engine::StateContract contract{.states = {States::Patrol}};
+    return contract;
+}
+
 void RobotController::Reflect(engine::Reflector& r) {
+    r.MachineContract(Contract());
     r.Field("patrolPath", patrolPath);
     r.Field("waypointTolerance", waypointTolerance);
     r.Field("waypointDwellTime", waypointDwellTime);

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateContract.h"
 #include "game/Shared/LazyValue.h"
 
 namespace engine {
@@ -36,8 +37,13 @@ class PlayerController;
 
 class RobotController : public engine::Component {
 public:
-    /// The one state id the robot names; its behaviour comes from what its vision reports.
-    static constexpr const char* StatePatrol = "侦察";
+    /// The robot's states as its authored graph names them. It fires no triggers: what it
+    /// does is chosen each frame from what its vision reports, not from the state.
+    struct States {
+        static constexpr const char* Patrol = "侦察";
+    };
+    /// What the robot relies on in its graph: a patrol state to be in.
+    static const engine::StateContract& Contract();
 
     /// The route; none means the robot guards its start position.
     engine::Ref<PatrolPath> patrolPath;

@@ -121,7 +121,8 @@ bool SavingWrapper::Save() {
     // The new slot is written (carrying the previous slot's entries) before the previous
     // one goes, so a crash in between leaves a save behind.
     if (!system->Save(slot, previous.empty() ? slot : previous)) return false;
-    SetCurrentSave(slot);
+    // Setting the same name again would rewrite the preferences file on every save.
+    if (previous != slot) SetCurrentSave(slot);
     engine::Prefs::Save();
     if (!previous.empty() && previous != slot) system->Delete(previous);
     return true;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/Inventories/InventoryItem.h"
 #include "game/Pickups/ItemDropper.h"
+#include "game/Shared/IUIPort.h"
 
 namespace VantorGame::Pickups {
 
@@ -31,8 +32,13 @@ void TriggerDropper::OnTriggerEnter(engine::Component* other) {
 
 void TriggerDropper::DropEvent() {
     if (eventType != EventType::RecommendSkinSuite) return;
-    // The skin offer page comes with the shop pages; until then entering only removes the trigger.
-    engine::Log::Info("TriggerDropper " + gameObject()->name + ": skin offer (no offer page yet)");
+    auto* ui = Shared::IUIPort::Instance();
+    if (!ui) return;
+    // Whatever the answer, the game's music comes back (the offer plays its own); the UI is
+    // looked up again, as it may have gone with its scene by then.
+    ui->ShowSkinSuiteUI([](bool) {
+        if (auto* now = Shared::IUIPort::Instance()) now->PlayGameMusic();
+    });
 }
 
 }  // namespace VantorGame::Pickups

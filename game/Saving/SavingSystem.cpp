@@ -83,16 +83,9 @@ void MoveAside(const fs::path& path) {
 }  // namespace
 
 void SavingSystem::Awake() {
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(engine::DataDir::Path(), ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > 1 && name[0] == '.' && name.find(kExtension) != std::string::npos &&
-            name.find(".tmp-") != std::string::npos) {
-            std::error_code rm;
-            fs::remove(it->path(), rm);
-        }
-    }
+    // Saves and preferences are written through temporaries beside them; a run killed
+    // mid-write leaves one, which nothing else would ever remove.
+    engine::RemoveStaleTemporaries(engine::DataDir::Path());
 }
 
 fs::path SavingSystem::GetPathFromSaveFile(const std::string& saveFile) const {

@@ -31,7 +31,7 @@ public:
     static constexpr const char* kLastLevelKey = "lastLevelIndex";
 
     bool WantsUpdates() const override { return false; }
-    /// Removes temporaries that a write cut short in an earlier run left behind.
+    /// Removes the temporaries that writes cut short in an earlier run left in the data folder.
     void Awake() override;
 
     /// Reads the slot (or its backup), captures every entity into it and writes it.

@@ -26,12 +26,17 @@ public:
     virtual void PlaySound(const std::string& sName) = 0;
     /// Plays the button click.
     virtual void PlayBtnSound() = 0;
+    /// Back to the level's main page (the shop's back button).
+    virtual void OpenMainPage() = 0;
     /// Plays the looping music "Audios/" + sName (replacing the music playing).
     virtual void PlayMusic(const std::string& sName) = 0;
     /// The level's music: the boss music on a boss level.
     virtual void PlayGameMusic() = 0;
     /// Plays "Audios/" + sName once at a world position.
     virtual void Play3dSound(const std::string& sName, const engine::Vector3& pos) = 0;
+    /// The skin offer; `action` gets whether a skin was taken (false at once when there is
+    /// no skin left to offer).
+    virtual void ShowSkinSuiteUI(std::function<void(bool)> action) = 0;
     /// Replaces the aim marker by one that follows `target` (none: just removes it).
     virtual void ShowAimIconAt(engine::Transform* target) = 0;
     /// Opens the branch page, one choice per world position; `action` gets the chosen index.

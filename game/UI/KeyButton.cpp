@@ -1,7 +1,7 @@
 #include "game/UI/KeyButton.h"
 
 #include "engine/core/Time.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 
 namespace VantorGame::UI {

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 
 namespace VantorGame::UI {
 

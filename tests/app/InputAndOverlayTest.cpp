@@ -6,7 +6,7 @@
 #include "app/SdlInput.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Picture.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 
 namespace vantor {
 namespace {

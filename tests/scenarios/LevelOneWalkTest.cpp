@@ -16,7 +16,7 @@
 #include "engine/core/Screen.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {

@@ -92,6 +92,23 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
     return true;
 }
 
+int RemoveStaleTemporaries(const std::filesystem::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() < 2 || name[0] != '.') continue;
+        const size_t tmp = name.rfind(".tmp-");
+        if (tmp == std::string::npos || tmp == 0) continue;
+        const std::string tail = name.substr(tmp + 5);
+        if (tail != "link" && tail.size() != 6) continue;
+        std::error_code rm;
+        if (std::filesystem::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
+}
+
 bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(target, ec)) return true;

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "World.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/StateContract.h"
 #include "engine/core/StateMachine.h"
 #include "engine/core/Transform.h"
 #include "engine/data/DataFiles.h"
@@ -231,4 +233,21 @@ TEST(RobotController, ACatchStopsItsAgent) {
     s.g.Step();
     EXPECT_TRUE(s.spy->isCatched);
     EXPECT_TRUE(agent->isStopped()) << "the mover cancelled its walk";
+}
+
+TEST(RobotController, ItsGraphMustHaveThePatrolState) {
+    engine::testing::World w;
+    auto* go = w.Create("Robot");
+    auto* fsm = go->AddComponent<engine::StateMachine>();
+    fsm->states = {"Idle", "Chase"};
+    fsm->entryState = "Idle";
+    fsm->transitions = {{"Idle", "SeePlayer", "Chase"}};
+    std::vector<std::string> problems = engine::CheckStateContract(RobotController::Contract(), fsm);
+    ASSERT_FALSE(problems.empty()) << "a graph without \"侦察\"";
+    EXPECT_NE(problems.front().find(RobotController::States::Patrol), std::string::npos) << problems.front();
+    fsm->states = {RobotController::States::Patrol, "抓捕"};
+    fsm->entryState = RobotController::States::Patrol;
+    fsm->transitions = {{RobotController::States::Patrol, "SeePlayer", "抓捕"}};
+    problems = engine::CheckStateContract(RobotController::Contract(), fsm);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
 }

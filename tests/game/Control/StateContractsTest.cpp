@@ -62,6 +62,8 @@ TEST_F(ShippedGraphs, AGraphMissingWhatItsControllerReliesOnFailsNamingFileObjec
          "VantorGame.Control.PlayerController", "\"初始化\""},
         {"prefabs/Soldier.json", "\"死亡\"", "\"阵亡\"", "object 'Soldier'", "VantorGame.Control.EnemyController",
          "\"死亡\""},
+        {"prefabs/Robot.json", "\"侦察\"", "\"巡逻\"", "object 'Robot'", "VantorGame.Control.RobotController",
+         "\"侦察\""},
         {"prefabs/GameFlow.json", "\"游戏胜利\"", "\"胜利\"", "object 'GameManager'", "VantorGame.Managers.GameManager",
          "\"游戏胜利\""},
         {"prefabs/GameFlow.json", "\"trigger\": \"GameFail\"", "\"trigger\": \"Fail\"", "object 'GameManager'",

@@ -27,7 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/services/RecordingProviders.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"

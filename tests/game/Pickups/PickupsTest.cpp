@@ -6,6 +6,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
+#include "game/Managers/UIManager.h"
 #include "game/Pickups/Pickup.h"
 #include "game/Pickups/PresetDropper.h"
 #include "game/Pickups/SimpleDropper.h"
@@ -167,14 +168,25 @@ TEST_F(PickupsTest, ATriggerDropperFiresOnceForThePlayerOnly) {
     EXPECT_EQ(s.gw->Find("Trigger"), nullptr);
 }
 
-TEST_F(PickupsTest, AnEventTriggerRemovesItselfWithNoOfferToShow) {
+TEST_F(PickupsTest, AnEventTriggerAsksForTheSkinOfferAndRemovesItself) {
+    s.gw->CreateGameObject("UI")->AddComponent<VantorGame::Managers::UIManager>();
+    auto* triggerObj = s.gw->CreateGameObject("Offer");
+    auto* trigger = triggerObj->AddComponent<TriggerDropper>();
+    trigger->dropType = DropType::Event;
+    trigger->OnTriggerEnter(player->AddComponent<engine::SphereCollider>());
+    s.gw.Step();
+    EXPECT_TRUE(s.gw.log().Contains("显示皮肤界面"));
+    EXPECT_EQ(s.gw->Find("Offer"), nullptr);
+    EXPECT_TRUE(Pickups().empty());
+}
+
+TEST_F(PickupsTest, AnEventTriggerRemovesItselfWithNoUIToAsk) {
     auto* triggerObj = s.gw->CreateGameObject("Offer");
     auto* trigger = triggerObj->AddComponent<TriggerDropper>();
     trigger->dropType = DropType::Event;
     trigger->OnTriggerEnter(player->AddComponent<engine::SphereCollider>());
     s.gw.Step();
     EXPECT_EQ(s.gw->Find("Offer"), nullptr);
-    EXPECT_TRUE(Pickups().empty());
 }
 
 TEST_F(PickupsTest, PresetDropsAreLaidOnceAndNotOverARestoredState) {

@@ -50,11 +50,16 @@ TEST(EffectAutoRemover, RemovesTheEffectWhenItsParticlesAreSpent) {
             ps->emissionEnabled = c.systems[i].emission;
         }
         auto* remover = fx->AddComponent<EffectAutoRemover>();
+        EXPECT_FLOAT_EQ(remover->ParticleSystemLength(), c.length);
+        engine::Ref<EffectAutoRemover> started(remover);
         engine::Ref<engine::GameObject> alive(fx);
         w.Step();
         // An effect with nothing to wait for is gone after its first frame, remover and all.
-        if (alive) EXPECT_FLOAT_EQ(remover->time, c.length);
-        else EXPECT_EQ(c.length, 0.0f) << "only an effect with nothing to wait for goes at once";
+        if (started) {
+            EXPECT_FLOAT_EQ(started->time, c.length);
+        } else {
+            EXPECT_EQ(c.length, 0.0f) << "only an effect with nothing to wait for goes at once";
+        }
         w.StepSeconds(c.length - 0.1f);
         EXPECT_TRUE(alive || c.length < 0.1f) << "still showing just before its end";
         w.StepSeconds(0.2f);

@@ -14,7 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Prefab.h"
-#include "engine/render/Input.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 
 namespace hudtest {

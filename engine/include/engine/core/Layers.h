@@ -7,6 +7,15 @@
 
 namespace engine {
 
+/// Bit mask over the 32 layers.
+struct LayerMask {
+    int32_t value = 0;
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int32_t v) : value(v) {}
+    constexpr operator int32_t() const { return value; }
+    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1; }
+};
+
 class Layers {
 public:
     /// Layer index of a name, or -1 when no layer has it.

@@ -14,6 +14,7 @@
 #include "engine/core/Argument.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Event.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SerializationCallbacks.h"
@@ -25,15 +26,6 @@ class Component;
 struct StateContract;
 class GameObject;
 class Asset;
-
-/// Bit mask over the 32 layers.
-struct LayerMask {
-    int32_t value = 0;
-    constexpr LayerMask() = default;
-    constexpr LayerMask(int32_t v) : value(v) {}
-    constexpr operator int32_t() const { return value; }
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1; }
-};
 
 /// Names of an enum's members, in value order starting at `first`.
 struct EnumInfo {

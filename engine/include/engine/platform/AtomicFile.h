@@ -22,6 +22,10 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
 bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup,
                 std::string* error = nullptr);
 
+/// Removes the temporaries that writes cut short (a killed process) left in `dir`; returns
+/// how many went. Only names this writer makes (".<name>.tmp-XXXXXX", ".<name>.tmp-link").
+int RemoveStaleTemporaries(const std::filesystem::path& dir);
+
 /// Test hook: `fault` is asked before each step and fails it by returning true.
 /// An empty function removes the hook.
 void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault);
