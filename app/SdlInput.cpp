@@ -107,7 +107,12 @@ void SdlInput::Handle(const SDL_Event& ev) {
             bool down = ev.type == SDL_KEYDOWN;
             KeyCode key = MapKey(ev.key.keysym.sym);
             if (down && !ev.key.repeat) {
-                if (key == KeyCode::Escape) Input::SendBack();
+                // Back goes to whatever page listens for it; with nothing to go back to,
+                // Escape leaves the game the way closing the window does (which saves).
+                if (key == KeyCode::Escape) {
+                    if (Input::onBack().ListenerCount() > 0) Input::SendBack();
+                    else quit = true;
+                }
                 if (key == KeyCode::F1 && onToggleOverlay) onToggleOverlay();
             }
             Input::SetKey(key, down);

@@ -43,6 +43,7 @@ TEST_F(InputAndOverlayTest, KeysMouseAndTouchReachTheEngineInput) {
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     in.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE));
     EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(in.quitRequested());
     Input::onBack().RemoveListener(id);
 
     SDL_Event click{};
@@ -62,6 +63,13 @@ TEST_F(InputAndOverlayTest, KeysMouseAndTouchReachTheEngineInput) {
     in.Handle(finger);
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, engine::Vector2(270, 720));
+}
+
+TEST_F(InputAndOverlayTest, EscapeWithNothingToGoBackToQuitsTheGame) {
+    SdlInput& in = *app.input();
+    ASSERT_EQ(Input::onBack().ListenerCount(), 0);
+    in.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    EXPECT_TRUE(in.quitRequested());
 }
 
 TEST_F(InputAndOverlayTest, F1TogglesTheOverlayWhichNeverShowsInCaptures) {
