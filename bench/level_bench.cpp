@@ -1,7 +1,9 @@
 // Game logic per frame of a shipped level played headless by the autopilot, from the
 // first frame of play to the win: the mean, the 99th percentile and the slowest frame,
 // against a frame of the same engine with no scene loaded (the baseline, in this run).
-// The slowest frame is what a player feels; it should stay under 2 ms.
+// The slowest frame is what a player feels; it should stay under 2 ms. Wall time and the
+// main thread's CPU time are both given: on a busy machine the wall clock also counts the
+// moments the thread was not running.
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
@@ -11,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,10 +44,20 @@ constexpr int kMaxFrames = 3000;
 
 std::unique_ptr<Engine> NewEngine() { return vantor::bench::ShippedAssets::Get().NewEngine(); }
 
-// Frame times of every playthrough of each level, in seconds.
-std::map<int, std::vector<double>>& FrameTimes() {
-    static std::map<int, std::vector<double>> times;
+// Frame times of every playthrough of each level, in seconds: wall clock, and the main
+// thread's CPU time, which a busy machine's preemptions do not inflate.
+struct Frames {
+    std::vector<double> wall, cpu;
+};
+std::map<int, Frames>& FrameTimes() {
+    static std::map<int, Frames> times;
     return times;
+}
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 void BM_BaselineEmptyFrame(benchmark::State& state) {
@@ -73,10 +87,15 @@ void BM_LevelPlaythrough(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < kMaxFrames && pilot->result() == VantorGame::Control::Autopilot::Result::None; ++i) {
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = ThreadCpuSeconds();
             eng->Tick(kFrame);
+            double cpu = ThreadCpuSeconds() - c0;
             double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            FrameTimes()[level].push_back(took);
-            if (std::getenv("VANTOR_BENCH_SLOW") && took > 1e-3) std::fprintf(stderr, "frame %d: %.3f ms\n", i, took * 1e3);
+            FrameTimes()[level].wall.push_back(took);
+            FrameTimes()[level].cpu.push_back(cpu);
+            // VANTOR_BENCH_SLOW=1 names the frames over a millisecond.
+            if (std::getenv("VANTOR_BENCH_SLOW") && took > 1e-3)
+                std::fprintf(stderr, "frame %d: %.3f ms wall, %.3f ms cpu\n", i, took * 1e3, cpu * 1e3);
             ++frames;
         }
         won = won && pilot->result() == VantorGame::Control::Autopilot::Result::Won;
@@ -94,18 +113,20 @@ void Report(const vantor::bench::RatioReporter& r) {
     double base = r.Seconds("BM_BaselineEmptyFrame");
     if (base <= 0) return;
     std::printf("\nLogic per frame of play, against an empty frame of this run (%.4f ms):\n", base * 1e3);
-    for (auto& [level, times] : FrameTimes()) {
-        if (times.empty()) continue;
-        std::vector<double> t = times;
-        std::sort(t.begin(), t.end());
-        double mean = 0;
-        for (double x : t) mean += x;
-        mean /= double(t.size());
-        double p99 = t[std::min(t.size() - 1, size_t(double(t.size()) * 0.99))];
-        double max = t.back();
-        std::printf("level %d, %zu frames: mean %.3f ms (%.1f x), 99th percentile %.3f ms (%.1f x), slowest %.3f ms "
-                    "(%.1f x)\n",
-                    level, t.size(), mean * 1e3, mean / base, p99 * 1e3, p99 / base, max * 1e3, max / base);
+    for (auto& [level, frames] : FrameTimes()) {
+        for (auto [what, times] : {std::pair{"wall", frames.wall}, std::pair{"cpu ", frames.cpu}}) {
+            if (times.empty()) continue;
+            std::vector<double> t = times;
+            std::sort(t.begin(), t.end());
+            double mean = 0;
+            for (double x : t) mean += x;
+            mean /= double(t.size());
+            double p99 = t[std::min(t.size() - 1, size_t(double(t.size()) * 0.99))];
+            double max = t.back();
+            std::printf("level %d %s, %zu frames: mean %.3f ms (%.1f x), 99th percentile %.3f ms (%.1f x), "
+                        "slowest %.3f ms (%.1f x)\n",
+                        level, what, t.size(), mean * 1e3, mean / base, p99 * 1e3, p99 / base, max * 1e3, max / base);
+        }
     }
 }
 

@@ -79,6 +79,11 @@
 #include "game/UI/KeyUI.h"
 #include "game/UI/LevelStatusIcon.h"
 #include "game/UI/LevelText.h"
+#include "game/UI/AvatarUI.h"
+#include "game/UI/RotatePlayerUI.h"
+#include "game/UI/SkinItem.h"
+#include "game/UI/SkinPage.h"
+#include "game/UI/SkinView.h"
 #include "game/Localization/LangsData.h"
 #include "game/Localization/LanguageText.h"
 #include "game/Localization/LocalizationSprite.h"
@@ -164,6 +169,12 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<UI::StatePage>("VantorGame.UI.StatePage");
     registry.Register<UI::KeyButton>("VantorGame.UI.KeyButton");
     registry.Register<UI::LevelText>("VantorGame.UI.LevelText");
+    registry.Register<UI::SkinPage>("VantorGame.UI.SkinPage");
+    registry.Register<UI::SkinView>("VantorGame.UI.SkinView");
+    registry.Register<UI::SkinItem>("VantorGame.UI.SkinItem");
+    registry.Register<UI::ModelUI>("VantorGame.UI.ModelUI");
+    registry.Register<UI::AvatarUI>("VantorGame.UI.AvatarUI");
+    registry.Register<UI::RotatePlayerUI>("VantorGame.UI.RotatePlayerUI");
     registry.Register<Localization::LocalizationText>("VantorGame.Localization.LocalizationText");
     registry.Register<Localization::LocalizationSprite>("VantorGame.Localization.LocalizationSprite");
     registry.Register<Localization::LanguageText>("VantorGame.Localization.LanguageText");

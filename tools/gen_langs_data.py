@@ -51,6 +51,7 @@ TEXTS = [
     ("已装备", "Equipped"),
     ("活动获得", "From events"),
     ("观看视频", "Watch video"),
+    ("锁", "Lock"),
     # items
     ("金币", "Coin"),
     ("钥匙", "Key"),

@@ -120,12 +120,12 @@ void PlayerController::Start() {
 
 void PlayerController::Update() {
     if ((health && health->IsDead()) || !CanRunning()) {
-        _StopMove();
+        DoStopMove();
         return;
     }
     timeSinceLastAttack += engine::Time::deltaTime();
-    if (isMoving) _Move();
-    _Covering();
+    if (isMoving) DoMove();
+    DoCovering();
 }
 
 // ---- commands and queries ----
@@ -163,7 +163,7 @@ void PlayerController::Revive() {
 
 void PlayerController::SetPath(Levels::LevelPath* newPath) {
     path.Reset(newPath);
-    _SetStart();
+    DoSetStart();
 }
 
 // ---- states ----
@@ -171,10 +171,10 @@ void PlayerController::SetPath(Levels::LevelPath* newPath) {
 void PlayerController::OnEnterState(const engine::State& state) {
     engine::Log::Info(gameObject()->name + "进入状态：" + state.id);
     const std::string& id = state.id;
-    if (id == States::Init) _SetStart();
-    else if (id == States::Moving) _StartMove();
-    else if (id == States::Stopped) _StopMove();
-    else if (id == States::Won) _Win();
+    if (id == States::Init) DoSetStart();
+    else if (id == States::Moving) DoStartMove();
+    else if (id == States::Stopped) DoStopMove();
+    else if (id == States::Won) DoWin();
     else if (id == States::Caught) Catch();
     else if (id == States::Dead) Die();
     else if (id == States::ChoosingBranch) ChooseBranch();
@@ -182,7 +182,7 @@ void PlayerController::OnEnterState(const engine::State& state) {
     else if (id == States::Revived) Revived();
 }
 
-void PlayerController::_StartMove() {
+void PlayerController::DoStartMove() {
     if (isMoving) return;
     auto* gm = Shared::IPlayState::Instance();
     if (gm && !gm->IsGameStart()) gm->StartGame();
@@ -190,13 +190,13 @@ void PlayerController::_StartMove() {
     if (!isCovering) SetAnimFloat("forwardSpeed", 1);
 }
 
-void PlayerController::_StopMove() {
+void PlayerController::DoStopMove() {
     if (!isMoving) return;
     isMoving = false;
     if (!isCovering) SetAnimFloat("forwardSpeed", 0);
 }
 
-void PlayerController::_SetStart() {
+void PlayerController::DoSetStart() {
     Levels::LevelPath* p = path.Get();
     if (!p) {
         engine::Log::Error("PlayerController on '" + gameObject()->name + "': no path to walk");
@@ -210,7 +210,7 @@ void PlayerController::_SetStart() {
     currentWaypointIndex = 1;
 }
 
-void PlayerController::_Move() {
+void PlayerController::DoMove() {
     Levels::LevelPath* p = path.Get();
     if (!p || p->GetMaxWaypoint() == 0) return;
     const float dt = engine::Time::deltaTime();
@@ -253,17 +253,17 @@ void PlayerController::UpdateWaypoint() {
     Levels::LevelPath* next = p->GetNextPath();
     if (next && next != p) {
         path.Reset(next);
-        _SetStart();
+        DoSetStart();
         return;
     }
     currentWaypointIndex = p->GetMaxWaypoint() - 1;
     FaceAwayFromCamera();
-    _Win();
+    DoWin();
 }
 
-void PlayerController::_Win() {
+void PlayerController::DoWin() {
     isWin = true;
-    _StopMove();
+    DoStopMove();
     OnComplete.Invoke();
 }
 
@@ -361,7 +361,7 @@ void PlayerController::ClearCover() {
     isCovering = false;
 }
 
-void PlayerController::_Covering() {
+void PlayerController::DoCovering() {
     if (isAttacking) {
         ClearCover();
         return;
@@ -437,7 +437,7 @@ void PlayerController::OnTriggerAttackHandler() {
 void PlayerController::Catch() {
     PlaySound(Audios::Clips::kCaught);
     if (health) healthWhenCaught = health->GetHealthPoints();
-    _StopMove();
+    DoStopMove();
     if (cagePrefab) {
         engine::GameObject* cage = cagePrefab->Instantiate(*gameObject()->GetEngine(), transform()->position(),
                                                            engine::Quaternion(1, 0, 0, 0));
@@ -454,7 +454,7 @@ void PlayerController::Die() {
     branchMode = false;
     PlaySound(Audios::Clips::kDead);
     Utils::GameUtils::ShakeScreen(transform()->forward(), kShakeStrength);
-    _StopMove();
+    DoStopMove();
     if (rc) rc->EnableRagdoll();
     RebuildDeadPDir();
     OnDie.Invoke();
@@ -481,7 +481,7 @@ void PlayerController::RebuildDeadPDir() {
 
 void PlayerController::ChooseBranch() {
     branchMode = true;
-    _StopMove();
+    DoStopMove();
     Levels::LevelPath* p = path.Get();
     if (!p) return;
     // Once per path: a second listener on the same path would answer one choice twice.
@@ -500,7 +500,7 @@ void PlayerController::OnBranchSelected(int32_t index) {
     Levels::LevelPath* branch = p ? p->GetBranchPaths(index) : nullptr;
     if (!branch) return;
     path.Reset(branch);
-    _SetStart();
+    DoSetStart();
     if (fsm) fsm->Fire(Triggers::SetBranch);
 }
 

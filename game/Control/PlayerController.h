@@ -162,12 +162,12 @@ public:
     /// Runs the death cinematic backwards at five times speed down to its start.
     engine::Routine tRewind();
 
-    void _SetStart();
-    void _StartMove();
-    void _StopMove();
-    void _Move();
-    void _Covering();
-    void _Win();
+    void DoSetStart();
+    void DoStartMove();
+    void DoStopMove();
+    void DoMove();
+    void DoCovering();
+    void DoWin();
 
 private:
     void Catch();

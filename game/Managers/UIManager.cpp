@@ -17,6 +17,7 @@
 #include "game/Managers/GameManager.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/ReviveUI.h"
+#include "game/UI/SkinPage.h"
 #include "game/Utils/GameUtils.h"
 #include "game/Shared/SingleInstance.h"
 #include "engine/core/Engine.h"
@@ -131,6 +132,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("mainPage", mainPage);
     r.Field("gamePage", gamePage);
     r.Field("shopPage", shopPage);
+    r.Field("skinPage", skinPage);
     r.Field("levelFailPage", levelFailPage);
     r.Field("branchPage", branchPage);
     r.Field("moneyIcon", moneyIcon);
@@ -303,6 +305,7 @@ void UIManager::UpdateAllUIView() {
     SetActive(moneyIcon, false);
     SetActive(keyIcon, false);
     SetActive(shopPage, false);
+    if (auto* shop = skinPage.Get()) shop->Hide();
 }
 
 engine::Routine UIManager::MainPageNextFrame() {
@@ -365,6 +368,7 @@ void UIManager::OnEnterState(const engine::State& s) {
         SetActive(moneyIcon, true);
     } else if (id == UIStates::GameShop) {
         SetActive(shopPage, true);
+        if (auto* shop = skinPage.Get()) shop->Show();
     }
 }
 

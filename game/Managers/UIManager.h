@@ -27,6 +27,10 @@ class Text;
 class Transform;
 }  // namespace engine
 
+namespace VantorGame::UI {
+class SkinPage;
+}
+
 namespace VantorGame::Inventories {
 class EquipableItem;
 class WeaponConfig;
@@ -75,6 +79,8 @@ public:
     /// In-level page root (the HUD); also parent of the aim marker.
     engine::Ref<engine::Transform> gamePage;
     engine::Ref<engine::Transform> shopPage;
+    /// The skin shop on the shop page: shown on entering "游戏商店", hidden on every entry.
+    engine::Ref<UI::SkinPage> skinPage;
     engine::Ref<engine::Transform> levelFailPage;
     /// Parent of the branch buttons and of the pointing hand.
     engine::Ref<engine::Transform> branchPage;
@@ -129,7 +135,7 @@ public:
     bool WantsUpdates() const override { return false; }
 
     // ---- page and level commands ----
-    void OpenMainPage();
+    void OpenMainPage() override;
     void OpenShopPage();
     /// The revive page with its countdown; the game flow calls it on a death or capture.
     void ShowReviveUI();

@@ -23,8 +23,8 @@ public:
 
     /// Requests the first interstitial; called by IronManager.Init.
     void Init();
-    void ShowInterstitialButtonClicked(std::function<void()> _IntersShowCallback = {},
-                                       std::function<void()> _IntersCloseCallback = {});
+    void ShowInterstitialButtonClicked(std::function<void()> intersShowCallback = {},
+                                       std::function<void()> intersCloseCallback = {});
     /// Shows the ready interstitial and reports it.
     void ShowOK();
 

@@ -26,6 +26,8 @@ public:
     virtual void PlaySound(const std::string& sName) = 0;
     /// Plays the button click.
     virtual void PlayBtnSound() = 0;
+    /// Back to the level's main page (the shop's back button).
+    virtual void OpenMainPage() = 0;
     /// Plays the looping music "Audios/" + sName (replacing the music playing).
     virtual void PlayMusic(const std::string& sName) = 0;
     /// The level's music: the boss music on a boss level.

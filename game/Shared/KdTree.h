@@ -174,15 +174,15 @@ public:
     /// Rebuilds at most `rate` times per second of level time; the first call always does.
     void UpdatePositions(float rate) {
         const float now = engine::Time::timeSinceLevelLoad();
-        if (_LastUpdate >= 0 && now - _LastUpdate < 1.0f / rate) return;
-        _LastUpdate = now;
+        if (lastUpdate >= 0 && now - lastUpdate < 1.0f / rate) return;
+        lastUpdate = now;
         UpdatePositions();
     }
 
     /// The tree's root node (for inspection; null when empty).
     const KdNode* RootNode() const { return _root; }
     /// Level time of the last timed rebuild; -1 before the first.
-    float LastUpdate() const { return _LastUpdate; }
+    float LastUpdate() const { return lastUpdate; }
 
 private:
     // Root of the search tree. The first node in insertion order is the root too, except
@@ -192,7 +192,7 @@ private:
     KdNode* _last = nullptr;
     int32_t _count = 0;
     bool _just2D = false;
-    float _LastUpdate = -1;
+    float lastUpdate = -1;
     std::vector<KdNode*> _open;
     // Nodes live side by side (a deque never moves them), which keeps a search's walk
     // through memory short.

@@ -12,9 +12,9 @@
 namespace VantorGame::UI {
 
 void UIEnterExtend::Reflect(engine::Reflector& r) {
-    r.Field("_ButtonBack", _ButtonBack);
-    r.Field("_ButtonVideo", _ButtonVideo);
-    r.Field("_RawImage", _RawImage);
+    r.Field("_ButtonBack", buttonBack);
+    r.Field("_ButtonVideo", buttonVideo);
+    r.Field("_RawImage", rawImage);
 }
 
 // Interface buttons are placed by their rect's anchored position; anything else by its
@@ -32,23 +32,23 @@ void UIEnterExtend::PutAt(engine::Button* button, const engine::Vector3& place) 
 }
 
 void UIEnterExtend::Awake() {
-    leftVec = PlaceOf(_ButtonBack.Get());
-    rightVec = PlaceOf(_ButtonVideo.Get());
+    leftVec = PlaceOf(buttonBack.Get());
+    rightVec = PlaceOf(buttonVideo.Get());
 }
 
 void UIEnterExtend::Show(std::shared_ptr<engine::Texture2D> _texture, std::function<void()> _enter,
                          std::function<void()> _ad) {
     gameObject()->SetActive(true);
-    if (auto* image = _RawImage.Get()) image->texture = std::move(_texture);
+    if (auto* image = rawImage.Get()) image->texture = std::move(_texture);
     swapped = gameObject()->GetEngine()->random.Range(0, 10) < 5;
-    PutAt(_ButtonBack.Get(), swapped ? rightVec : leftVec);
-    PutAt(_ButtonVideo.Get(), swapped ? leftVec : rightVec);
+    PutAt(buttonBack.Get(), swapped ? rightVec : leftVec);
+    PutAt(buttonVideo.Get(), swapped ? leftVec : rightVec);
     // The buttons always run the actions of the showing on screen.
     enter = std::move(_enter);
     ad = std::move(_ad);
     if (!IsInit) {
-        if (auto* back = _ButtonBack.Get()) back->onClick.AddListener(this, &UIEnterExtend::Decline);
-        if (auto* video = _ButtonVideo.Get()) video->onClick.AddListener(this, &UIEnterExtend::WatchVideo);
+        if (auto* back = buttonBack.Get()) back->onClick.AddListener(this, &UIEnterExtend::Decline);
+        if (auto* video = buttonVideo.Get()) video->onClick.AddListener(this, &UIEnterExtend::WatchVideo);
         IsInit = true;
     }
 }

@@ -18,9 +18,9 @@ namespace VantorGame::UI {
 
 class UIEnterExtend : public engine::Component {
 public:
-    engine::Ref<engine::Button> _ButtonBack;
-    engine::Ref<engine::Button> _ButtonVideo;
-    engine::Ref<engine::RawImage> _RawImage;
+    engine::Ref<engine::Button> buttonBack;
+    engine::Ref<engine::Button> buttonVideo;
+    engine::Ref<engine::RawImage> rawImage;
     /// Where the two buttons were authored (taken at creation).
     engine::Vector3 leftVec{0};
     engine::Vector3 rightVec{0};

@@ -108,6 +108,7 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
     } cases[] = {
         {"main", "主界面", [](UIManager&) {}},
         {"boss", "首领警报", [](UIManager& u) { u.fsm->Fire("BossAlert"); }},
+        {"shop", "游戏商店", [](UIManager& u) { u.OpenShopPage(); }},
         {"branch", "分支界面",
          [](UIManager& u) {
              // Two ways, left and right of the screen's middle line, a little ahead.

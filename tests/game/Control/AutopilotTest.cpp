@@ -21,6 +21,7 @@
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "SceneBuilders.h"
 
 using VantorGame::Combat::EnemyVision;
 using VantorGame::Combat::VisionTarget;
@@ -31,23 +32,13 @@ using engine::Vector3;
 
 namespace {
 
+using engine::testing::Pos;
+using engine::testing::Path;
+
 const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
 constexpr float kPi = 3.14159265f;
 
-std::string Pos(float x, float z) { return "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]"; }
 
-// A path object with waypoints (x, z) as children; `fields` go into its LevelPath.
-std::string Path(const std::string& id, const std::vector<std::pair<float, float>>& points,
-                 const std::string& fields = "") {
-    std::string children;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i) children += ", ";
-        children += R"({"id": ")" + id + "_" + std::to_string(i) + R"(", "name": "WP)" + std::to_string(i) +
-                    R"(", "transform": {"position": )" + Pos(points[i].first, points[i].second) + "}}";
-    }
-    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [{"type": "VantorGame.Levels.LevelPath")" +
-           (fields.empty() ? "" : ", " + fields) + "}], \"children\": [" + children + "]}";
-}
 
 std::string Finish(float x, float z) {
     return R"({"prefab": "prefabs/props/FinishVolume", "transform": {"position": )" + Pos(x, z) + "}}";

@@ -38,18 +38,15 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "SceneBuilders.h"
 
 using namespace VantorGame;
 using engine::Vector3;
 
 namespace {
 
-engine::StateMachine* Machine(engine::GameObject* go, std::string entry, std::vector<engine::StateTransition> t) {
-    auto* fsm = go->AddComponent<engine::StateMachine>();
-    fsm->entryState = std::move(entry);
-    fsm->transitions = std::move(t);
-    return fsm;
-}
+using engine::testing::Machine;
+
 
 // A floor with the game flow, the spy far away, and one soldier on it.
 struct Patrol {

@@ -26,6 +26,7 @@
 #include "engine/data/DataFiles.h"
 #include "engine/data/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "SceneBuilders.h"
 
 using VantorGame::Attributes::Health;
 using VantorGame::Control::PlayerController;
@@ -33,6 +34,9 @@ using VantorGame::Levels::LevelPath;
 using VantorGame::Managers::GameManager;
 
 namespace {
+
+using engine::testing::Pos;
+using engine::testing::Path;
 
 // Whether the music manager was asked for a clip (it caches each clip it played).
 bool Played(const std::string& path) {
@@ -42,7 +46,6 @@ bool Played(const std::string& path) {
 
 const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
 
-std::string Pos(float x, float z) { return "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]"; }
 
 std::string Barrel(const std::string& name, float x, float z) {
     return R"({"prefab": "prefabs/props/Barrel", "name": ")" + name + R"(", "transform": {"position": )" + Pos(x, z) +
@@ -68,18 +71,6 @@ std::string Crate(const std::string& name, float x, float z) {
            Pos(x, z) + "}}";
 }
 
-// A path object with waypoints (x, z) as children; `fields` go into its LevelPath.
-std::string Path(const std::string& id, const std::vector<std::pair<float, float>>& points,
-                 const std::string& fields = "") {
-    std::string children;
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i) children += ", ";
-        children += R"({"id": ")" + id + "_" + std::to_string(i) + R"(", "name": "WP)" + std::to_string(i) +
-                    R"(", "transform": {"position": )" + Pos(points[i].first, points[i].second) + "}}";
-    }
-    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [{"type": "VantorGame.Levels.LevelPath")" +
-           (fields.empty() ? "" : ", " + fields) + "}], \"children\": [" + children + "]}";
-}
 
 struct SpyScene {
     engine::testing::GameWorld g;

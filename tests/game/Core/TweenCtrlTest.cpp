@@ -3,18 +3,15 @@
 #include "game/Core/TweenCtrl.h"
 #include "game/Managers/GameManager.h"
 #include "World.h"
+#include "SceneBuilders.h"
 
 using namespace VantorGame;
 using engine::StateMachine;
 
 namespace {
 
-StateMachine* Machine(engine::GameObject* go, std::string entry, std::vector<engine::StateTransition> transitions) {
-    auto* fsm = go->AddComponent<StateMachine>();
-    fsm->entryState = std::move(entry);
-    fsm->transitions = std::move(transitions);
-    return fsm;
-}
+using engine::testing::Machine;
+
 
 // The game flow and an animated prop whose machine records the states it enters.
 struct Level {

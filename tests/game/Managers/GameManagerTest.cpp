@@ -7,18 +7,15 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/UIManager.h"
 #include "World.h"
+#include "SceneBuilders.h"
 
 using namespace VantorGame;
 using engine::StateMachine;
 
 namespace {
 
-StateMachine* Machine(engine::GameObject* go, std::string entry, std::vector<engine::StateTransition> transitions) {
-    auto* fsm = go->AddComponent<StateMachine>();
-    fsm->entryState = std::move(entry);
-    fsm->transitions = std::move(transitions);
-    return fsm;
-}
+using engine::testing::Machine;
+
 
 // A level with the game flow, the spy and the UI, wired as the shipped scenes are.
 struct Level {

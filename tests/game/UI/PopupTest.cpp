@@ -119,9 +119,9 @@ protected:
         video = videoObj->AddComponent<engine::Button>();
         picture = g->CreateGameObject("Picture", page->transform())->AddComponent<engine::RawImage>();
         offer = page->AddComponent<UIEnterExtend>();
-        offer->_ButtonBack = engine::Ref<engine::Button>(back);
-        offer->_ButtonVideo = engine::Ref<engine::Button>(video);
-        offer->_RawImage = engine::Ref<engine::RawImage>(picture);
+        offer->buttonBack = engine::Ref<engine::Button>(back);
+        offer->buttonVideo = engine::Ref<engine::Button>(video);
+        offer->rawImage = engine::Ref<engine::RawImage>(picture);
         offer->Awake();
         page->SetActive(false);
     }
