@@ -5,11 +5,16 @@
 #include "app/SdlInput.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/SceneManager.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Control/PlayerController.h"
+#include "game/Levels/LevelsManager.h"
 
 namespace vantor {
 namespace {
@@ -26,6 +31,8 @@ TEST_F(UiDrawingTest, AMouseClickOnTheDemoButtonReachesItsListeners) {
     int clicks = 0;
     go->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
     engine::Vector3 centre = go->GetComponent<engine::RectTransform>()->position();
+    // The button's own colour, before the press (the click itself leaves the demo).
+    engine::Picture released = app.Capture();
     SDL_Event e{};
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = int(centre.x);
@@ -39,9 +46,44 @@ TEST_F(UiDrawingTest, AMouseClickOnTheDemoButtonReachesItsListeners) {
     Frames(1);
     EXPECT_EQ(clicks, 1);
     // While held, the button's colour is tinted darker.
-    engine::Picture released = app.Capture();
     int x = int(centre.x) - 140, y = engine::Screen::height() - int(centre.y) - 30;
     EXPECT_LT(pressed.At(x, y)[0] + 10, released.At(x, y)[0]);
+}
+
+// The showcase's START is a real control: clicked, it leaves the demo for level 1 with
+// a spy the player can walk.
+TEST_F(UiDrawingTest, TheDemoStartButtonPlaysTheFirstLevel) {
+    ASSERT_TRUE(LoadDemoScene(world.engine()));
+    std::vector<engine::LoadError> layerErrors;
+    engine::LoadLayerTable(engine::AssetDatabase::Global().Root(), layerErrors);
+    ASSERT_TRUE(layerErrors.empty());
+    Frames(2);
+    engine::GameObject* go = world->Find("Canvas/Start Button");
+    ASSERT_NE(go, nullptr);
+    engine::Vector3 centre = go->GetComponent<engine::RectTransform>()->position();
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(centre.x);
+    e.button.y = engine::Screen::height() - int(centre.y);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    app.input()->Handle(e);
+    Frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    app.input()->Handle(e);
+    auto* levels = static_cast<VantorGame::Levels::LevelsManager*>(nullptr);
+    int frames = 0;
+    for (; frames < 300; ++frames) {
+        Frames(1);
+        levels = VantorGame::Levels::LevelsManager::Instance();
+        if (levels && levels->CurrentLevelIndex() == 1 && world->FindObjectOfType<VantorGame::Control::PlayerController>())
+            break;
+    }
+    ASSERT_NE(levels, nullptr) << "START did not start the game";
+    EXPECT_EQ(levels->LoadFailure(), "");
+    EXPECT_EQ(engine::SceneManager::Of(&world.engine())->GetActiveScene().name, "Vantor-Game-Level 1");
+    EXPECT_EQ(levels->CurrentLevelIndex(), 1) << "after " << frames << " frames";
+    EXPECT_NE(world->FindObjectOfType<VantorGame::Control::PlayerController>(), nullptr);
+    EXPECT_EQ(world->Find("Canvas/Start Button"), nullptr) << "the demo is still up";
 }
 
 TEST_F(UiDrawingTest, ARawImageShowsWhatATextureCameraSees) {

@@ -35,6 +35,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("referenceResolution", referenceResolution);
     r.Field("matchWidthOrHeight", matchWidthOrHeight);
     r.Field("constantScaleFactor", constantScaleFactor);
+    r.Field("fitWiderScreens", fitWiderScreens);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -74,7 +75,11 @@ float Canvas::scaleFactor() const {
     float logW = std::log2(float(Screen::width()) / referenceResolution.x);
     float logH = std::log2(float(Screen::height()) / referenceResolution.y);
     float m = math::Clamp01(matchWidthOrHeight);
-    return std::exp2(math::Lerp(logW, logH, m));
+    float logScale = math::Lerp(logW, logH, m);
+    // Matched by width, a landscape window would blow a portrait layout up until its
+    // top and bottom bands met over the middle of the view; the height bounds it instead.
+    if (fitWiderScreens && logW > logH) logScale = std::min(logScale, logH);
+    return std::exp2(logScale);
 }
 
 Vector2 Canvas::size() const {

@@ -26,12 +26,51 @@ TEST_F(LayoutTest, CanvasScaleFollowsScreenByMatchFactor) {
         {1080, 960, 0.5f, std::sqrt(0.5f)},
     };
     auto* canvas = MakeCanvas()->GetComponent<Canvas>();
+    canvas->fitWiderScreens = false;  // the blend alone; wide screens have their own test
     for (auto& c : cases) {
         Screen::SetSize(c.w, c.h);
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
         EXPECT_NEAR(canvas->size().x * c.scale, float(c.w), 1e-2f);
     }
+}
+
+// A portrait HUD (a band along the top, a pad along the bottom) in a window wider than
+// the reference keeps its portrait proportions: the bands take the same share of the
+// height as on a phone, and the middle of the view, where the spy stands, stays clear.
+TEST_F(LayoutTest, WideWindowsScaleByTheirHeightAndKeepTheMiddleClear) {
+    GameObject* canvasObject = MakeCanvas();
+    auto* canvas = canvasObject->GetComponent<Canvas>();
+    GameObject* top = MakeWidget(canvasObject, "TopBand", {0, 400}, {0, 0}, {0, 1}, {1, 1});
+    top->GetComponent<RectTransform>()->SetPivot({0.5f, 1});
+    GameObject* pad = MakeWidget(canvasObject, "Pad", {600, 600}, {0, 0}, {0.5f, 0}, {0.5f, 0});
+    pad->GetComponent<RectTransform>()->SetPivot({0.5f, 0});
+
+    struct Case {
+        int w, h;
+        float match;
+    } cases[] = {
+        {1920, 1080, 0}, {1920, 1080, 0.5f}, {2560, 1080, 0}, {2160, 1920, 0}, {1080, 1080, 1},
+    };
+    for (auto& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        canvas->matchWidthOrHeight = c.match;
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " + std::to_string(c.match));
+        std::vector<UiDrawItem> items;
+        UiLayout::Build(world.engine(), items);
+        EXPECT_NEAR(canvas->scaleFactor(), float(c.h) / 1920.0f, 1e-4f);
+        EXPECT_NEAR(canvas->size().y, 1920.0f, 1e-2f);
+        auto topCorners = top->GetComponent<RectTransform>()->GetWorldCorners();
+        auto padCorners = pad->GetComponent<RectTransform>()->GetWorldCorners();
+        // Screen pixels, y up: the band ends above 3/4 of the height, the pad below 1/3.
+        EXPECT_NEAR(topCorners[0].y, float(c.h) * (1.0f - 400.0f / 1920.0f), 0.5f);
+        EXPECT_NEAR(padCorners[2].y, float(c.h) * (600.0f / 1920.0f), 0.5f);
+        EXPECT_NEAR(topCorners[2].x - topCorners[0].x, float(c.w), 0.5f);
+    }
+    // A phone taller than the reference still follows the match factor.
+    Screen::SetSize(1080, 2400);
+    canvas->matchWidthOrHeight = 0;
+    EXPECT_NEAR(canvas->scaleFactor(), 1.0f, 1e-4f);
 }
 
 // A widget pinned to the top-right corner and a stretched bar along the bottom keep

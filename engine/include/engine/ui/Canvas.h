@@ -30,6 +30,9 @@ public:
     Vector2 referenceResolution{1080, 1920};
     /// 0 scales by width, 1 by height, in between blends the two logarithmically.
     float matchWidthOrHeight = 0;
+    /// A screen wider than the reference (a landscape window) is scaled by its height, so
+    /// the whole reference layout stays on screen instead of growing with the width.
+    bool fitWiderScreens = true;
     /// Scale used by ConstantPixelSize.
     float constantScaleFactor = 1;
 
