@@ -57,17 +57,17 @@ def exp_decay(n, seconds):
 
 def lowpass_fast(x, cutoff):
     """A low-pass by FFT with a smooth roll-off (for long buffers)."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(len(x), 1 / RATE)
-    spec *= 1 / (1 + (freqs / cutoff) ** 4)
-    return np.fft.irfft(spec, len(x))
+    spectrum *= 1 / (1 + (freqs / cutoff) ** 4)
+    return np.fft.irfft(spectrum, len(x))
 
 
 def highpass_fast(x, cutoff):
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     freqs = np.fft.rfftfreq(len(x), 1 / RATE)
-    spec *= 1 - 1 / (1 + (freqs / cutoff) ** 4)
-    return np.fft.irfft(spec, len(x))
+    spectrum *= 1 - 1 / (1 + (freqs / cutoff) ** 4)
+    return np.fft.irfft(spectrum, len(x))
 
 
 def saw(freq, t):
