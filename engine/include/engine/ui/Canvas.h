@@ -37,7 +37,6 @@ public:
     float constantScaleFactor = 1;
 
     Canvas() = default;
-    Canvas(const Canvas&) = default;
     ~Canvas() override;
 
     bool WantsUpdates() const override { return false; }
