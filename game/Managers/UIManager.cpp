@@ -563,11 +563,17 @@ void UIManager::ShowAddMoneyEffect(int32_t money) {
 // The pop-ups themselves arrive with their own pages; until a page is in the scene its
 // entry point logs what it would open and runs nothing.
 
-void UIManager::ShowSignIn() { engine::Log::Info("显示签到"); }
+void UIManager::ShowSignIn() {
+    engine::Log::Info("显示签到");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowSignIn = true;
+}
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
 
-void UIManager::ShowLotter(std::function<void()> /*callBack*/) { engine::Log::Info("显示摇奖"); }
+void UIManager::ShowLotter(std::function<void()> /*callBack*/) {
+    engine::Log::Info("显示摇奖");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowLottery = true;
+}
 
 void UIManager::ShowLotter2(std::function<void()> /*action*/) { engine::Log::Info("抽宝箱"); }
 

@@ -84,6 +84,8 @@ TEST_F(DailyOffers, TheFirstWinOpensTheRouletteAndTheNextMainPageTheSignIn) {
     EXPECT_EQ(Logged("显示摇奖"), 1) << "the roulette in place of the card flop";
     EXPECT_EQ(Logged("显示翻牌"), 0);
     EXPECT_FALSE(Pending(Levels::QuestRefs::kRoulette)) << "consumed";
+    EXPECT_TRUE(vars->hasShowLottery) << "the main page's roulette button may show from now on";
+    EXPECT_FALSE(vars->hasShowSignIn);
     EXPECT_TRUE(Pending(Levels::QuestRefs::kSignIn)) << "waiting for the main page";
     EXPECT_EQ(Logged("每日分享激活"), 0);
 
@@ -91,6 +93,7 @@ TEST_F(DailyOffers, TheFirstWinOpensTheRouletteAndTheNextMainPageTheSignIn) {
     EXPECT_EQ(Logged("每日签到激活"), 1);
     EXPECT_EQ(Logged("显示签到"), 1);
     EXPECT_FALSE(Pending(Levels::QuestRefs::kSignIn));
+    EXPECT_TRUE(vars->hasShowSignIn);
 
     // The day's second win: the card flop, and the share offer once.
     Win();
