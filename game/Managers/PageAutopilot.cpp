@@ -3,6 +3,8 @@
 #include "game/Levels/LevelsManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/UI/KeyButton.h"
+#include "game/UI/PlanManager.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -48,6 +50,7 @@ void PageAutopilot::OnEnterState(const engine::State& s) {
     // Every entry is a new page to answer, even one left and entered again within a frame.
     seen = 0;
     answeredState = false;
+    ++entries;
     if (s.id == UIStates::RevivePage) ++levelReport.deaths;
 }
 
@@ -63,7 +66,21 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
 
 void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
     if (state == UIStates::MainPage || state == UIStates::BossAlert || state == UIStates::BranchPage) {
-        answeredState = PressMainButton(ui);
+        // A press that moved the machine on has opened the next page, still to be answered.
+        const int64_t before = entries;
+        const bool pressed = PressMainButton(ui);
+        if (entries == before) answeredState = pressed;
+        return;
+    }
+    if (state == UIStates::LevelStart) {
+        // The skin offer before the level: declined (the autopilot watches no video for a skin).
+        auto* holder = UI::PlanManager::Instance();
+        UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+        engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
+        if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
+            answeredState = true;
+            back->Press();
+        }
         return;
     }
     if (state == UIStates::RevivePage) {
