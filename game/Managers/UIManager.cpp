@@ -310,7 +310,7 @@ void UIManager::UpdateAllUIView() {
     if (auto* revive = reviveUI.Get()) revive->gameObject()->SetActive(false);
     SetActive(moneyIcon, false);
     SetActive(keyIcon, false);
-    SetActive(shopPage, false);
+    // The shop's object stays active (its counters are saved with the level): its page hides.
     if (auto* shop = skinPage.Get()) shop->Hide();
 }
 
@@ -373,7 +373,6 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowShareQuest();
         SetActive(moneyIcon, true);
     } else if (id == UIStates::GameShop) {
-        SetActive(shopPage, true);
         if (auto* shop = skinPage.Get()) shop->Show();
     }
 }
