@@ -63,7 +63,11 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
 
 void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
     if (state == UIStates::MainPage || state == UIStates::BossAlert || state == UIStates::BranchPage) {
-        answeredState = PressMainButton(ui);
+        // The press may move the interface on at once (the main page of a boss level opens
+        // the boss alert): that new page is still to be answered.
+        const std::string pressedOn = state;
+        const bool pressed = PressMainButton(ui);
+        if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed;
         return;
     }
     if (state == UIStates::RevivePage) {
