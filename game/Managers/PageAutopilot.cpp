@@ -50,7 +50,6 @@ void PageAutopilot::OnEnterState(const engine::State& s) {
     // Every entry is a new page to answer, even one left and entered again within a frame.
     seen = 0;
     answeredState = false;
-    ++entries;
     if (s.id == UIStates::RevivePage) ++levelReport.deaths;
 }
 
@@ -66,10 +65,11 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
 
 void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
     if (state == UIStates::MainPage || state == UIStates::BossAlert || state == UIStates::BranchPage) {
-        // A press that moved the machine on has opened the next page, still to be answered.
-        const int64_t before = entries;
+        // The press may move the interface on at once (the main page of a boss level opens
+        // the boss alert): that new page is still to be answered.
+        const std::string pressedOn = state;
         const bool pressed = PressMainButton(ui);
-        if (entries == before) answeredState = pressed;
+        if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed;
         return;
     }
     if (state == UIStates::LevelStart) {

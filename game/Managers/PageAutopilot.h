@@ -57,8 +57,6 @@ private:
     LevelReport levelReport;
     float seen = 0;
     bool answeredState = false;
-    /// State entries seen so far.
-    int64_t entries = 0;
     int32_t revivesAsked = 0;
     bool listening = false;
     bool done = false;

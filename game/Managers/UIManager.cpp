@@ -14,8 +14,10 @@
 #include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/SimpleQuest.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/GameManager.h"
+#include "game/Levels/AppVars.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/AvatarUI.h"
 #include "game/UI/PlanManager.h"
@@ -182,6 +184,7 @@ void UIManager::Reflect(engine::Reflector& r) {
 void UIManager::Awake() {
     Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
+    quest = engine::Ref<Levels::SimpleQuest>(engine::Engine::Current()->FindObjectOfType<Levels::SimpleQuest>());
     if (fsm) {
         fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
         fsm->onExit.AddListener(this, &UIManager::OnExitState);
@@ -298,6 +301,17 @@ bool UIManager::IsExitFromLevelOverNotFirstLoad() const {
     return isExitFromGameOver && CurrentLevelPlayCount < 1;
 }
 
+Levels::SimpleQuest* UIManager::Quest() {
+    if (!quest.Get())
+        quest = engine::Ref<Levels::SimpleQuest>(engine::Engine::Current()->FindObjectOfType<Levels::SimpleQuest>());
+    return quest.Get();
+}
+
+bool UIManager::TakeQuest(const char* reference) {
+    Levels::SimpleQuest* list = Quest();
+    return list && list->TakeQuestNode(reference);
+}
+
 void UIManager::SetActive(const engine::Ref<engine::Transform>& t, bool active) {
     if (auto* tr = t.Get()) tr->gameObject()->SetActive(active);
 }
@@ -330,8 +344,10 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowOnlineUI();
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
-            // The sign-in opens here on its daily quest node ("每日签到"), once the daily
-            // quests are kept in the scene.
+            if (TakeQuest(Levels::QuestRefs::kSignIn)) {
+                engine::Log::Info("每日签到激活");
+                ShowSignIn();
+            }
             ShowLotter2();
         }
         SetActive(mainPage, true);
@@ -552,11 +568,17 @@ void UIManager::ShowAddMoneyEffect(int32_t money) {
 // The pop-ups themselves arrive with their own pages; until a page is in the scene its
 // entry point logs what it would open and runs nothing.
 
-void UIManager::ShowSignIn() { engine::Log::Info("显示签到"); }
+void UIManager::ShowSignIn() {
+    engine::Log::Info("显示签到");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowSignIn = true;
+}
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
 
-void UIManager::ShowLotter(std::function<void()> /*callBack*/) { engine::Log::Info("显示摇奖"); }
+void UIManager::ShowLotter(std::function<void()> /*callBack*/) {
+    engine::Log::Info("显示摇奖");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowLottery = true;
+}
 
 void UIManager::ShowLotter2(std::function<void()> /*action*/) { engine::Log::Info("抽宝箱"); }
 
@@ -627,16 +649,25 @@ void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
     entry.HasRecommend = true;
 }
 
-void UIManager::ShowShareQuest() {}
+void UIManager::ShowShareQuest() {
+    // Each node is taken off before its pop-up opens, so the pop-up sees the list as it
+    // will stay.
+    if (!TakeQuest(Levels::QuestRefs::kShare)) return;
+    engine::Log::Info("每日分享激活");
+    ShowShareUI();
+}
 
 // ---- level results ----
 
 void UIManager::CallLevelWin() {
     PlaySound(Audios::Clips::kLevelWin);
+    if (auto* vars = Levels::AppVars::Instance()) vars->CheckOrSetWinLevelDay();
     engine::Ref<UIManager> self(this);
-    ShowFlopBox([self] {
+    auto next = [self] {
         if (auto* ui = self.Get()) ui->NextLevel();
-    });
+    };
+    if (TakeQuest(Levels::QuestRefs::kRoulette)) ShowLotter(next);
+    else ShowFlopBox(next);
 }
 
 void UIManager::RunLevelFail() {

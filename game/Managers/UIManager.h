@@ -41,6 +41,10 @@ namespace VantorGame::UI {
 class ReviveUI;
 }
 
+namespace VantorGame::Levels {
+class SimpleQuest;
+}
+
 namespace VantorGame::Managers {
 
 /// The page machine's state ids and triggers, shared with the authored graph.
@@ -120,6 +124,9 @@ public:
     std::shared_ptr<engine::Prefab> aimIconPrefab;
     /// The one live aim marker, or none.
     engine::Ref<engine::GameObject> aimIconObj;
+    /// The quest list of the daily offers (it lives with the app-wide flags); found at
+    /// creation, looked up again when it was not there yet.
+    engine::Ref<Levels::SimpleQuest> quest;
 
     /// 1 when the app starts; one less at every level won or failed; never reset.
     static int32_t CurrentLevelPlayCount;
@@ -171,6 +178,10 @@ public:
     bool IsExitFromLevelOverNotFirstLoad() const;
     /// Hides every page.
     void UpdateAllUIView();
+    /// The quest list, or null when the run has none.
+    Levels::SimpleQuest* Quest();
+    /// Removes the pending quest node `reference`; false when there was none.
+    bool TakeQuest(const char* reference);
 
     // ---- branch choice ----
     /// One button per world position in `poses`, at its screen point, and the pointing

@@ -509,4 +509,17 @@ TEST_F(Interface, ThePageAutopilotStartsRevivesOnceAndThenGivesUp) {
     EXPECT_NE(lines[0].find(" deaths 2 revives 1"), std::string::npos) << lines[0];
 }
 
+TEST_F(Interface, ThePageAutopilotGoesOnPastTheBossAlert) {
+    // Pressing the main page of a boss level opens the alert in the same frame; the alert
+    // is a page of its own and gets its own press.
+    Build(5);
+    ui->gameObject()->AddComponent<Managers::PageAutopilot>();
+    hud.world().StepSeconds(0.6f);
+    EXPECT_TRUE(gm->IsGameStart());
+    EXPECT_EQ(State(), "首领警报");
+    hud.world().StepSeconds(0.6f);
+    EXPECT_EQ(State(), "关卡开始");
+    EXPECT_FALSE(gm->IsGamePause());
+}
+
 }  // namespace
