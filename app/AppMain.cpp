@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/LevelReport.h"
 #include "app/MainLoop.h"
 #include "app/SdlMixerBackend.h"
 #include "game/VantorGame.h"
@@ -41,6 +42,9 @@
 
 namespace vantor {
 namespace {
+
+// Frames each play of --level-report may take (100 s of play) unless --frames says.
+constexpr int kReportFrameBudget = 6000;
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
@@ -333,6 +337,14 @@ int RunApp(const Options& options) {
     for (auto& e : layerErrors) engine::Log::Error(e.ToString());
 
     if (!ApplyPlatformOptions(options)) return 1;
+    if (options.levelReport) {
+        // Every play is headless: revive videos are watched, as in any headless run.
+        Options headless = options;
+        headless.headless = true;
+        UseServices(headless);
+        return RunLevelReport(assets, options.reportLevels, options.frames > 0 ? options.frames : kReportFrameBudget,
+                              options.seed);
+    }
 
     auto run = std::make_unique<Run>(options);
     engine::Engine& eng = run->eng;
