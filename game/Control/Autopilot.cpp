@@ -7,6 +7,7 @@
 
 #include "game/Attributes/Health.h"
 #include "game/Combat/EnemyVision.h"
+#include "game/Combat/Fighter.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/PlayerController.h"
@@ -326,9 +327,12 @@ bool Autopilot::HoldForSoldiers(const PlayerController& player) const {
     for (EnemyController* soldier : gameObject()->GetEngine()->FindObjectsOfType<EnemyController>())
         if (auto* h = soldier->GetComponent<Attributes::Health>(); h && !h->IsDead()) ++alive;
     if (alive == 0) return false;
-    // Shooting at a soldier: stand until he is down.
+    // Shooting at a soldier within the weapon's reach: stand until he is down. One in sight
+    // but out of reach is walked towards.
     if (player.isAttacking)
-        if (auto* target = player.target.Get(); target && target->GetComponent<EnemyController>()) return true;
+        if (auto* target = player.target.Get(); target && target->GetComponent<EnemyController>())
+            if (auto* fighter = player.fighter.Get(); fighter && fighter->GetIsInRange(target->transform()))
+                return true;
     // The end of the way would stop the spy for good with soldiers still standing.
     const Levels::LevelPath* path = PathOf(player);
     const std::vector<engine::Vector3> way = PredictWay(hazardLookAhead);
