@@ -3,6 +3,8 @@
 #include "game/Levels/LevelsManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/UI/KeyButton.h"
+#include "game/UI/PlanManager.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,6 +70,17 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         const std::string pressedOn = state;
         const bool pressed = PressMainButton(ui);
         if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed;
+        return;
+    }
+    if (state == UIStates::LevelStart) {
+        // The skin offer before the level: declined (the autopilot watches no video for a skin).
+        auto* holder = UI::PlanManager::Instance();
+        UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+        engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
+        if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
+            answeredState = true;
+            back->Press();
+        }
         return;
     }
     if (state == UIStates::RevivePage) {
