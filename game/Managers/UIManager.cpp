@@ -11,6 +11,7 @@
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
+#include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
 #include "game/Levels/SimpleQuest.h"
@@ -20,6 +21,9 @@
 #include "game/UI/AimIcon.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/RateUI.h"
+#include "game/UI/AvatarUI.h"
+#include "game/UI/RotatePlayerUI.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/CaptureScreens.h"
 #include "game/Rewards/Day7.h"
@@ -150,6 +154,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("bubbleTipsPrefab", bubbleTipsPrefab);
     r.Field("btnBranchPrefab", btnBranchPrefab);
     r.Field("branchHandPrefab", branchHandPrefab);
+    r.Field("aUI", aUI);
     r.Field("btnShare", btnShare);
     r.Field("reviveUI", reviveUI);
     r.Field("adWeaponConfig", adWeaponConfig);
@@ -331,7 +336,7 @@ void UIManager::UpdateAllUIView() {
     if (auto* revive = reviveUI.Get()) revive->gameObject()->SetActive(false);
     SetActive(moneyIcon, false);
     SetActive(keyIcon, false);
-    SetActive(shopPage, false);
+    // The shop's object stays active (its counters are saved with the level): its page hides.
     if (auto* shop = skinPage.Get()) shop->Hide();
 }
 
@@ -396,7 +401,6 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowShareQuest();
         SetActive(moneyIcon, true);
     } else if (id == UIStates::GameShop) {
-        SetActive(shopPage, true);
         if (auto* shop = skinPage.Get()) shop->Show();
     }
 }
@@ -588,7 +592,7 @@ void UIManager::ShowSignIn() {
         UIManager* ui = self.Get();
         if (ui && gold > 0) ui->ShowAddMoneyEffect(gold);
         if (ui && propId >= 0)
-            if (auto* shop = ui->skinPage.Get()) shop->ActivateSkinByIndex(propId);
+            if (auto* shop = ui->Shop()) shop->ActivateSkinByIndex(propId);
         engine::Log::Info("领取道具:" + std::to_string(propId));
         engine::Log::Info("领取金币:" + std::to_string(gold));
     });
@@ -656,10 +660,51 @@ void UIManager::ShowRateUI(std::function<void()> action) {
     });
 }
 
+UI::SkinPage* UIManager::Shop() const {
+    if (auto* shop = skinPage.Get()) return shop;
+    return gameObject()->GetEngine()->FindObjectOfType<UI::SkinPage>(true);  // the page may be hidden
+}
+
+void UIManager::ActivateSkinByName(const std::string& sName) {
+    if (auto* shop = Shop()) shop->ActivateSkinByName(sName);
+}
+
 void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
     engine::Log::Info("显示皮肤界面");
-    // No skin to offer until the shop is in the scene.
-    if (action) action(false);
+    UI::SkinPage* shop = Shop();
+    auto* holder = UI::PlanManager::Instance();
+    UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+    const auto offerable = shop ? shop->GetNotRecommendSkinSuitConfigs(9, 21) : std::vector<UI::StockItemConfig*>{};
+    UI::AvatarUI* avatar = aUI.Get() ? aUI.Get() : (shop ? shop->Preview() : nullptr);
+    // Nothing left to offer, or nowhere to show it: the caller goes on at once.
+    if (offerable.empty() || !offer || !avatar) {
+        if (action) action(false);
+        return;
+    }
+    auto* gm = GameManager::Instance();
+    if (gm) gm->GamePause();
+    PlayMusic(Audios::Clips::kNewSkinMusic, true);
+
+    UI::StockItemConfig& entry = *offerable.front();
+    avatar->SetSkinSuiteConfig(std::dynamic_pointer_cast<Inventories::SkinSuiteConfig>(entry.item));
+    if (auto* turn = avatar->gameObject()->GetComponentInChildren<UI::RotatePlayerUI>()) turn->Reset();
+
+    const std::string name = entry.sName();
+    engine::Ref<UI::SkinPage> page(shop);
+    auto decline = [action] {
+        if (auto* g = GameManager::Instance()) g->GameResume();
+        engine::Log::Info("拒绝");
+        if (action) action(false);
+    };
+    auto accept = [action, page, name] {
+        if (auto* g = GameManager::Instance()) g->GameResume();
+        engine::Log::Info("获取");
+        if (auto* p = page.Get()) p->ActivateSkinByName(name);
+        engine::Log::Info("获得皮肤名称: " + name);
+        if (action) action(true);
+    };
+    offer->Show(avatar->GetRenderTexture(), decline, accept);
+    entry.HasRecommend = true;
 }
 
 void UIManager::ShowShareQuest() {

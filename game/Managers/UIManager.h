@@ -28,6 +28,7 @@ class Transform;
 }  // namespace engine
 
 namespace VantorGame::UI {
+class AvatarUI;
 class SkinPage;
 }
 
@@ -96,6 +97,8 @@ public:
     std::shared_ptr<engine::Prefab> bubbleTipsPrefab;
     std::shared_ptr<engine::Prefab> btnBranchPrefab;
     std::shared_ptr<engine::Prefab> branchHandPrefab;
+    /// The skin offer's preview; when unset, the shop's own preview.
+    engine::Ref<UI::AvatarUI> aUI;
     /// Share button of the result pages; hidden when the share pop-up opens.
     engine::Ref<engine::Button> btnShare;
     engine::Ref<UI::ReviveUI> reviveUI;
@@ -234,6 +237,9 @@ public:
     void ShowShareUI(std::function<void()> action);
     void ShowRateUI(std::function<void()> action);
     void ShowSkinSuiteUI(std::function<void(bool)> action = nullptr) override;
+    void ActivateSkinByName(const std::string& sName) override;
+    /// The scene's skin shop (`skinPage`, else the first one, shown or not), or null.
+    UI::SkinPage* Shop() const;
     void ShowShareQuest();
     void ShowLevelStart();
 
