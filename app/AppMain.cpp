@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/DebugOverlay.h"
+#include "app/Replays.h"
+#include "app/SdlInput.h"
 #include "app/SdlMixerBackend.h"
 #include "game/VantorGame.h"
 #include "engine/Setup.h"
@@ -29,11 +32,13 @@
 #include "engine/services/LocalAdsProvider.h"
 #include "engine/services/Services.h"
 #include "game/Control/Autopilot.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
 #include "game/Levels/LevelsManager.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/PageAutopilot.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Saving/SaveCodec.h"
 #include "game/Saving/SavingSystem.h"
@@ -84,7 +89,8 @@ void UseServices(const Options& options) {
     auto* ads = dynamic_cast<engine::LocalAdsProvider*>(&engine::Services::Ads());
     if (!ads) return;
     std::string text = options.ads.empty() ? (options.headless ? "watch" : "") : options.ads;
-    if (text.empty()) return;
+    // "player": a window's player ends them (a replay of a windowed run).
+    if (text.empty() || text == "player") return;
     engine::LocalAdsProvider::Ending ending{};
     bool noFill = false;
     std::string error;
@@ -124,10 +130,22 @@ std::string LevelLoadFailure() {
 // run ends once that many were answered and the level after the last one has loaded.
 class Autoplay {
 public:
-    Autoplay(bool on, int levels) : on(on), levels(levels) {}
+    /// With `standIns` (a replay) the pilots' places are taken by the replay's stand-ins,
+    /// at the same moments, and the replay decides when the run ends.
+    Autoplay(bool on, int levels, bool standIns = false) : on(on), levels(levels), standIns(standIns) {}
     /// After each frame: a spy or an interface that has just loaded is handed to a pilot.
     void AfterFrame(engine::Engine& eng) {
         if (!on || finished) return;
+        if (standIns) {
+            engine::GameObject* spy = eng.FindWithTag("Player");
+            if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
+                !spy->GetComponent<VantorGame::Control::ReplayPilot>())
+                spy->AddComponent<VantorGame::Control::ReplayPilot>();
+            auto* ui = VantorGame::Managers::UIManager::Instance();
+            if (ui && !ui->GetComponent<VantorGame::Managers::ReplayPagePilot>())
+                ui->gameObject()->AddComponent<VantorGame::Managers::ReplayPagePilot>();
+            return;
+        }
         engine::GameObject* spy = eng.FindWithTag("Player");
         if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
             !spy->GetComponent<VantorGame::Control::Autopilot>())
@@ -167,6 +185,7 @@ public:
 private:
     bool on;
     int levels;
+    bool standIns;
     bool finished = false;
     std::vector<VantorGame::Managers::LevelReport> reports;
     engine::Ref<VantorGame::Managers::UIManager> answeredBy;
@@ -204,8 +223,10 @@ int DumpSave(const std::string& file) {
     return 0;
 }
 
-int RunApp(const Options& options) {
-    if (!options.dumpSave.empty()) return DumpSave(options.dumpSave);
+int RunApp(const Options& given) {
+    if (!given.dumpSave.empty()) return DumpSave(given.dumpSave);
+    // A replay's recorded options take the place of the command line's.
+    Options options = given;
     engine::Log::SetConsoleVerbose(options.verbose);
     // Last to go: the counts of repeated console lines come after everything else.
     struct FlushLogAtEnd {
@@ -219,14 +240,32 @@ int RunApp(const Options& options) {
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
     engine::UseAssetsRoot(assets, engine::FindAssetsRoot(options.assetsDir));
     if (options.validate) return ValidateData(assets);
+    std::unique_ptr<ReplaySession> replay;
+    if (!options.record.empty() || !options.replay.empty()) {
+        std::string error;
+        replay = options.replay.empty() ? ReplaySession::ForRecording(options, error)
+                                        : ReplaySession::ForReplay(options, error);
+        if (!replay) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
     std::vector<engine::LoadError> layerErrors;
     engine::LoadLayerTable(assets.Root(), layerErrors);
     for (auto& e : layerErrors) engine::Log::Error(e.ToString());
 
     if (!ApplyPlatformOptions(options)) return 1;
+    if (replay) {
+        std::string error;
+        if (!replay->Begin(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
 
     // Declared before the engine: the autopilots' listeners point at it until they go.
-    Autoplay autoplay(options.autoplay || options.autoplayLevels > 0, options.autoplayLevels);
+    Autoplay autoplay(options.autoplay || options.autoplayLevels > 0, options.autoplayLevels,
+                      replay && replay->isReplay());
     engine::Engine eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
@@ -240,12 +279,16 @@ int RunApp(const Options& options) {
             return 1;
         }
         engine::AddStandardSubsystems(eng, {nullptr, &assets});
+        if (replay) replay->SetScreen();
         if (!LoadStartScene(eng, options)) return 1;
         CatchQuitSignals();
         int frames = options.frames < 0 ? 1 : options.frames;
         for (int i = 0; i < frames && !autoplay.Done() && !quitSignal; ++i) {
-            eng.Tick(fixedDt);
+            float dt = fixedDt;
+            if (replay && !replay->BeforeFrame(eng, dt)) break;
+            eng.Tick(dt);
             autoplay.AfterFrame(eng);
+            if (replay && !replay->AfterFrame(eng, dt)) break;
             SaveIfAsked(eng, options);
             if (std::string why = LevelLoadFailure(); !why.empty()) {
                 engine::Log::Error("the level did not load: " + why);
@@ -254,7 +297,8 @@ int RunApp(const Options& options) {
             }
         }
         eng.SendApplicationQuit();
-        return autoplay.ExitCode();
+        if (replay && replay->isReplay()) return replay->Finish(0);
+        return replay ? replay->Finish(autoplay.ExitCode()) : autoplay.ExitCode();
     }
 
     // Sound first, so the audio system is built around the device.
@@ -268,7 +312,7 @@ int RunApp(const Options& options) {
     AppConfig config;
     config.hidden = !options.screenshot.empty();
     // A fixed frame count renders as fast as it can, with the same frame time each frame.
-    config.vsync = options.frames < 0;
+    config.vsync = options.frames < 0 || (replay && replay->isReplay() && options.screenshot.empty());
     std::string error;
     if (!app.Start(eng, config, error)) {
         engine::Log::Error(error);
@@ -283,10 +327,18 @@ int RunApp(const Options& options) {
     struct BrowserReset {
         ~BrowserReset() { engine::SetBrowser({}); }
     } browserReset;
+    if (replay) {
+        replay->SetScreen();
+        app.input()->onInput = [&replay](const engine::InputEvent& e) { return replay->OnWindowInput(e); };
+        app.beforeTick = [&replay, &eng](float& dt) { return replay->ShouldTick() && replay->BeforeFrame(eng, dt); };
+        AddReplayControls(app, *replay);
+    }
     if (!LoadStartScene(eng, options)) return 1;
     CatchQuitSignals();
 
     int frames = options.frames;
+    // A replay in a window runs at the game's pace until its last frame (or the window closes).
+    if (replay && replay->isReplay() && options.screenshot.empty()) frames = -1;
     if (frames < 0 && !options.screenshot.empty()) frames = 1;
     Uint64 last = SDL_GetPerformanceCounter();
     for (int i = 0; frames < 0 || i < frames; ++i) {
@@ -296,8 +348,11 @@ int RunApp(const Options& options) {
             dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
             last = now;
         }
+        if (replay && replay->isReplay() && replay->frame() >= replay->frameCount()) break;
         if (quitSignal || !app.Frame(dt)) break;
+        if (!app.ticked()) continue;
         autoplay.AfterFrame(eng);
+        if (replay && !replay->AfterFrame(eng, app.tickedDt())) break;
         SaveIfAsked(eng, options);
         // A run of a fixed number of frames is a check: a level that did not load fails it.
         if (frames >= 0) {
@@ -309,7 +364,7 @@ int RunApp(const Options& options) {
         }
         if (autoplay.Done()) break;
     }
-    int code = frames >= 0 ? autoplay.ExitCode() : 0;
+    int code = frames >= 0 && !(replay && replay->isReplay()) ? autoplay.ExitCode() : 0;
     if (!options.screenshot.empty()) {
         engine::Picture shot = app.Capture();
         if (shot.empty() || !shot.SavePng(options.screenshot)) {
@@ -320,7 +375,7 @@ int RunApp(const Options& options) {
         }
     }
     eng.SendApplicationQuit();
-    return code;
+    return replay ? replay->Finish(code) : code;
 }
 
 }  // namespace vantor
