@@ -41,7 +41,8 @@ public:
         }
     }
     void Text(const std::string& s) {
-        Int(int64_t(s.size()));
+        const int64_t size = int64_t(s.size());
+        Bytes(&size, sizeof size);
         Bytes(s.data(), s.size());
         if (text) *text += " " + s;
     }

@@ -200,6 +200,8 @@ std::string EncodeReplay(const Replay& r) {
     }
     PutVarint(out, inputs);
     size_t lastFrame = 0;
+    // Positions as changes from the previous event's: a held finger or mouse moves little.
+    int64_t lastX = 0, lastY = 0;
     for (size_t i = 0; i < r.frames.size(); ++i)
         for (const InputEvent& e : r.frames[i].input) {
             PutVarint(out, i - lastFrame);
@@ -209,8 +211,10 @@ std::string EncodeReplay(const Replay& r) {
             if (HasId(e.kind)) PutSigned(out, e.id);
             if (HasDown(e.kind)) out.push_back(char(e.down ? 1 : 0));
             if (HasPosition(e.kind)) {
-                PutSigned(out, Pixel(e.position.x));
-                PutSigned(out, Pixel(e.position.y));
+                PutSigned(out, Pixel(e.position.x) - lastX);
+                PutSigned(out, Pixel(e.position.y) - lastY);
+                lastX = Pixel(e.position.x);
+                lastY = Pixel(e.position.y);
             }
         }
     PutVarint(out, actions);
@@ -302,6 +306,7 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
         f.checksum = uint32_t(in.Fixed(4, "a frame's checksum"));
     }
     size_t frame = 0;
+    int64_t lastX = 0, lastY = 0;
     n = in.Count("input count", 2);
     for (size_t i = 0; i < n && !in.failed(); ++i) {
         const size_t at = in.at();
@@ -335,11 +340,17 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
         }
         if (HasPosition(e.kind)) {
             const size_t posAt = in.at();
-            int64_t x = in.Signed("an input's position");
-            int64_t y = in.Signed("an input's position");
-            if (!in.failed() && (std::abs(x) > 1 << 20 || std::abs(y) > 1 << 20))
+            const int64_t dx = in.Signed("an input's position");
+            const int64_t dy = in.Signed("an input's position");
+            constexpr int64_t kFar = 1 << 20;
+            if (!in.failed() && (std::abs(dx) > 2 * kFar || std::abs(dy) > 2 * kFar || std::abs(lastX + dx) > kFar ||
+                                 std::abs(lastY + dy) > kFar))
                 in.Fail("an input's position is out of range", posAt);
-            e.position = Vector2(float(x), float(y));
+            if (!in.failed()) {
+                lastX += dx;
+                lastY += dy;
+            }
+            e.position = Vector2(float(lastX), float(lastY));
         }
         if (!in.failed()) r.frames[frame].input.push_back(e);
     }

@@ -12,7 +12,8 @@
 //   varint file count, (string name, string bytes)...
 //   varint frame count, per frame: [varint step in units of 1/10000 s, as a signed
 //     change from the previous frame's, when there is no fixed step] u32 checksum
-//   varint input count, per event: varint frame (change from the previous event's), u8 kind, fields
+//   varint input count, per event: varint frame (change from the previous event's), u8 kind,
+//     the kind's fields (code, id, down, position as a change from the previous position)
 //   varint action count, per action: varint frame (change), u8 kind, zigzag index, x, y
 //   u32 CRC-32 of everything before it
 #include <cstdint>
