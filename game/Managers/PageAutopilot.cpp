@@ -4,6 +4,8 @@
 #include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/UI/KeyButton.h"
+#include "game/UI/PlanManager.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,7 +66,22 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
 
 void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
     if (state == UIStates::MainPage || state == UIStates::BossAlert || state == UIStates::BranchPage) {
-        answeredState = PressMainButton(ui);
+        // The press may move the interface on at once (the main page of a boss level opens
+        // the boss alert): that new page is still to be answered.
+        const std::string pressedOn = state;
+        const bool pressed = PressMainButton(ui);
+        if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed;
+        return;
+    }
+    if (state == UIStates::LevelStart) {
+        // The skin offer before the level: declined (the autopilot watches no video for a skin).
+        auto* holder = UI::PlanManager::Instance();
+        UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+        engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
+        if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
+            answeredState = true;
+            PagePilot::Press(*back);
+        }
         return;
     }
     if (state == UIStates::RevivePage) {

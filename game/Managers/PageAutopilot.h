@@ -1,7 +1,7 @@
 #pragma once
 // Answers the interface's pages as a careful player would, beside the spy's Autopilot:
 // it starts the level from the main page, goes on past the boss alert, picks the first
-// way on the branch page, watches the revive video once per level (and gives up after
+// way on the branch page, declines the skin offer before a level, watches the revive video once per level (and gives up after
 // that), and presses next on a win and retry on a failure. Each page is looked at for a
 // moment before it is answered. Sits on the UI manager's object; `vantor --autoplay`
 // adds one to every level it plays.

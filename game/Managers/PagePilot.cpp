@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -32,7 +33,8 @@ void PagePilot::Press(engine::Button& button) {
 engine::Button* PagePilot::ButtonAt(UIManager& ui, const engine::Vector2& screen) {
     engine::Button* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Button* button : ui.gameObject()->GetComponentsInChildren<engine::Button>(false)) {
+    // Any shown button: pop-ups of the page holder sit outside the interface's own object.
+    for (engine::Button* button : ui.gameObject()->GetEngine()->FindObjectsOfType<engine::Button>()) {
         if (!button->IsActiveAndInteractable() || button->gameObject()->IsDestroying()) continue;
         auto* rect = button->GetComponent<engine::RectTransform>();
         if (!rect || !engine::RectTransformUtility::RectangleContainsScreenPoint(rect, screen)) continue;

@@ -24,8 +24,8 @@ public:
     static void Press(engine::Button& button);
     /// The centre of the button's rect in screen pixels, rounded to whole pixels.
     static engine::Vector2 CentreOf(engine::Button& button);
-    /// The shown, interactable button of `ui` under `screen` (the one whose centre is
-    /// nearest when several are), or null.
+    /// The shown, interactable button under `screen` in `ui`'s scenes (the one whose centre
+    /// is nearest when several are), or null.
     static engine::Button* ButtonAt(UIManager& ui, const engine::Vector2& screen);
     /// Goes on to the next level, or reloads this one, for the player.
     static void NextLevel(UIManager& ui);

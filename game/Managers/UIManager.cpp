@@ -11,11 +11,18 @@
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
+#include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/SimpleQuest.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/GameManager.h"
+#include "game/Levels/AppVars.h"
 #include "game/UI/AimIcon.h"
+#include "game/UI/AvatarUI.h"
+#include "game/UI/PlanManager.h"
+#include "game/UI/RotatePlayerUI.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/SkinPage.h"
 #include "game/Utils/GameUtils.h"
@@ -141,6 +148,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("bubbleTipsPrefab", bubbleTipsPrefab);
     r.Field("btnBranchPrefab", btnBranchPrefab);
     r.Field("branchHandPrefab", branchHandPrefab);
+    r.Field("aUI", aUI);
     r.Field("btnShare", btnShare);
     r.Field("reviveUI", reviveUI);
     r.Field("adWeaponConfig", adWeaponConfig);
@@ -176,6 +184,7 @@ void UIManager::Reflect(engine::Reflector& r) {
 void UIManager::Awake() {
     Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
+    quest = engine::Ref<Levels::SimpleQuest>(engine::Engine::Current()->FindObjectOfType<Levels::SimpleQuest>());
     if (fsm) {
         fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
         fsm->onExit.AddListener(this, &UIManager::OnExitState);
@@ -292,6 +301,17 @@ bool UIManager::IsExitFromLevelOverNotFirstLoad() const {
     return isExitFromGameOver && CurrentLevelPlayCount < 1;
 }
 
+Levels::SimpleQuest* UIManager::Quest() {
+    if (!quest.Get())
+        quest = engine::Ref<Levels::SimpleQuest>(engine::Engine::Current()->FindObjectOfType<Levels::SimpleQuest>());
+    return quest.Get();
+}
+
+bool UIManager::TakeQuest(const char* reference) {
+    Levels::SimpleQuest* list = Quest();
+    return list && list->TakeQuestNode(reference);
+}
+
 void UIManager::SetActive(const engine::Ref<engine::Transform>& t, bool active) {
     if (auto* tr = t.Get()) tr->gameObject()->SetActive(active);
 }
@@ -304,7 +324,7 @@ void UIManager::UpdateAllUIView() {
     if (auto* revive = reviveUI.Get()) revive->gameObject()->SetActive(false);
     SetActive(moneyIcon, false);
     SetActive(keyIcon, false);
-    SetActive(shopPage, false);
+    // The shop's object stays active (its counters are saved with the level): its page hides.
     if (auto* shop = skinPage.Get()) shop->Hide();
 }
 
@@ -324,8 +344,10 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowOnlineUI();
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
-            // The sign-in opens here on its daily quest node ("每日签到"), once the daily
-            // quests are kept in the scene.
+            if (TakeQuest(Levels::QuestRefs::kSignIn)) {
+                engine::Log::Info("每日签到激活");
+                ShowSignIn();
+            }
             ShowLotter2();
         }
         SetActive(mainPage, true);
@@ -367,7 +389,6 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowShareQuest();
         SetActive(moneyIcon, true);
     } else if (id == UIStates::GameShop) {
-        SetActive(shopPage, true);
         if (auto* shop = skinPage.Get()) shop->Show();
     }
 }
@@ -547,11 +568,17 @@ void UIManager::ShowAddMoneyEffect(int32_t money) {
 // The pop-ups themselves arrive with their own pages; until a page is in the scene its
 // entry point logs what it would open and runs nothing.
 
-void UIManager::ShowSignIn() { engine::Log::Info("显示签到"); }
+void UIManager::ShowSignIn() {
+    engine::Log::Info("显示签到");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowSignIn = true;
+}
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
 
-void UIManager::ShowLotter(std::function<void()> /*callBack*/) { engine::Log::Info("显示摇奖"); }
+void UIManager::ShowLotter(std::function<void()> /*callBack*/) {
+    engine::Log::Info("显示摇奖");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowLottery = true;
+}
 
 void UIManager::ShowLotter2(std::function<void()> /*action*/) { engine::Log::Info("抽宝箱"); }
 
@@ -575,22 +602,72 @@ void UIManager::ShowShareUI(std::function<void()> action) {
 
 void UIManager::ShowRateUI(std::function<void()> /*action*/) {}
 
-void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
-    engine::Log::Info("显示皮肤界面");
-    // No skin to offer until the shop is in the scene.
-    if (action) action(false);
+UI::SkinPage* UIManager::Shop() const {
+    if (auto* shop = skinPage.Get()) return shop;
+    return gameObject()->GetEngine()->FindObjectOfType<UI::SkinPage>(true);  // the page may be hidden
 }
 
-void UIManager::ShowShareQuest() {}
+void UIManager::ActivateSkinByName(const std::string& sName) {
+    if (auto* shop = Shop()) shop->ActivateSkinByName(sName);
+}
+
+void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
+    engine::Log::Info("显示皮肤界面");
+    UI::SkinPage* shop = Shop();
+    auto* holder = UI::PlanManager::Instance();
+    UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+    const auto offerable = shop ? shop->GetNotRecommendSkinSuitConfigs(9, 21) : std::vector<UI::StockItemConfig*>{};
+    UI::AvatarUI* avatar = aUI.Get() ? aUI.Get() : (shop ? shop->Preview() : nullptr);
+    // Nothing left to offer, or nowhere to show it: the caller goes on at once.
+    if (offerable.empty() || !offer || !avatar) {
+        if (action) action(false);
+        return;
+    }
+    auto* gm = GameManager::Instance();
+    if (gm) gm->GamePause();
+    PlayMusic(Audios::Clips::kNewSkinMusic, true);
+
+    UI::StockItemConfig& entry = *offerable.front();
+    avatar->SetSkinSuiteConfig(std::dynamic_pointer_cast<Inventories::SkinSuiteConfig>(entry.item));
+    if (auto* turn = avatar->gameObject()->GetComponentInChildren<UI::RotatePlayerUI>()) turn->Reset();
+
+    const std::string name = entry.sName();
+    engine::Ref<UI::SkinPage> page(shop);
+    auto decline = [action] {
+        if (auto* g = GameManager::Instance()) g->GameResume();
+        engine::Log::Info("拒绝");
+        if (action) action(false);
+    };
+    auto accept = [action, page, name] {
+        if (auto* g = GameManager::Instance()) g->GameResume();
+        engine::Log::Info("获取");
+        if (auto* p = page.Get()) p->ActivateSkinByName(name);
+        engine::Log::Info("获得皮肤名称: " + name);
+        if (action) action(true);
+    };
+    offer->Show(avatar->GetRenderTexture(), decline, accept);
+    entry.HasRecommend = true;
+}
+
+void UIManager::ShowShareQuest() {
+    // Each node is taken off before its pop-up opens, so the pop-up sees the list as it
+    // will stay.
+    if (!TakeQuest(Levels::QuestRefs::kShare)) return;
+    engine::Log::Info("每日分享激活");
+    ShowShareUI();
+}
 
 // ---- level results ----
 
 void UIManager::CallLevelWin() {
     PlaySound(Audios::Clips::kLevelWin);
+    if (auto* vars = Levels::AppVars::Instance()) vars->CheckOrSetWinLevelDay();
     engine::Ref<UIManager> self(this);
-    ShowFlopBox([self] {
+    auto next = [self] {
         if (auto* ui = self.Get()) ui->NextLevel();
-    });
+    };
+    if (TakeQuest(Levels::QuestRefs::kRoulette)) ShowLotter(next);
+    else ShowFlopBox(next);
 }
 
 void UIManager::RunLevelFail() {

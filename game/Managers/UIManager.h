@@ -28,6 +28,7 @@ class Transform;
 }  // namespace engine
 
 namespace VantorGame::UI {
+class AvatarUI;
 class SkinPage;
 }
 
@@ -38,6 +39,10 @@ class WeaponConfig;
 
 namespace VantorGame::UI {
 class ReviveUI;
+}
+
+namespace VantorGame::Levels {
+class SimpleQuest;
 }
 
 namespace VantorGame::Managers {
@@ -91,6 +96,8 @@ public:
     std::shared_ptr<engine::Prefab> bubbleTipsPrefab;
     std::shared_ptr<engine::Prefab> btnBranchPrefab;
     std::shared_ptr<engine::Prefab> branchHandPrefab;
+    /// The skin offer's preview; when unset, the shop's own preview.
+    engine::Ref<UI::AvatarUI> aUI;
     /// Share button of the result pages; hidden when the share pop-up opens.
     engine::Ref<engine::Button> btnShare;
     engine::Ref<UI::ReviveUI> reviveUI;
@@ -117,6 +124,9 @@ public:
     std::shared_ptr<engine::Prefab> aimIconPrefab;
     /// The one live aim marker, or none.
     engine::Ref<engine::GameObject> aimIconObj;
+    /// The quest list of the daily offers (it lives with the app-wide flags); found at
+    /// creation, looked up again when it was not there yet.
+    engine::Ref<Levels::SimpleQuest> quest;
 
     /// 1 when the app starts; one less at every level won or failed; never reset.
     static int32_t CurrentLevelPlayCount;
@@ -168,6 +178,10 @@ public:
     bool IsExitFromLevelOverNotFirstLoad() const;
     /// Hides every page.
     void UpdateAllUIView();
+    /// The quest list, or null when the run has none.
+    Levels::SimpleQuest* Quest();
+    /// Removes the pending quest node `reference`; false when there was none.
+    bool TakeQuest(const char* reference);
 
     // ---- branch choice ----
     /// One button per world position in `poses`, at its screen point, and the pointing
@@ -220,6 +234,9 @@ public:
     void ShowShareUI(std::function<void()> action);
     void ShowRateUI(std::function<void()> action);
     void ShowSkinSuiteUI(std::function<void(bool)> action = nullptr) override;
+    void ActivateSkinByName(const std::string& sName) override;
+    /// The scene's skin shop (`skinPage`, else the first one, shown or not), or null.
+    UI::SkinPage* Shop() const;
     void ShowShareQuest();
     void ShowLevelStart();
 

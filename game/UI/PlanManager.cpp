@@ -2,11 +2,15 @@
 
 #include "game/Services/IronManager.h"
 #include "game/Shared/SingleInstance.h"
+#include "game/UI/UIEnterExtend.h"
+#include "engine/core/Reflect.h"
 
 namespace VantorGame::UI {
 using Instances = Tarnix::Shared::SingleInstance<PlanManager>;
 
 PlanManager::~PlanManager() = default;
+
+void PlanManager::Reflect(engine::Reflector& r) { r.Field("_EnterExtend", _EnterExtend); }
 
 PlanManager* PlanManager::Instance() { return Instances::Get(); }
 

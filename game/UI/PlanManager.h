@@ -5,12 +5,19 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace VantorGame::UI {
 
+class UIEnterExtend;
+
 class PlanManager : public engine::Component {
 public:
+    /// The offer pop-up (the skin offer before a level).
+    engine::Ref<UIEnterExtend> _EnterExtend;
+
     ~PlanManager() override;
+    void Reflect(engine::Reflector& r) override;
     /// The holder of the loaded scene, or null.
     static PlanManager* Instance();
     void Awake() override;

@@ -133,7 +133,8 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each page from a fresh interface, as each level brings its own.
+        // Each page from a fresh interface of a fresh run, as each level brings its own.
+        UIManager::CurrentLevelPlayCount = 1;
         ui->fsm->Fire("MainPage");
         Frames(1);
         c.open(*ui);
