@@ -45,7 +45,7 @@ constexpr size_t kMaxStartFiles = 8u << 20;
 
 std::string Hex(uint32_t v) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%08x", v);
+    std::snprintf(buf, sizeof buf, "%06x", v);
     return buf;
 }
 
@@ -289,7 +289,7 @@ bool ReplaySession::BeforeFrame(engine::Engine& eng, float& dt) {
 }
 
 bool ReplaySession::AfterFrame(engine::Engine& eng, float dt) {
-    const uint32_t checksum = VantorGame::Control::PlayChecksum(eng);
+    const uint32_t checksum = VantorGame::Control::PlayChecksum(eng) & engine::Replay::kChecksumMask;
     summary.AfterFrame(frameIndex + 1);
     if (!replaying) {
         pending.dt = dt;

@@ -191,7 +191,7 @@ std::string EncodeReplay(const Replay& r) {
             PutSigned(out, units - lastUnits);
             lastUnits = units;
         }
-        PutFixed(out, f.checksum, 4);
+        PutFixed(out, f.checksum & Replay::kChecksumMask, 3);
     }
     size_t inputs = 0, actions = 0;
     for (const ReplayFrame& f : r.frames) {
@@ -288,7 +288,7 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
         std::string content = in.String("a saved file's bytes");
         r.files.emplace_back(std::move(name), std::move(content));
     }
-    n = in.Count("frame count", 4);
+    n = in.Count("frame count", 3);
     if (in.failed()) return fail(in.error->offset, in.error->message);
     r.frames.resize(n);
     int64_t units = 0;
@@ -303,7 +303,7 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
                 in.Fail("frame " + std::to_string(i + 1) + "'s step is not between 0 and 1 second", at);
             f.dt = float(double(units) * Replay::kStepUnit);
         }
-        f.checksum = uint32_t(in.Fixed(4, "a frame's checksum"));
+        f.checksum = uint32_t(in.Fixed(3, "a frame's checksum"));
     }
     size_t frame = 0;
     int64_t lastX = 0, lastY = 0;

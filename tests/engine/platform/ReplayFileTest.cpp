@@ -36,7 +36,7 @@ Replay Sample(int frames = 12) {
     for (int i = 0; i < frames; ++i) {
         ReplayFrame f;
         f.dt = Replay::QuantizeStep(1.0 / 60 + 0.0004 * ((i * 7) % 5 - 2), &carry);
-        f.checksum = 0x9e3779b9u * uint32_t(i + 1);
+        f.checksum = (0x9e3779b9u * uint32_t(i + 1)) & Replay::kChecksumMask;
         r.frames.push_back(f);
     }
     auto& in = r.frames[1].input;
@@ -112,7 +112,7 @@ TEST(ReplayFileTest, AThreeMinuteWindowedRunStaysUnder64KB) {
     std::mt19937 rng(11);
     bool held = false;
     for (size_t i = 0; i < r.frames.size(); ++i) {
-        r.frames[i].checksum = rng();
+        r.frames[i].checksum = rng() & Replay::kChecksumMask;
         // A press or a release of the pad about every second, with the finger wobbling while held.
         if (i % 60 == 0) {
             held = !held;

@@ -11,7 +11,7 @@
 //   varint option count, (string name, string value)...
 //   varint file count, (string name, string bytes)...
 //   varint frame count, per frame: [varint step in units of 1/10000 s, as a signed
-//     change from the previous frame's, when there is no fixed step] u32 checksum
+//     change from the previous frame's, when there is no fixed step] u24 checksum
 //   varint input count, per event: varint frame (change from the previous event's), u8 kind,
 //     the kind's fields (code, id, down, position as a change from the previous position)
 //   varint action count, per action: varint frame (change), u8 kind, zigzag index, x, y
@@ -40,6 +40,8 @@ struct ReplayAction {
 struct ReplayFrame {
     /// The frame's step in seconds.
     float dt = 0;
+    /// The play state's checksum after the frame; its low 24 bits are kept (a run that
+    /// plays differently goes on differing, so a missed frame is found on the next).
     uint32_t checksum = 0;
     /// Handed to the game before the frame runs, in order.
     std::vector<InputEvent> input;
@@ -53,6 +55,8 @@ struct Replay {
     static constexpr double kStepUnit = 1.0 / 10000.0;
     /// Larger files are refused before they are read.
     static constexpr size_t kMaxFileSize = 64u << 20;
+    /// The bits of each frame's checksum the file keeps.
+    static constexpr uint32_t kChecksumMask = 0xFFFFFF;
 
     std::string buildId;
     uint64_t seed = 1;
