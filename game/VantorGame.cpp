@@ -93,6 +93,10 @@
 #include "game/Localization/TextKeyCheck.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/MainPage.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/UI/RateUI.h"
+#include "game/Rewards/Day7.h"
 #include "game/Levels/AppVars.h"
 #include "game/Levels/SimpleQuest.h"
 #include "game/UI/UIAnimation.h"
@@ -143,6 +147,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
     registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
+    registry.Register<UI::MainPage>("VantorGame.UI.MainPage");
+    registry.Register<UI::CaptureScreens>("VantorGame.UI.CaptureScreens");
+    registry.Register<UI::RateUI>("VantorGame.UI.RateUI");
+    registry.Register<Rewards::Day7>("VantorGame.Rewards.Day7");
     registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
     registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
