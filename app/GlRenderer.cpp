@@ -1,10 +1,13 @@
 #include "app/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include <algorithm>
 
 #include "app/GlShaders.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPage.h"
+#endif
 #include "engine/core/Log.h"
 
 namespace vantor {
@@ -128,6 +131,9 @@ GlRenderer::~GlRenderer() {
 }
 
 std::string GlRenderer::RendererName() const {
+#ifdef __EMSCRIPTEN__
+    if (std::string gpu = BrowserGpuName(); !gpu.empty()) return gpu;
+#endif
     const GLubyte* name = glGetString(GL_RENDERER);
     return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
