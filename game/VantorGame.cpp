@@ -19,6 +19,7 @@
 #include "game/Combat/VisionTarget.h"
 #include "game/Combat/Weapon.h"
 #include "game/Control/Autopilot.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/FollowFraming.h"
 #include "game/Control/PatrolPath.h"
@@ -55,6 +56,7 @@
 #include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/PageAutopilot.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
@@ -108,6 +110,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
     registry.Register<Managers::PageAutopilot>("VantorGame.Managers.PageAutopilot");
+    registry.Register<Managers::ReplayPagePilot>("VantorGame.Managers.ReplayPagePilot");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
     registry.Register<Levels::SavingWrapper>("VantorGame.Levels.SavingWrapper");
     registry.Register<Levels::Fader>("VantorGame.Levels.Fader");
@@ -126,6 +129,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
+    registry.Register<Control::ReplayPilot>("VantorGame.Control.ReplayPilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Control::FollowFraming>("VantorGame.Control.FollowFraming");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");

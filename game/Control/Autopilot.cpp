@@ -10,6 +10,7 @@
 #include "game/Combat/Fighter.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/EnemyController.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/PlayerController.h"
 #include "game/Control/RobotController.h"
 #include "game/Levels/LevelPath.h"
@@ -138,31 +139,28 @@ void Autopilot::Update() {
     if (seen || barred) {
         if (player->isMoving) {
             ++(seen ? waitCount : hazardWaitCount);
-            player->StopMove();
+            PilotActions::Pad(*player, false);
         }
     } else if (!player->isMoving) {
         // Where an interface shows the main page, the level starts there, not on the pad.
         auto* play = Shared::IPlayState::Instance();
         if (play && !play->IsGameStart() && Shared::IUIPort::Instance()) return;
-        player->StartMove();
+        PilotActions::Pad(*player, true);
     }
 }
 
 void Autopilot::AnswerBranch(PlayerController& player) {
     if (branchAnswered) return;
     auto* ui = Shared::IUIPort::Instance();
-    // Taken out first: the answer may open a new choice.
-    if (auto action = ui ? ui->TakeBranchAction() : nullptr) {
-        branchAnswered = true;
-        action(ChooseBranch(player));
-        return;
-    }
+    // Marked first: the answer may open a new choice.
+    branchAnswered = true;
+    if (PilotActions::TakeBranch(ChooseBranch(player))) return;
+    branchAnswered = false;
     Levels::LevelPath* path = PathOf(player);
     // Without a UI, or without the path's marker canvas, nobody offers the page: answer
     // the path directly. Otherwise the page comes a moment later.
     if (path && (!ui || !path->uiBranch)) {
-        branchAnswered = true;
-        path->BranchHandler(ChooseBranch(player));
+        branchAnswered = PilotActions::PathBranch(player, ChooseBranch(player));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/Managers/PageAutopilot.h"
 
 #include "game/Levels/LevelsManager.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/UI/KeyButton.h"
 #include "game/UI/PlanManager.h"
@@ -57,7 +58,7 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
     for (UI::KeyButton* key : ui.gameObject()->GetComponentsInChildren<UI::KeyButton>(false)) {
         auto* button = key->GetComponent<engine::Button>();
         if (!button || !button->IsActiveAndInteractable() || key->gameObject()->IsDestroying()) continue;
-        button->Press();
+        PagePilot::Press(*button);
         return true;
     }
     return false;
@@ -79,7 +80,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
         if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
             answeredState = true;
-            back->Press();
+            PagePilot::Press(*back);
         }
         return;
     }
@@ -92,7 +93,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         if (watch) ++revivesAsked;
         engine::Log::Info(watch ? "autoplay: watching the revive video" : "autoplay: giving up");
         answeredState = true;
-        button->Press();
+        PagePilot::Press(*button);
         return;
     }
     if (state == UIStates::LevelWin || state == UIStates::LevelFail) {
@@ -103,8 +104,8 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         engine::Log::Info("autoplay: " + levelReport.Line());
         onAnswered.Invoke(levelReport);
         if (!PressMainButton(ui)) {
-            if (levelReport.won) ui.NextLevel();
-            else ui.ReloadLevel();
+            if (levelReport.won) PagePilot::NextLevel(ui);
+            else PagePilot::ReloadLevel(ui);
         }
     }
 }
