@@ -5,12 +5,27 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace VantorGame::Rewards {
+class RewardBox;
+class Flop;
+class Roulette;
+class GameOnline;
+}  // namespace VantorGame::Rewards
 
 namespace VantorGame::UI {
 
 class PlanManager : public engine::Component {
 public:
+    /// The reward pop-ups it holds (each hidden when the holder is created).
+    engine::Ref<Rewards::RewardBox> _RewardBox;
+    engine::Ref<Rewards::Flop> _Flop;
+    engine::Ref<Rewards::Roulette> _Roulette;
+    engine::Ref<Rewards::GameOnline> _GameOnline;
+
     ~PlanManager() override;
+    void Reflect(engine::Reflector& r) override;
     /// The holder of the loaded scene, or null.
     static PlanManager* Instance();
     void Awake() override;
