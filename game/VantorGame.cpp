@@ -102,6 +102,7 @@
 #include "game/Rewards/GameOnline.h"
 #include "game/Rewards/RewardBox.h"
 #include "game/Rewards/Roulette.h"
+#include "game/Rewards/RewardChecks.h"
 
 namespace VantorGame {
 
@@ -217,6 +218,7 @@ engine::ValidationChecks DataChecks() {
     checks.objects.push_back(Combat::CheckVisionValues);
     checks.objects.push_back(Levels::CheckLevelTables);
     checks.objects.push_back(Localization::CheckTextKeys);
+    checks.objects.push_back(Rewards::CheckRewardPages);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;

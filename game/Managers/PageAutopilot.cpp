@@ -2,7 +2,12 @@
 
 #include "game/Levels/LevelsManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
 #include "game/UI/KeyButton.h"
+#include "game/UI/PlanManager.h"
 #include "game/UI/ReviveUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,7 +34,13 @@ void PageAutopilot::Start() {
 
 void PageAutopilot::Update() {
     auto* ui = GetComponent<UIManager>();
-    if (!ui || !ui->fsm || done) return;
+    if (!ui || !ui->fsm) return;
+    if (done) {
+        // The result is reported; what is left is the pop-up that leads on.
+        seen += engine::Time::unscaledDeltaTime();
+        if (seen >= answerDelay && AnswerPopup(*ui)) seen = 0;
+        return;
+    }
     if (!listening) {
         listening = true;
         ui->OnRevive.AddListener(this, &PageAutopilot::OnRevived);
@@ -41,6 +52,10 @@ void PageAutopilot::Update() {
     if (answeredState) return;
     seen += engine::Time::unscaledDeltaTime();
     if (seen < answerDelay) return;
+    if (ui->PopupOpen()) {
+        if (AnswerPopup(*ui)) seen = 0;
+        return;
+    }
     Answer(*ui, state);
 }
 
@@ -58,6 +73,42 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
         button->Press();
         return true;
     }
+    return false;
+}
+
+namespace {
+bool Pressable(engine::Button* b) { return b && b->IsActiveAndInteractable(); }
+bool PressLogged(engine::Button* b, const char* what) {
+    if (!Pressable(b)) return false;
+    engine::Log::Info(std::string("autoplay: ") + what);
+    b->Press();
+    return true;
+}
+bool Open(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+}  // namespace
+
+bool PageAutopilot::AnswerPopup(UIManager& ui) {
+    UI::PlanManager* p = ui.Popups();
+    if (!p) return false;
+    if (Rewards::Roulette* r = p->_Roulette.Get(); Open(r)) {
+        if (r->IsStar) return false;  // the wheel is turning
+        return PressLogged(r->_ButtonLuck.Get(), "free spin") || PressLogged(r->_ButtonTomorrow.Get(), "wheel done") ||
+               PressLogged(r->_ButtonClose.Get(), "closing the wheel");
+    }
+    if (Rewards::Flop* f = p->_Flop.Get(); Open(f)) {
+        if (f->getNum == 0)
+            for (auto& card : f->_cellBatton)
+                if (PressLogged(card.Get(), "turning the free card")) return true;
+        return PressLogged(f->ButtonNext.Get(), "continue after the cards");
+    }
+    if (Rewards::RewardBox* b = p->_RewardBox.Get(); Open(b)) {
+        if (b->OpenSum == 0)
+            for (auto& box : b->_cellBatton)
+                if (PressLogged(box.Get(), "opening the free chest")) return true;
+        return PressLogged(b->_ButtonBack.Get(), "leaving the chests");
+    }
+    if (Rewards::GameOnline* o = p->_GameOnline.Get(); o && o->_RewardDelog && o->_RewardDelog->activeInHierarchy())
+        return PressLogged(o->_ButtonGet.Get(), "claiming the online reward");
     return false;
 }
 
@@ -85,6 +136,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         answeredState = true;
         engine::Log::Info("autoplay: " + levelReport.Line());
         onAnswered.Invoke(levelReport);
+        if (ui.PopupOpen()) return;  // the pop-up's own way out leads on
         if (!PressMainButton(ui)) {
             if (levelReport.won) ui.NextLevel();
             else ui.ReloadLevel();

@@ -38,6 +38,11 @@ class WeaponConfig;
 
 namespace VantorGame::UI {
 class ReviveUI;
+class PlanManager;
+}
+
+namespace Tarnix::Shared {
+class UICurrencyCollect;
 }
 
 namespace VantorGame::Managers {
@@ -117,6 +122,8 @@ public:
     std::shared_ptr<engine::Prefab> aimIconPrefab;
     /// The one live aim marker, or none.
     engine::Ref<engine::GameObject> aimIconObj;
+    /// The coin burst that flies money won on a page to the balance.
+    engine::Ref<Tarnix::Shared::UICurrencyCollect> goodsCollect;
 
     /// 1 when the app starts; one less at every level won or failed; never reset.
     static int32_t CurrentLevelPlayCount;
@@ -205,8 +212,12 @@ public:
                                                const std::string& text = "");
     /// Replaces the aim marker: a new one one world unit above `target` on screen.
     void ShowAimIconAt(engine::Transform* target) override;
-    /// Money won: the purse is credited and the money sound plays.
+    /// Money won: coins fly to the balance, the purse is credited and the money sound plays.
     void ShowAddMoneyEffect(int32_t money) override;
+    /// A reward pop-up (wheel, reward box, card flop, online reward dialog) is open.
+    bool PopupOpen() const;
+    /// The scene's pop-up holder, or null.
+    UI::PlanManager* Popups() const;
 
     // ---- pop-up entry points ----
     void ShowSignIn();
