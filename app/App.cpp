@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include "app/AntiAliasing.h"
 #include "app/DebugOverlay.h"
@@ -112,11 +112,13 @@ bool App::Frame(float dt) {
 
 void App::ApplyDeviceSettings() {
     screenSleep->Apply(eng->settings);
+#ifndef __EMSCRIPTEN__  // in a browser the page's frame callback paces the frames, and a page never waits
     // With vsync the display paces the frames; without it the game's rate is kept here.
     if (!realTime || SDL_GL_GetSwapInterval() != 0) return;
     double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     double wait = pacer->WaitAfterFrame(now, eng->settings.targetFrameRate);
     if (wait > 0) SDL_Delay(Uint32(wait * 1000));
+#endif
 }
 
 engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Picture{}; }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/LevelReport.h"
+#include "app/MainLoop.h"
 #include "app/SdlMixerBackend.h"
 #include "game/VantorGame.h"
 #include "engine/Setup.h"
@@ -40,6 +42,9 @@
 
 namespace vantor {
 namespace {
+
+// Frames each play of --level-report may take (100 s of play) unless --frames says.
+constexpr int kReportFrameBudget = 6000;
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
@@ -204,6 +209,114 @@ int DumpSave(const std::string& file) {
     return 0;
 }
 
+namespace {
+
+// Everything one run keeps while its frames go: on the heap, because in a browser the
+// frames come after RunApp has returned.
+struct Run {
+    explicit Run(const Options& o)
+        : options(o), autoplay(o.autoplay || o.autoplayLevels > 0, o.autoplayLevels) {}
+    Options options;
+    // Declared before the engine: the autopilots' listeners point at it until they go.
+    Autoplay autoplay;
+    engine::Engine eng;
+};
+
+// A run in a window: one frame per call, then the screenshot and the quit notification.
+class WindowedRun final : public FrameLoop {
+public:
+    explicit WindowedRun(std::unique_ptr<Run> r) : run(std::move(r)) {}
+    ~WindowedRun() override { engine::SetBrowser({}); }
+
+    bool Start() {
+        const Options& options = run->options;
+        engine::Engine& eng = run->eng;
+        // Sound first, so the audio system is built around the device.
+        auto mixer = std::make_unique<SdlMixerBackend>();
+        mixer->Open();  // silent but working when there is no device
+        SdlMixerBackend* mixerPtr = mixer.get();
+        engine::AddStandardSubsystems(eng, {std::move(mixer), &engine::AssetDatabase::Global()});
+
+        app.AdoptMixer(mixerPtr);
+        AppConfig config;
+        config.hidden = !options.screenshot.empty();
+        // A fixed frame count renders as fast as it can, with the same frame time each frame.
+        config.vsync = options.frames < 0;
+        std::string error;
+        if (!app.Start(eng, config, error)) {
+            engine::Log::Error(error);
+            return false;
+        }
+        // Links open in the system browser through SDL (only http and https reach it).
+        engine::SetBrowser([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            engine::Log::Error("cannot open " + url + ": " + SDL_GetError());
+            return false;
+        });
+        if (!LoadStartScene(eng, options)) return false;
+        CatchQuitSignals();
+        frames = options.frames;
+        if (frames < 0 && !options.screenshot.empty()) frames = 1;
+        last = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    bool Frame() override {
+        if (frames >= 0 && frame >= frames) return false;
+        ++frame;
+        engine::Engine& eng = run->eng;
+        float dt = 1.0f / 60.0f;
+        if (frames < 0) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+            last = now;
+        }
+        if (quitSignal || !app.Frame(dt)) return false;
+        run->autoplay.AfterFrame(eng);
+        SaveIfAsked(eng, run->options);
+        // A run of a fixed number of frames is a check: a level that did not load fails it.
+        if (frames >= 0) {
+            if (std::string why = LevelLoadFailure(); !why.empty()) {
+                engine::Log::Error("the level did not load: " + why);
+                loadFailed = true;
+                return false;
+            }
+        }
+        return !run->autoplay.Done();
+    }
+
+    int Finish() override {
+        const Options& options = run->options;
+        engine::Engine& eng = run->eng;
+        if (loadFailed) {
+            eng.SendApplicationQuit();
+            return 1;
+        }
+        int code = frames >= 0 ? run->autoplay.ExitCode() : 0;
+        if (!options.screenshot.empty()) {
+            engine::Picture shot = app.Capture();
+            if (shot.empty() || !shot.SavePng(options.screenshot)) {
+                engine::Log::Error("no screenshot written to " + options.screenshot);
+                code = 1;
+            } else {
+                engine::Log::Notice("screenshot " + options.screenshot);
+            }
+        }
+        eng.SendApplicationQuit();
+        return code;
+    }
+
+private:
+    std::unique_ptr<Run> run;
+    App app;
+    int frames = -1;
+    int frame = 0;
+    Uint64 last = 0;
+    bool loadFailed = false;
+};
+
+}  // namespace
+
 int RunApp(const Options& options) {
     if (!options.dumpSave.empty()) return DumpSave(options.dumpSave);
     engine::Log::SetConsoleVerbose(options.verbose);
@@ -224,10 +337,17 @@ int RunApp(const Options& options) {
     for (auto& e : layerErrors) engine::Log::Error(e.ToString());
 
     if (!ApplyPlatformOptions(options)) return 1;
+    if (options.levelReport) {
+        // Every play is headless: revive videos are watched, as in any headless run.
+        Options headless = options;
+        headless.headless = true;
+        UseServices(headless);
+        return RunLevelReport(assets, options.reportLevels, options.frames > 0 ? options.frames : kReportFrameBudget,
+                              options.seed);
+    }
 
-    // Declared before the engine: the autopilots' listeners point at it until they go.
-    Autoplay autoplay(options.autoplay || options.autoplayLevels > 0, options.autoplayLevels);
-    engine::Engine eng;
+    auto run = std::make_unique<Run>(options);
+    engine::Engine& eng = run->eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
     engine::Prefs::SaveOnPauseAndQuit(eng);
@@ -243,9 +363,9 @@ int RunApp(const Options& options) {
         if (!LoadStartScene(eng, options)) return 1;
         CatchQuitSignals();
         int frames = options.frames < 0 ? 1 : options.frames;
-        for (int i = 0; i < frames && !autoplay.Done() && !quitSignal; ++i) {
+        for (int i = 0; i < frames && !run->autoplay.Done() && !quitSignal; ++i) {
             eng.Tick(fixedDt);
-            autoplay.AfterFrame(eng);
+            run->autoplay.AfterFrame(eng);
             SaveIfAsked(eng, options);
             if (std::string why = LevelLoadFailure(); !why.empty()) {
                 engine::Log::Error("the level did not load: " + why);
@@ -254,73 +374,12 @@ int RunApp(const Options& options) {
             }
         }
         eng.SendApplicationQuit();
-        return autoplay.ExitCode();
+        return run->autoplay.ExitCode();
     }
 
-    // Sound first, so the audio system is built around the device.
-    auto mixer = std::make_unique<SdlMixerBackend>();
-    mixer->Open();  // silent but working when there is no device
-    SdlMixerBackend* mixerPtr = mixer.get();
-    engine::AddStandardSubsystems(eng, {std::move(mixer), &assets});
-
-    App app;
-    app.AdoptMixer(mixerPtr);
-    AppConfig config;
-    config.hidden = !options.screenshot.empty();
-    // A fixed frame count renders as fast as it can, with the same frame time each frame.
-    config.vsync = options.frames < 0;
-    std::string error;
-    if (!app.Start(eng, config, error)) {
-        engine::Log::Error(error);
-        return 1;
-    }
-    // Links open in the system browser through SDL (only http and https reach it).
-    engine::SetBrowser([](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) == 0) return true;
-        engine::Log::Error("cannot open " + url + ": " + SDL_GetError());
-        return false;
-    });
-    struct BrowserReset {
-        ~BrowserReset() { engine::SetBrowser({}); }
-    } browserReset;
-    if (!LoadStartScene(eng, options)) return 1;
-    CatchQuitSignals();
-
-    int frames = options.frames;
-    if (frames < 0 && !options.screenshot.empty()) frames = 1;
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (int i = 0; frames < 0 || i < frames; ++i) {
-        float dt = fixedDt;
-        if (frames < 0) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
-            last = now;
-        }
-        if (quitSignal || !app.Frame(dt)) break;
-        autoplay.AfterFrame(eng);
-        SaveIfAsked(eng, options);
-        // A run of a fixed number of frames is a check: a level that did not load fails it.
-        if (frames >= 0) {
-            if (std::string why = LevelLoadFailure(); !why.empty()) {
-                engine::Log::Error("the level did not load: " + why);
-                eng.SendApplicationQuit();
-                return 1;
-            }
-        }
-        if (autoplay.Done()) break;
-    }
-    int code = frames >= 0 ? autoplay.ExitCode() : 0;
-    if (!options.screenshot.empty()) {
-        engine::Picture shot = app.Capture();
-        if (shot.empty() || !shot.SavePng(options.screenshot)) {
-            engine::Log::Error("no screenshot written to " + options.screenshot);
-            code = 1;
-        } else {
-            engine::Log::Notice("screenshot " + options.screenshot);
-        }
-    }
-    eng.SendApplicationQuit();
-    return code;
+    auto windowed = std::make_unique<WindowedRun>(std::move(run));
+    if (!windowed->Start()) return 1;
+    return RunMainLoop(std::move(windowed));
 }
 
 }  // namespace vantor

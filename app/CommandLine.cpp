@@ -118,6 +118,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     AddWholeNumber(cli, "--autoplay-levels", o.autoplayLevels,
                    "With --autoplay: stop once this many levels were played and the next one has loaded", 1)
         ->needs("--autoplay");
+    cli.add_flag("--level-report", o.levelReport,
+                 "Play every base level headless with the autopilot and with a walker that never lets go of the "
+                 "pad, print a table of the levels and the results, exit 0 when the autopilot won them all "
+                 "(--frames: the frame budget of each play)");
+    AddWholeNumber(cli, "--report-levels", o.reportLevels, "With --level-report: only levels 1 to N", 1)
+        ->needs("--level-report");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     AddWholeNumber<uint64_t>(cli, "--seed", o.seed, "Seed of the random source", 0);
     cli.add_option("--log-file", o.logFile,

@@ -91,6 +91,8 @@
 #include "game/Localization/TextKeyCheck.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/Levels/AppVars.h"
+#include "game/Levels/SimpleQuest.h"
 #include "game/UI/UIAnimation.h"
 #include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
@@ -117,6 +119,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Core::PeristentObjectSpawner>("VantorGame.Core.PeristentObjectSpawner");
     registry.Register<Saving::SaveableEntity>("VantorGame.Saving.SaveableEntity");
     registry.Register<Saving::SavingSystem>("VantorGame.Saving.SavingSystem");
+    registry.Register<Levels::AppVars>("VantorGame.Levels.AppVars");
+    registry.Register<Levels::SimpleQuest>("VantorGame.Levels.SimpleQuest");
     registry.Register<Pickups::Pickup>("VantorGame.Pickups.Pickup");
     registry.Register<Inventories::ItemDropper>("VantorGame.Inventories.ItemDropper");
     registry.Register<Pickups::SimpleDropper>("VantorGame.Pickups.SimpleDropper");

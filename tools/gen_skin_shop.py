@@ -148,17 +148,20 @@ def page():
     stock = [{"item": {"asset": "Items/Skins/" + name}, "BMode": mode} for name, mode in STOCK]
     return {
         "type": "Prefab",
+        # The page's object stays active (its saved counters are captured and restored
+        # with the level); only the view under it is shown and hidden.
         "root": {
             "id": "shop", "name": "SkinShop",
             "components": [
                 full(),
-                {"type": "Image", "color": "#141C26F2"},
-                {"type": "VantorGame.UI.SkinPage", "skinView": {"ref": "grid"}, "mainView": {"ref": "shop"},
+                {"type": "VantorGame.UI.SkinPage", "skinView": {"ref": "grid"}, "mainView": {"ref": "view"},
                  "stagePrefab": {"prefab": "prefabs/ui/SkinStage"}, "previewTouch": {"ref": "preview"},
                  "stockConfig": stock},
-                {"type": "VantorGame.Saving.SaveableEntity", "uniqueIdentifier": "skin-shop"},
+                # One state for the whole game, not one per level.
+                {"type": "VantorGame.Saving.SaveableEntity", "uniqueIdentifier": "skin-shop", "autoGenUID": False},
             ],
-            "children": [
+            "children": [{"id": "view", "name": "View", "active": False, "components": [
+                full(), {"type": "Image", "color": "#141C26F2"}], "children": [
                 {"name": "Title", "components": [
                     rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -110], sizeDelta=[900, 100])]
                     + text("皮肤商店", 72)},
@@ -182,7 +185,7 @@ def page():
                     {"type": "Button",
                      "onClick": [{"target": "shop", "component": "VantorGame.UI.SkinPage", "method": "Close"}]}],
                  "children": [{"name": "Label", "components": [full()] + text("返回", 56)}]},
-            ],
+            ]}],
         },
     }
 

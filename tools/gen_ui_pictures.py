@@ -600,8 +600,8 @@ def reward_pictures():
         b.fill(box(130, 54, 122, 46, 40), rgba(top))
         b.fill(box(130, 32, 100, 10, 10), rgba("#FFFFFF", 0.25))
         out[name] = b
-    tap = Canvas(90, 110)
-    shape = hand_shape(38, 10, 96)
+    tap = Canvas(64, 78)
+    shape = hand_shape(27, 7, 68)
     tap.fill(grow(shape, 4), rgba("#1B2230"))
     tap.fill(shape, WHITE)
     out["flop_free"] = tap

@@ -48,6 +48,7 @@ int32_t WaypointOf(const P& p) {
 void Autopilot::Reflect(engine::Reflector& r) {
     r.Field("lookAhead", lookAhead);
     r.Field("sampleSpacing", sampleSpacing);
+    r.Field("careful", careful);
     r.Field("onFinished", onFinished);
 }
 
@@ -96,7 +97,7 @@ void Autopilot::Update() {
         return;
     }
     branchAnswered = false;
-    if (WayAheadSeen()) {
+    if (careful && WayAheadSeen()) {
         if (player->isMoving) {
             ++waitCount;
             player->StopMove();

@@ -31,6 +31,10 @@ public:
     float lookAhead = 1;
     /// Distance between two tested points of the way ahead.
     float sampleSpacing = 0.25f;
+    /// False makes it the careless walker: it holds the pad from start to end and never
+    /// looks ahead (branches and outcomes are handled as before). The level report plays
+    /// every level with both, to show that the levels punish not looking.
+    bool careful = true;
 
     /// Raised once, when the level has ended, with the Result.
     engine::Event<int32_t> onFinished;

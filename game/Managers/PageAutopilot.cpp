@@ -8,6 +8,7 @@
 #include "game/Rewards/Roulette.h"
 #include "game/UI/KeyButton.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,11 +53,15 @@ void PageAutopilot::Update() {
     if (answeredState) return;
     seen += engine::Time::unscaledDeltaTime();
     if (seen < answerDelay) return;
-    if (ui->PopupOpen()) {
+    // A pop-up over a page is answered first; over a result page it is what leads on, so
+    // the result is reported before it (below, once done).
+    const bool result = state == UIStates::LevelWin || state == UIStates::LevelFail;
+    if (!result && ui->PopupOpen()) {
         if (AnswerPopup(*ui)) seen = 0;
         return;
     }
     Answer(*ui, state);
+    if (done) seen = 0;
 }
 
 void PageAutopilot::OnEnterState(const engine::State& s) {
@@ -114,7 +119,22 @@ bool PageAutopilot::AnswerPopup(UIManager& ui) {
 
 void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
     if (state == UIStates::MainPage || state == UIStates::BossAlert || state == UIStates::BranchPage) {
-        answeredState = PressMainButton(ui);
+        // The press may move the interface on at once (the main page of a boss level opens
+        // the boss alert): that new page is still to be answered.
+        const std::string pressedOn = state;
+        const bool pressed = PressMainButton(ui);
+        if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed;
+        return;
+    }
+    if (state == UIStates::LevelStart) {
+        // The skin offer before the level: declined (the autopilot watches no video for a skin).
+        auto* holder = UI::PlanManager::Instance();
+        UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+        engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
+        if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
+            answeredState = true;
+            back->Press();
+        }
         return;
     }
     if (state == UIStates::RevivePage) {

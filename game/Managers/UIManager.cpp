@@ -11,17 +11,23 @@
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/Purse.h"
+#include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Levels/SimpleQuest.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/GameManager.h"
 #include "game/Effects/UICurrencyCollect.h"
+#include "game/Levels/AppVars.h"
 #include "game/Rewards/Flop.h"
 #include "game/Rewards/GameOnline.h"
 #include "game/Rewards/RewardBox.h"
 #include "game/Rewards/Roulette.h"
 #include "game/UI/AimIcon.h"
+#include "game/UI/AvatarUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/RotatePlayerUI.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/SkinPage.h"
 #include "game/Utils/GameUtils.h"
@@ -147,6 +153,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("bubbleTipsPrefab", bubbleTipsPrefab);
     r.Field("btnBranchPrefab", btnBranchPrefab);
     r.Field("branchHandPrefab", branchHandPrefab);
+    r.Field("aUI", aUI);
     r.Field("btnShare", btnShare);
     r.Field("reviveUI", reviveUI);
     r.Field("adWeaponConfig", adWeaponConfig);
@@ -165,6 +172,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Method("NextLevel", &UIManager::NextLevel);
     r.Method("ReloadLevel", &UIManager::ReloadLevel);
     r.Method("StartLevel", &UIManager::StartLevel);
+    r.Method("StartLevelFromPage", &UIManager::StartLevelFromPage);
     r.Method("CloseBossAlert", &UIManager::CloseBossAlert);
     r.Method("StartGameWithPowerWeapon", &UIManager::StartGameWithPowerWeapon);
     r.Method("AddGunItemToPlayer", &UIManager::AddGunItemToPlayer);
@@ -183,6 +191,7 @@ void UIManager::Reflect(engine::Reflector& r) {
 void UIManager::Awake() {
     Instances::Publish(this);
     fsm = engine::Ref<engine::StateMachine>(GetComponent<engine::StateMachine>());
+    quest = engine::Ref<Levels::SimpleQuest>(engine::Engine::Current()->FindObjectOfType<Levels::SimpleQuest>());
     if (fsm) {
         fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
         fsm->onExit.AddListener(this, &UIManager::OnExitState);
@@ -230,9 +239,14 @@ void UIManager::ReloadLevel() {
     if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->ReloadLevel();
 }
 
-void UIManager::StartLevel() {
-    // The space bar must not start the level under a pop-up the player has not answered.
+void UIManager::StartLevelFromPage() {
+    // The page's start (a tap, or the space bar, which reaches the page's button even
+    // under a pop-up) waits until the pop-up over it is answered.
     if (PopupOpen()) return;
+    StartLevel();
+}
+
+void UIManager::StartLevel() {
     if (auto* gm = GameManager::Instance(); gm && !gm->IsGameStart()) gm->StartGame();
 }
 
@@ -301,6 +315,17 @@ bool UIManager::IsExitFromLevelOverNotFirstLoad() const {
     return isExitFromGameOver && CurrentLevelPlayCount < 1;
 }
 
+Levels::SimpleQuest* UIManager::Quest() {
+    if (!quest.Get())
+        quest = engine::Ref<Levels::SimpleQuest>(engine::Engine::Current()->FindObjectOfType<Levels::SimpleQuest>());
+    return quest.Get();
+}
+
+bool UIManager::TakeQuest(const char* reference) {
+    Levels::SimpleQuest* list = Quest();
+    return list && list->TakeQuestNode(reference);
+}
+
 void UIManager::SetActive(const engine::Ref<engine::Transform>& t, bool active) {
     if (auto* tr = t.Get()) tr->gameObject()->SetActive(active);
 }
@@ -313,7 +338,7 @@ void UIManager::UpdateAllUIView() {
     if (auto* revive = reviveUI.Get()) revive->gameObject()->SetActive(false);
     SetActive(moneyIcon, false);
     SetActive(keyIcon, false);
-    SetActive(shopPage, false);
+    // The shop's object stays active (its counters are saved with the level): its page hides.
     if (auto* shop = skinPage.Get()) shop->Hide();
     // The online reward belongs to the main page and counts only while it shows.
     if (auto* popups = Popups())
@@ -358,8 +383,10 @@ void UIManager::OnEnterState(const engine::State& s) {
             }
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
-            // The sign-in opens here on its daily quest node ("每日签到"), once the daily
-            // quests are kept in the scene.
+            if (TakeQuest(Levels::QuestRefs::kSignIn)) {
+                engine::Log::Info("每日签到激活");
+                ShowSignIn();
+            }
             ShowLotter2();
         }
         SetActive(mainPage, true);
@@ -401,7 +428,6 @@ void UIManager::OnEnterState(const engine::State& s) {
         ShowShareQuest();
         SetActive(moneyIcon, true);
     } else if (id == UIStates::GameShop) {
-        SetActive(shopPage, true);
         if (auto* shop = skinPage.Get()) shop->Show();
     }
 }
@@ -594,12 +620,16 @@ void UIManager::ShowAddMoneyEffect(int32_t money) {
 // A pop-up whose page is not in the scene logs its line and goes straight on to what
 // follows it, so a scene without the page still plays on.
 
-void UIManager::ShowSignIn() { engine::Log::Info("显示签到"); }
+void UIManager::ShowSignIn() {
+    engine::Log::Info("显示签到");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowSignIn = true;
+}
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
 
 void UIManager::ShowLotter(std::function<void()> callBack) {
     engine::Log::Info("显示摇奖");
+    if (auto* vars = Levels::AppVars::Instance()) vars->hasShowLottery = true;
     UI::PlanManager* popups = Popups();
     Rewards::Roulette* roulette = popups ? popups->_Roulette.Get() : nullptr;
     if (!roulette) {
@@ -681,22 +711,72 @@ void UIManager::ShowShareUI(std::function<void()> action) {
 
 void UIManager::ShowRateUI(std::function<void()> /*action*/) {}
 
-void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
-    engine::Log::Info("显示皮肤界面");
-    // No skin to offer until the shop is in the scene.
-    if (action) action(false);
+UI::SkinPage* UIManager::Shop() const {
+    if (auto* shop = skinPage.Get()) return shop;
+    return gameObject()->GetEngine()->FindObjectOfType<UI::SkinPage>(true);  // the page may be hidden
 }
 
-void UIManager::ShowShareQuest() {}
+void UIManager::ActivateSkinByName(const std::string& sName) {
+    if (auto* shop = Shop()) shop->ActivateSkinByName(sName);
+}
+
+void UIManager::ShowSkinSuiteUI(std::function<void(bool)> action) {
+    engine::Log::Info("显示皮肤界面");
+    UI::SkinPage* shop = Shop();
+    auto* holder = UI::PlanManager::Instance();
+    UI::UIEnterExtend* offer = holder ? holder->_EnterExtend.Get() : nullptr;
+    const auto offerable = shop ? shop->GetNotRecommendSkinSuitConfigs(9, 21) : std::vector<UI::StockItemConfig*>{};
+    UI::AvatarUI* avatar = aUI.Get() ? aUI.Get() : (shop ? shop->Preview() : nullptr);
+    // Nothing left to offer, or nowhere to show it: the caller goes on at once.
+    if (offerable.empty() || !offer || !avatar) {
+        if (action) action(false);
+        return;
+    }
+    auto* gm = GameManager::Instance();
+    if (gm) gm->GamePause();
+    PlayMusic(Audios::Clips::kNewSkinMusic, true);
+
+    UI::StockItemConfig& entry = *offerable.front();
+    avatar->SetSkinSuiteConfig(std::dynamic_pointer_cast<Inventories::SkinSuiteConfig>(entry.item));
+    if (auto* turn = avatar->gameObject()->GetComponentInChildren<UI::RotatePlayerUI>()) turn->Reset();
+
+    const std::string name = entry.sName();
+    engine::Ref<UI::SkinPage> page(shop);
+    auto decline = [action] {
+        if (auto* g = GameManager::Instance()) g->GameResume();
+        engine::Log::Info("拒绝");
+        if (action) action(false);
+    };
+    auto accept = [action, page, name] {
+        if (auto* g = GameManager::Instance()) g->GameResume();
+        engine::Log::Info("获取");
+        if (auto* p = page.Get()) p->ActivateSkinByName(name);
+        engine::Log::Info("获得皮肤名称: " + name);
+        if (action) action(true);
+    };
+    offer->Show(avatar->GetRenderTexture(), decline, accept);
+    entry.HasRecommend = true;
+}
+
+void UIManager::ShowShareQuest() {
+    // Each node is taken off before its pop-up opens, so the pop-up sees the list as it
+    // will stay.
+    if (!TakeQuest(Levels::QuestRefs::kShare)) return;
+    engine::Log::Info("每日分享激活");
+    ShowShareUI();
+}
 
 // ---- level results ----
 
 void UIManager::CallLevelWin() {
     PlaySound(Audios::Clips::kLevelWin);
+    if (auto* vars = Levels::AppVars::Instance()) vars->CheckOrSetWinLevelDay();
     engine::Ref<UIManager> self(this);
-    ShowFlopBox([self] {
+    auto next = [self] {
         if (auto* ui = self.Get()) ui->NextLevel();
-    });
+    };
+    if (TakeQuest(Levels::QuestRefs::kRoulette)) ShowLotter(next);
+    else ShowFlopBox(next);
 }
 
 void UIManager::RunLevelFail() {

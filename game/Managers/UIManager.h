@@ -28,6 +28,7 @@ class Transform;
 }  // namespace engine
 
 namespace VantorGame::UI {
+class AvatarUI;
 class SkinPage;
 }
 
@@ -43,6 +44,10 @@ class PlanManager;
 
 namespace Tarnix::Shared {
 class UICurrencyCollect;
+}
+
+namespace VantorGame::Levels {
+class SimpleQuest;
 }
 
 namespace VantorGame::Managers {
@@ -96,6 +101,8 @@ public:
     std::shared_ptr<engine::Prefab> bubbleTipsPrefab;
     std::shared_ptr<engine::Prefab> btnBranchPrefab;
     std::shared_ptr<engine::Prefab> branchHandPrefab;
+    /// The skin offer's preview; when unset, the shop's own preview.
+    engine::Ref<UI::AvatarUI> aUI;
     /// Share button of the result pages; hidden when the share pop-up opens.
     engine::Ref<engine::Button> btnShare;
     engine::Ref<UI::ReviveUI> reviveUI;
@@ -124,6 +131,9 @@ public:
     engine::Ref<engine::GameObject> aimIconObj;
     /// The coin burst that flies money won on a page to the balance.
     engine::Ref<Tarnix::Shared::UICurrencyCollect> goodsCollect;
+    /// The quest list of the daily offers (it lives with the app-wide flags); found at
+    /// creation, looked up again when it was not there yet.
+    engine::Ref<Levels::SimpleQuest> quest;
 
     /// 1 when the app starts; one less at every level won or failed; never reset.
     static int32_t CurrentLevelPlayCount;
@@ -154,6 +164,8 @@ public:
     void ReloadLevel();
     /// The main page's start: asks the game flow to start the level.
     void StartLevel();
+    /// The main page's own start: nothing while a reward pop-up covers the page.
+    void StartLevelFromPage();
     /// The boss alert's continue: on to the level start.
     void CloseBossAlert();
     /// A rewarded video for the power weapon, then the level starts with it equipped.
@@ -175,6 +187,10 @@ public:
     bool IsExitFromLevelOverNotFirstLoad() const;
     /// Hides every page.
     void UpdateAllUIView();
+    /// The quest list, or null when the run has none.
+    Levels::SimpleQuest* Quest();
+    /// Removes the pending quest node `reference`; false when there was none.
+    bool TakeQuest(const char* reference);
 
     // ---- branch choice ----
     /// One button per world position in `poses`, at its screen point, and the pointing
@@ -231,6 +247,9 @@ public:
     void ShowShareUI(std::function<void()> action);
     void ShowRateUI(std::function<void()> action);
     void ShowSkinSuiteUI(std::function<void(bool)> action = nullptr) override;
+    void ActivateSkinByName(const std::string& sName) override;
+    /// The scene's skin shop (`skinPage`, else the first one, shown or not), or null.
+    UI::SkinPage* Shop() const;
     void ShowShareQuest();
     void ShowLevelStart();
 

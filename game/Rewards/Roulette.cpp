@@ -13,8 +13,8 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/Rewards/DayStamp.h"
 #include "game/UI/PlanManager.h"
+#include "game/Utils/DayStamp.h"
 
 namespace VantorGame::Rewards {
 
@@ -41,10 +41,12 @@ bool Roulette::GetRouleOnce() {
     return false;
 }
 
-bool Roulette::InitTodays() { return DayStamp::LiesOnToday(engine::Prefs::GetFloat(kTodayKey, 0)); }
+bool Roulette::InitTodays() { return Utils::DayStamp::IsToday(engine::Prefs::GetFloat(kTodayKey, 0)); }
 
 void Roulette::SaveToday(const Tarnix::Shared::DateTime& time) {
-    engine::Prefs::SetFloat(kTodayKey, DayStamp::Of(time));
+    const double local = engine::Clock::FromFields(time.year, time.month, time.day, time.hour, time.minute,
+                                                   time.second + time.millisecond / 1000.0);
+    engine::Prefs::SetFloat(kTodayKey, Utils::DayStamp::OfLocalSeconds(local));
 }
 
 Tarnix::Shared::DateTime Roulette::ConvertLongToDateTime(int64_t timeStamp) {

@@ -37,6 +37,9 @@ public:
     /// The skin offer; `action` gets whether a skin was taken (false at once when there is
     /// no skin left to offer).
     virtual void ShowSkinSuiteUI(std::function<void(bool)> action) = 0;
+    /// The skin shop grants and wears its entry of that asset name (nothing when it stocks
+    /// none, or the level has no shop).
+    virtual void ActivateSkinByName(const std::string& sName) = 0;
     /// Replaces the aim marker by one that follows `target` (none: just removes it).
     virtual void ShowAimIconAt(engine::Transform* target) = 0;
     /// Opens the branch page, one choice per world position; `action` gets the chosen index.

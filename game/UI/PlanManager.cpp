@@ -2,6 +2,7 @@
 
 #include "game/Services/IronManager.h"
 #include "game/Shared/SingleInstance.h"
+#include "game/UI/UIEnterExtend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "game/Rewards/Flop.h"
@@ -17,6 +18,7 @@ PlanManager::~PlanManager() = default;
 PlanManager* PlanManager::Instance() { return Instances::Get(); }
 
 void PlanManager::Reflect(engine::Reflector& r) {
+    r.Field("_EnterExtend", _EnterExtend);
     r.Field("_RewardBox", _RewardBox);
     r.Field("_Flop", _Flop);
     r.Field("_Roulette", _Roulette);

@@ -16,8 +16,12 @@ class GameOnline;
 
 namespace VantorGame::UI {
 
+class UIEnterExtend;
+
 class PlanManager : public engine::Component {
 public:
+    /// The offer pop-up (the skin offer before a level).
+    engine::Ref<UIEnterExtend> _EnterExtend;
     /// The reward pop-ups it holds (each hidden when the holder is created).
     engine::Ref<Rewards::RewardBox> _RewardBox;
     engine::Ref<Rewards::Flop> _Flop;

@@ -69,9 +69,7 @@ void SkinPage::Show() {
             button->onClick.RemoveListener(this, &SkinPage::ClickSound);
             button->onClick.AddListener(this, &SkinPage::ClickSound);
         }
-        if (!aUI.Get() && stagePrefab)
-            if (auto* stage = stagePrefab->Instantiate(*engine::Engine::Current()))
-                aUI.Reset(stage->GetComponentInChildren<AvatarUI>());
+        Preview();
         if (auto* touch = previewTouch.Get()) touch->onDrag.AddListener(this, &SkinPage::OnPreviewDrag);
         IsInit = true;
     }
@@ -79,6 +77,13 @@ void SkinPage::Show() {
     auto equipped = e ? e->GetItemInSlot(Inventories::EquipLocation::SkinSuit) : nullptr;
     if (auto* view = skinView.Get()) view->SetSelectIndex(GetIndexByData(equipped));
     if (auto* ui = Shared::IUIPort::Instance()) ui->PlayMusic(Audios::Clips::kNewSkinMusic);
+}
+
+AvatarUI* SkinPage::Preview() {
+    if (!aUI.Get() && stagePrefab)
+        if (auto* stage = stagePrefab->Instantiate(*engine::Engine::Current()))
+            aUI.Reset(stage->GetComponentInChildren<AvatarUI>());
+    return aUI.Get();
 }
 
 void SkinPage::ClickSound() {

@@ -64,6 +64,9 @@ public:
     void StopTurn();
     /// The back button: returns to the main page.
     void Close();
+    /// The preview (its stage made now if it was not yet): the skin offer shows its skin
+    /// through it too. Null when the page has neither `aUI` nor `stagePrefab`.
+    AvatarUI* Preview();
 
     Saving::SaveValue CaptureState() override;
     void RestoreState(const Saving::SaveValue& state) override;

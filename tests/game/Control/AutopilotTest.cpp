@@ -149,6 +149,21 @@ TEST(Autopilot, WaitsForTheSweepingConeThenPassesUnseenWhereAWalkerIsSeen) {
         walker.g.Step();
     }
     EXPECT_GT(walker.sightings, 0) << "walking straight on crosses the cone";
+
+    // The autopilot made careless is that walker: it never lets go of the pad.
+    AutoLevel careless;
+    CrossingLevel(careless);
+    Autopilot* walking = careless.Pilot();
+    walking->careful = false;
+    bool stopped = false;
+    for (int i = 0; i < 1500 && walking->result() == Autopilot::Result::None; ++i) {
+        careless.g.Step();
+        stopped = stopped || (careless.flow->IsGameStart() && !careless.spy->isMoving && !careless.Won() &&
+                             !careless.spy->isDeaded);
+    }
+    EXPECT_GT(careless.sightings, 0);
+    EXPECT_FALSE(stopped) << "the pad is held from start to end";
+    EXPECT_EQ(walking->waits(), 0);
 }
 
 TEST(Autopilot, StaysPutWhileAConeCoversTheWayAheadAndIgnoresConesBehindWalls) {
