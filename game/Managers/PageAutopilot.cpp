@@ -1,6 +1,7 @@
 #include "game/Managers/PageAutopilot.h"
 
 #include "game/Levels/LevelsManager.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Rewards/Flop.h"
 #include "game/Rewards/GameOnline.h"
@@ -75,7 +76,7 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
     for (UI::KeyButton* key : ui.gameObject()->GetComponentsInChildren<UI::KeyButton>(false)) {
         auto* button = key->GetComponent<engine::Button>();
         if (!button || !button->IsActiveAndInteractable() || key->gameObject()->IsDestroying()) continue;
-        button->Press();
+        PagePilot::Press(*button);
         return true;
     }
     return false;
@@ -86,7 +87,7 @@ bool Pressable(engine::Button* b) { return b && b->IsActiveAndInteractable(); }
 bool PressLogged(engine::Button* b, const char* what) {
     if (!Pressable(b)) return false;
     engine::Log::Info(std::string("autoplay: ") + what);
-    b->Press();
+    PagePilot::Press(*b);
     return true;
 }
 bool Open(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
@@ -133,7 +134,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
         if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
             answeredState = true;
-            back->Press();
+            PagePilot::Press(*back);
         }
         return;
     }
@@ -146,7 +147,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         if (watch) ++revivesAsked;
         engine::Log::Info(watch ? "autoplay: watching the revive video" : "autoplay: giving up");
         answeredState = true;
-        button->Press();
+        PagePilot::Press(*button);
         return;
     }
     if (state == UIStates::LevelWin || state == UIStates::LevelFail) {
@@ -158,8 +159,8 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         onAnswered.Invoke(levelReport);
         if (ui.PopupOpen()) return;  // the pop-up's own way out leads on
         if (!PressMainButton(ui)) {
-            if (levelReport.won) ui.NextLevel();
-            else ui.ReloadLevel();
+            if (levelReport.won) PagePilot::NextLevel(ui);
+            else PagePilot::ReloadLevel(ui);
         }
     }
 }

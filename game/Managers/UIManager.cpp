@@ -24,11 +24,15 @@
 #include "game/Rewards/RewardBox.h"
 #include "game/Rewards/Roulette.h"
 #include "game/UI/AimIcon.h"
-#include "game/UI/AvatarUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/RateUI.h"
+#include "game/UI/AvatarUI.h"
 #include "game/UI/RotatePlayerUI.h"
 #include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/Rewards/Day7.h"
+#include "game/Services/IronManager.h"
 #include "game/UI/SkinPage.h"
 #include "game/Utils/GameUtils.h"
 #include "game/Shared/SingleInstance.h"
@@ -54,6 +58,8 @@ using Instances = Tarnix::Shared::SingleInstance<UIManager>;
 namespace {
 
 constexpr float kBubbleLife = 1.0f;
+/// Money paid for the daily share.
+constexpr int32_t kShareReward = 1000;
 /// How far a bubble rises in its life, in screen pixels of the reference height.
 constexpr float kBubbleRise = 90.0f;
 /// The pointing hand: rest, glide, rest, glide back.
@@ -165,6 +171,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("avatarStage", avatarStage);
     r.Field("aimIconPrefab", aimIconPrefab);
     r.Field("goodsCollect", goodsCollect);
+    r.Field("rateUI", rateUI);
     r.Method("OpenMainPage", &UIManager::OpenMainPage);
     r.Method("OpenShopPage", &UIManager::OpenShopPage);
     r.Method("ShowReviveUI", &UIManager::ShowReviveUI);
@@ -196,8 +203,12 @@ void UIManager::Awake() {
         fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
         fsm->onExit.AddListener(this, &UIManager::OnExitState);
     }
-    // Every button below the interface clicks once, however the page was authored.
+    // Every button below the interface clicks once, however the page was authored; the
+    // pop-ups that play their own click are left to it.
+    const auto holders = gameObject()->GetComponentsInChildren<UI::PlanManager>(true);
     for (engine::Button* button : gameObject()->GetComponentsInChildren<engine::Button>(true)) {
+        if (std::any_of(holders.begin(), holders.end(), [button](UI::PlanManager* h) { return h->PlaysOwnClick(button); }))
+            continue;
         button->onClick.RemoveListener(this, &UIManager::PlayBtnSound);
         button->onClick.AddListener(this, &UIManager::PlayBtnSound);
     }
@@ -283,6 +294,7 @@ void UIManager::AddGunItemToPlayer() {
 
 void UIManager::OnButtonRateGameClick() {
     engine::Log::Info("调用评价");
+    if (auto* iron = Services::IronManager::Instance()) iron->appraise_URL(true);
 }
 
 // ---- game flow handlers ----
@@ -623,6 +635,19 @@ void UIManager::ShowAddMoneyEffect(int32_t money) {
 void UIManager::ShowSignIn() {
     engine::Log::Info("显示签到");
     if (auto* vars = Levels::AppVars::Instance()) vars->hasShowSignIn = true;
+    UI::PlanManager* plan = UI::PlanManager::Instance();
+    Rewards::Day7* day7 = plan ? plan->_Day7.Get() : nullptr;
+    if (!day7) return;
+    engine::Log::Info(day7->isSameDay() ? "今日已领" : "今日未领");
+    engine::Ref<UIManager> self(this);
+    day7->Show([self](int32_t propId, int32_t gold, engine::Transform*) {
+        UIManager* ui = self.Get();
+        if (ui && gold > 0) ui->ShowAddMoneyEffect(gold);
+        if (ui && propId >= 0)
+            if (auto* shop = ui->Shop()) shop->ActivateSkinByIndex(propId);
+        engine::Log::Info("领取道具:" + std::to_string(propId));
+        engine::Log::Info("领取金币:" + std::to_string(gold));
+    });
 }
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
@@ -703,13 +728,46 @@ void UIManager::ShowShareUI(std::function<void()> action) {
     engine::Log::Info("弹分享");
     if (auto* b = btnShare.Get()) b->gameObject()->SetActive(false);
     engine::Ref<UIManager> self(this);
+    // Taking the offer shares a picture of the screen beneath (the pop-up has gone by the
+    // end of the frame), shows it on the share page, and pays once it was shared. With no
+    // share page, or nothing drawn to capture, the reward is paid at once.
     ShowRateUI([self, action] {
-        if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(1000);
-        if (action) action();
+        auto pay = [self, action] {
+            if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(kShareReward);
+            if (action) action();
+        };
+        UI::PlanManager* plan = UI::PlanManager::Instance();
+        if (!plan || !plan->_CaptureScreens) {
+            pay();
+            return;
+        }
+        engine::Ref<UI::PlanManager> holder(plan);
+        auto before = plan->screenShot;
+        plan->SetCapture([holder, before, pay] {
+            UI::PlanManager* p = holder.Get();
+            UI::CaptureScreens* page = p ? p->_CaptureScreens.Get() : nullptr;
+            if (!page || !p->screenShot || p->screenShot == before) {
+                pay();
+                return;
+            }
+            page->Show(pay);
+        });
     });
 }
 
-void UIManager::ShowRateUI(std::function<void()> /*action*/) {}
+void UIManager::ShowRateUI(std::function<void()> action) {
+    UI::RateUI* rate = rateUI.Get();
+    if (!rate) {
+        // No pop-up in this scene: nothing to ask, nothing paid.
+        engine::Log::Info("没有评价弹窗");
+        return;
+    }
+    rate->gameObject()->SetActive(true);
+    rate->OnRate.RemoveAllListeners();
+    rate->OnRate.AddListener([action] {
+        if (action) action();
+    });
+}
 
 UI::SkinPage* UIManager::Shop() const {
     if (auto* shop = skinPage.Get()) return shop;

@@ -40,6 +40,7 @@ class WeaponConfig;
 namespace VantorGame::UI {
 class ReviveUI;
 class PlanManager;
+class RateUI;
 }
 
 namespace Tarnix::Shared {
@@ -106,6 +107,8 @@ public:
     /// Share button of the result pages; hidden when the share pop-up opens.
     engine::Ref<engine::Button> btnShare;
     engine::Ref<UI::ReviveUI> reviveUI;
+    /// The rating and share pop-up.
+    engine::Ref<UI::RateUI> rateUI;
     /// Weapon granted by StartGameWithPowerWeapon.
     std::shared_ptr<Inventories::WeaponConfig> adWeaponConfig;
     /// The player accepted the revive (after the rewarded video).
@@ -153,7 +156,7 @@ public:
 
     // ---- page and level commands ----
     void OpenMainPage() override;
-    void OpenShopPage();
+    void OpenShopPage() override;
     /// The revive page with its countdown; the game flow calls it on a death or capture.
     void ShowReviveUI();
     /// Back to the play page after a revive.
@@ -169,7 +172,7 @@ public:
     /// The boss alert's continue: on to the level start.
     void CloseBossAlert();
     /// A rewarded video for the power weapon, then the level starts with it equipped.
-    void StartGameWithPowerWeapon();
+    void StartGameWithPowerWeapon() override;
     /// The failed page's weapon offer: a rewarded video, then the weapon, then a reload.
     void AddGunItemToPlayer();
     void OnButtonRateGameClick();
@@ -236,8 +239,8 @@ public:
     UI::PlanManager* Popups() const;
 
     // ---- pop-up entry points ----
-    void ShowSignIn();
-    void ShowLotter();
+    void ShowSignIn() override;
+    void ShowLotter() override;
     void ShowLotter(std::function<void()> callBack);
     void ShowLotter2(std::function<void()> action = nullptr);
     void ShowFlopBox();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/UI/PlanManager.h"
 
 namespace VantorGame::Rewards {
 
@@ -11,9 +12,16 @@ void SetShown(engine::Button* button, bool shown) {
 
 bool IsShown(const engine::Button* button) { return button && button->gameObject()->activeSelf(); }
 
-void InitButtonImage(engine::Button* /*button*/) {}
+// Through the scene's pop-up holder, which knows the store flavour; with no holder the
+// button simply shows.
+void InitButtonImage(engine::Button* button) {
+    if (auto* holder = UI::PlanManager::Instance(); holder && button) holder->InitButtonImage(button);
+}
 
-void DisplayButton(engine::Button* button) { SetShown(button, true); }
+void DisplayButton(engine::Button* button) {
+    if (auto* holder = UI::PlanManager::Instance(); holder && button) holder->DisplayButton(button);
+    else SetShown(button, true);
+}
 
 void OwnClick::Set(engine::Button* target, std::function<void()> handler) {
     Clear();

@@ -1,7 +1,8 @@
 #pragma once
-// What the reward pages do with their buttons: show, hide, and the one click handler a
-// page owns on each button (replaced at every showing, leaving other listeners, such as
-// the interface's click sound, in place).
+// What the reward pages do with their buttons: show, hide, offer a close or collect
+// button the way the store flavour wants, and the one click handler a page owns on each
+// button (replaced at every showing, leaving other listeners, such as the interface's
+// click sound on every button under it, in place).
 #include <functional>
 
 #include "engine/core/Ref.h"

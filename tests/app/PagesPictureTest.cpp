@@ -7,6 +7,14 @@
 #include <string>
 
 #include "OffscreenApp.h"
+#include "TempFolder.h"
+#include "TestClock.h"
+#include "game/UI/RateUI.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/UI/PlanManager.h"
+#include "game/Levels/AppVars.h"
+#include "engine/ui/Button.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
@@ -173,6 +181,57 @@ protected:
 TEST_F(EnglishPagesPictureTest, MainPageMatchesItsPicture) {
     ASSERT_EQ(ui->fsm->CurrentState(), "主界面");
     ExpectPicture("main_en");
+}
+
+// The daily pop-ups over the main page, in both languages: the seven-day sign-in on its
+// third day with the day claimed, the rating and share offer, and the share page with
+// the screenshot it took.
+void ExpectDailyPopUps(PagesPictureTest& t, UIManager*& ui, const std::string& suffix,
+                       const std::function<void(const std::string&)>& expect, const std::function<void(int)>& frames) {
+    engine::testing::ScopedDataDir data;
+    engine::testing::ScopedClock clock(8 * 3600);
+    auto* vars = ui->gameObject()->GetEngine()->CreateGameObject("AppVars")->AddComponent<VantorGame::Levels::AppVars>();
+    for (int day : {1, 2, 3}) {
+        clock.SetLocal(2026, 12, day, 10, 0, 0);
+        ui->ShowSignIn();
+        frames(1);
+    }
+    frames(20);
+    expect("signin" + suffix);
+    (void)t;
+    auto* signIn = ui->transform()->Find("Popups/SignIn");
+    signIn->Find("Card/ButtonGet")->gameObject()->GetComponent<engine::Button>()->Press();
+    frames(2);
+    expect("signin_claimed" + suffix);
+    signIn->Find("Card/ButtonClose")->gameObject()->GetComponent<engine::Button>()->Press();
+    ui->ShowShareUI();
+    frames(20);
+    expect("rate" + suffix);
+    ui->rateUI->rateBtn1->Press();
+    frames(20);
+    expect("share" + suffix);
+    // Back on the main page, the pop-ups met: their buttons show beside the level.
+    VantorGame::UI::PlanManager::Instance()->_CaptureScreens->_ButtonBack->Press();
+    vars->hasShowLottery = true;
+    ui->OpenShopPage();
+    ui->OpenMainPage();
+    frames(2);
+    expect("main_daily" + suffix);
+    engine::Destroy(vars->gameObject());
+    frames(1);
+}
+
+TEST_F(PagesPictureTest, DailyPopUpsMatchTheirPictures) {
+    // The pop-ups grow in with a tween.
+    world->AddSubsystem<engine::TweenSystem>();
+    ExpectDailyPopUps(
+        *this, ui, "", [this](const std::string& n) { ExpectPicture(n); }, [this](int n) { Frames(n); });
+}
+
+TEST_F(EnglishPagesPictureTest, DailyPopUpsMatchTheirPictures) {
+    world->AddSubsystem<engine::TweenSystem>();
+    ExpectDailyPopUps(
+        *this, ui, "_en", [this](const std::string& n) { ExpectPicture(n); }, [this](int n) { Frames(n); });
 }
 
 }  // namespace
