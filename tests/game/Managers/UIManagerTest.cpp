@@ -25,7 +25,10 @@
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/SkinPage.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
 #include "game/Effects/UICurrencyCollect.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Pickups/Pickup.h"
 #include "game/Rewards/Flop.h"
 #include "game/Rewards/Roulette.h"
 #include "tests/game/UI/ShippedHud.h"
@@ -634,6 +637,33 @@ TEST_F(Interface, MoneyWonOnAPageFliesToTheBalance) {
     EXPECT_FALSE(burst->isPlaying());
     EXPECT_FALSE(burst->parentOfCurrency) << "the coins are gone once home";
     EXPECT_EQ(purse->GetCount(), purse->startCount + 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped coin is collected through its burst; a level won while its coins still fly
+// credits them at once, before the result pages save and move on.
+TEST_F(Interface, ALevelEndingWhileCoinsFlyCreditsThemAtOnce) {
+    Build();
+    ui->StartLevel();
+    purse->startCount = 0;
+    const float before = purse->GetCount();
+    auto coinItem = Inventories::InventoryItem::GetFromID(
+        engine::Resources::Load<Inventories::InventoryItem>("Items/Coin")->itemID);
+    auto spawned = coinItem->SpawnPickup({3, 0, 0}, 4);
+    ASSERT_EQ(spawned.size(), 1u);
+    engine::Ref<Pickups::Pickup> coin = spawned[0];
+    ASSERT_TRUE(coin->GetComponent<Effects::FlyToPlayerPickup2>()) << "the shipped coin carries its burst";
+    coin->OnTriggerEnter(spy->transform());
+    hud.world().StepSeconds(0.5f);
+    ASSERT_TRUE(coin) << "still on its way";
+    EXPECT_EQ(purse->GetCount(), before);
+    gm->OnGameWinHandler();
+    hud.Step(2);
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(purse->GetCount(), before + 4 * coinItem->GetPrice());
 }
 
 }  // namespace
