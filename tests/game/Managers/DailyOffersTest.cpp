@@ -360,4 +360,28 @@ TEST(TopmostCanvas, HighestLayerThenHighestOrderAmongActiveEnabledCanvases) {
     EXPECT_EQ(UI::TouchCo::TopmostCanvas(), top) << "same layer: the higher order";
 }
 
+TEST_F(DailyOffers, AShareThatFailsSaysSoAndPaysNothing) {
+    auto social = std::make_unique<engine::RecordingSocialProvider>();
+    auto* recorder = social.get();
+    engine::Services::SetSocial(std::move(social));
+    hud->AddSubsystem<engine::RenderSystem>(std::make_unique<DrawnScreen>());
+    auto* purse = hud->FindObjectOfType<Inventories::Purse>();
+    const float before = purse->GetCount();
+    ui->ShowShareUI();
+    ui->rateUI->rateBtn1->Press();
+    hud.Step();
+    UI::CaptureScreens* page = Holder()->_CaptureScreens.Get();
+    ASSERT_TRUE(page->gameObject()->activeSelf());
+    page->_ButtonVideo->Press();
+    EXPECT_EQ(recorder->lastPng.substr(1, 3), "PNG") << "the picture goes to the network as a PNG";
+    recorder->Complete({false, {}, "disk full"});
+    EXPECT_EQ(purse->GetCount(), before);
+    EXPECT_TRUE(page->gameObject()->activeSelf()) << "the page stays, so the player can try again or go back";
+    EXPECT_TRUE(hud.world().log().Contains("disk full"));
+    const std::string tip = Localization::LocalizationManager::GetInstance().GetValue("分享失败");
+    bool told = false;
+    for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>(false)) told |= t->text == tip;
+    EXPECT_TRUE(told);
+}
+
 }  // namespace
