@@ -23,6 +23,7 @@
 #include "game/Rewards/Day7.h"
 #include "game/UI/CaptureScreens.h"
 #include "game/UI/MainPage.h"
+#include "game/Rewards/GameOnline.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/RateUI.h"
 #include "game/UI/TouchCo.h"
@@ -169,8 +170,11 @@ TEST_F(DailyOffers, ALostLevelShowsAPendingShareOffer) {
 TEST_F(DailyOffers, TheHolderStartsWithEveryPopUpHiddenAndItsButtonsClickOnce) {
     UI::PlanManager* plan = Holder();
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->Popups().size(), 3u);
-    for (engine::GameObject* popup : plan->Popups()) EXPECT_FALSE(popup->activeSelf()) << popup->name;
+    EXPECT_EQ(plan->Popups().size(), 7u);
+    // The online reward is the main page's own widget: it shows with the page.
+    const engine::GameObject* online = plan->_GameOnline ? plan->_GameOnline->gameObject() : nullptr;
+    for (engine::GameObject* popup : plan->Popups())
+        EXPECT_EQ(popup->activeSelf(), popup == online) << popup->name;
     // The sign-in's buttons play the click through the holder, so the interface adds none
     // to them; the rating pop-up's buttons click through the interface.
     Rewards::Day7* day7 = plan->_Day7.Get();
