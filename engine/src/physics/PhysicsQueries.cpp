@@ -112,6 +112,24 @@ private:
     Filter filter;
 };
 
+// Every accepted collider whose broadphase box meets a box: the candidates of a fan.
+class BoxCandidates final : public btBroadphaseAabbCallback {
+public:
+    explicit BoxCandidates(Filter f) : filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachCollider(proxy, filter, [&](ColliderNative& n, btCollisionObject& owner) { found.push_back({&n, &owner}); });
+        return true;
+    }
+    struct Candidate {
+        ColliderNative* native;
+        btCollisionObject* owner;
+    };
+    std::vector<Candidate> found;
+
+private:
+    Filter filter;
+};
+
 RaycastHit MakeHit(const RawHit& h, const Vector3& origin, const Vector3& dir) {
     RaycastHit out;
     out.collider = h.native->collider;
@@ -166,6 +184,45 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         return a.collider->InstanceId() < b.collider->InstanceId();
     });
     return out;
+}
+
+void PhysicsWorld::RaycastDistances(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                                    LayerMask layerMask, QueryTriggerInteraction triggers, std::vector<float>& out) {
+    out.assign(directions.size(), maxDistance);
+    if (!(maxDistance > 0) || directions.empty()) return;
+    pimpl->SyncIfDirty();
+    const float length = EffectiveLength(pimpl->world, origin, maxDistance);
+    if (length <= 0) return;
+    // Each ray lies inside the box around the origin and the rays' ends, so every
+    // collider a ray could hit has its broadphase box in there too.
+    std::vector<Vector3> dirs;
+    dirs.reserve(directions.size());
+    Vector3 lo = origin, hi = origin;
+    for (const Vector3& d : directions) {
+        dirs.push_back(glm::dot(d, d) < 1e-12f ? Vector3(0) : math::Normalized(d));
+        const Vector3 end = origin + dirs.back() * length;
+        lo = glm::min(lo, end);
+        hi = glm::max(hi, end);
+    }
+    BoxCandidates candidates(Filter{layerMask, HitsTriggers(triggers)});
+    pimpl->world.getBroadphase()->aabbTest(ToBt(lo), ToBt(hi), candidates);
+    if (candidates.found.empty()) return;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        if (dirs[i] == Vector3(0)) continue;
+        // Nearest first, equal distances to the lower instance id, as Raycast decides.
+        ColliderNative* best = nullptr;
+        float bestT = length;
+        for (const BoxCandidates::Candidate& c : candidates.found) {
+            float t;
+            Vector3 normal;
+            if (!detail::RayShape(*c.native, *c.owner, origin, dirs[i], best ? bestT : length, t, normal)) continue;
+            if (!best || t < bestT || (t == bestT && c.native->collider->InstanceId() < best->collider->InstanceId())) {
+                best = c.native;
+                bestT = t;
+            }
+        }
+        if (best) out[i] = bestT;
+    }
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
