@@ -129,11 +129,20 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyNative& b) {
     b.inWorld = false;
 }
 
+Rigidbody* PhysicsWorld::Impl::HomeOf(ColliderNative& c) {
+    if (c.homeHierarchy != Transform::HierarchyVersion() || c.homeCensus != Rigidbody::Census()) {
+        c.home = c.collider->attachedRigidbody();
+        c.homeHierarchy = Transform::HierarchyVersion();
+        c.homeCensus = Rigidbody::Census();
+    }
+    return c.home;
+}
+
 void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
     Collider* col = c.collider;
     BodyNative* want = nullptr;
-    if (!col->isTrigger()) {
-        Rigidbody* rb = col->attachedRigidbody();
+    if (!col->isTrigger() && !col->isQueryOnly()) {
+        Rigidbody* rb = HomeOf(c);
         if (rb && rb->native && rb->world) want = rb->native;
     }
     if (want == c.body && !(want && c.object && c.objectInWorld)) return;
@@ -167,16 +176,19 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         c.object->setUserPointer(&c);
         c.object->setUserIndex(detail::kColliderObject);
     }
-    if (c.objectInWorld && c.isTrigger != col->isTrigger()) RemoveStandalone(c);
+    if (c.objectInWorld && (c.isTrigger != col->isTrigger() || c.queryOnly != col->isQueryOnly())) RemoveStandalone(c);
     c.isTrigger = col->isTrigger();
+    c.queryOnly = col->isQueryOnly();
     if (!c.objectInWorld) {
         c.object->setCollisionShape(c.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.isTrigger || c.queryOnly) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(pose);
+        // A query-only object pairs with nothing in the broadphase (mask 0); the queries
+        // walk the broadphase's trees themselves and still find it.
         world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                                 c.queryOnly ? 0 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         c.objectInWorld = true;
     } else if (moved) {
         c.object->setWorldTransform(pose);
@@ -213,7 +225,9 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
         b.useGravity == rb.useGravity() && b.isKinematic == rb.isKinematic())
         return;
     bool wasIn = b.inWorld;
-    bool kinematicChanged = b.propsApplied && b.isKinematic != rb.isKinematic();
+    // Compared with the last applied state even when a shape rebuild asked for the props
+    // again: the kinematic switch may only be seen here, with the rebuild.
+    bool kinematicChanged = b.everApplied && b.isKinematic != rb.isKinematic();
     if (wasIn) RemoveBodyFromWorld(b);
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -251,6 +265,7 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
     b.useGravity = rb.useGravity();
     b.isKinematic = rb.isKinematic();
     b.propsApplied = true;
+    b.everApplied = true;
     if (wasIn) AddBodyToWorld(b);
 }
 
@@ -330,6 +345,8 @@ void PhysicsWorld::Impl::SyncAll() {
     stale.clear();
     for (auto& cp : colliders) {
         ColliderNative& c = *cp;
+        // A structural change may be a Rigidbody that came or went: look for each home again.
+        c.homeCensus = ~0ull;
         bool settled = c.hasShape && !c.fieldsDirty && (c.body || c.objectInWorld);
         // Re-parenting or a new Rigidbody above may move the collider into another body.
         AssignHome(c);

@@ -61,6 +61,12 @@ struct ColliderNative {
     // Pose of the shape in the world, as last pushed.
     btTransform worldPose = btTransform::getIdentity();
     bool isTrigger = false;
+    bool queryOnly = false;
+    // The Rigidbody it moves with (attachedRigidbody), looked up again only when a
+    // parent or a Rigidbody changed anywhere: the lookup walks up the hierarchy.
+    Rigidbody* home = nullptr;
+    uint64_t homeHierarchy = ~0ull;
+    uint64_t homeCensus = ~0ull;
     // The transform it was registered under, and whether a field changed since the last sync.
     Transform* tf = nullptr;
     bool fieldsDirty = true;
@@ -80,6 +86,7 @@ struct BodyNative {
     bool useGravity = true;
     bool isKinematic = false;
     bool propsApplied = false;
+    bool everApplied = false;
     Transform* tf = nullptr;
     // The body's transform moved, or one of its colliders did, since the last sync.
     bool poseStale = true;
@@ -152,6 +159,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     void WriteBack();
     void UpdateTriggers();
 
+    /// `c`'s attachedRigidbody(), cached.
+    Rigidbody* HomeOf(detail::ColliderNative& c);
     void AssignHome(detail::ColliderNative& c);
     void SyncCollider(detail::ColliderNative& c);
     void SyncBody(detail::BodyNative& b);
