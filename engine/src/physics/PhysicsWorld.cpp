@@ -68,6 +68,14 @@ float DampingFor(float drag, float dt) {
 
 }  // namespace
 
+void detail::SimulationWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* obj = m_collisionObjects[i];
+        if (obj->isStaticOrKinematicObject() || !obj->isActive()) continue;
+        updateSingleAabb(obj);
+    }
+}
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
@@ -119,6 +127,9 @@ void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
 void PhysicsWorld::Impl::AddBodyToWorld(BodyNative& b) {
     if (b.inWorld) return;
     world.addRigidBody(b.body.get());
+    // Bullet's own box refresh pads the box by the contact threshold, which adding
+    // does not; the step no longer refreshes kinematic bodies, so pad it here.
+    world.updateSingleAabb(b.body.get());
     b.inWorld = true;
 }
 
@@ -189,6 +200,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         // walk the broadphase's trees themselves and still find it.
         world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
                                  c.queryOnly ? 0 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        // Padded by the contact threshold, as every later refresh is (see AddBodyToWorld).
+        world.updateSingleAabb(c.object.get());
         c.objectInWorld = true;
     } else if (moved) {
         c.object->setWorldTransform(pose);
@@ -282,7 +295,8 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     btRigidBody& body = *b.body;
     if (b.isKinematic) {
         body.setWorldTransform(pose);
-        world.updateSingleAabb(&body);
+        // A body with no shape has no box worth keeping (a bone while it is a hit box).
+        if (!b.children.empty()) world.updateSingleAabb(&body);
     } else if (pos != b.lastPosition || rot != b.lastRotation) {
         // Moved by code: teleport.
         body.setWorldTransform(pose);

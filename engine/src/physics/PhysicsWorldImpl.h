@@ -114,6 +114,17 @@ struct TriggerPair {
 
 namespace engine {
 
+namespace detail {
+/// The Bullet world, whose step only refreshes the boxes of the bodies the simulation
+/// moves: static colliders and kinematic bodies get theirs from the sync when their
+/// transforms move, so the step need not touch thousands of animated hit boxes again.
+class SimulationWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+}  // namespace detail
+
 struct PhysicsWorld::Impl final : TransformWatcher {
     Impl();
     ~Impl() override;
@@ -125,7 +136,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<detail::ColliderNative>> colliders;  // registration order
     std::vector<std::unique_ptr<detail::BodyNative>> bodies;
