@@ -130,6 +130,14 @@ private:
     Filter filter;
 };
 
+// Hands the hit-box tree's leaves to a broadphase callback as the proxies they hold.
+template <class Callback>
+struct HitBoxVisit final : btDbvt::ICollide {
+    explicit HitBoxVisit(Callback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    Callback& callback;
+};
+
 RaycastHit MakeHit(const RawHit& h, const Vector3& origin, const Vector3& dir) {
     RaycastHit out;
     out.collider = h.native->collider;
@@ -142,11 +150,11 @@ RaycastHit MakeHit(const RawHit& h, const Vector3& origin, const Vector3& dir) {
 
 // Length of a ray that reaches past everything in the world, so "infinite" rays
 // stay finite for the broadphase.
-float EffectiveLength(btDiscreteDynamicsWorld& world, const Vector3& origin, float maxDistance) {
+float EffectiveLength(PhysicsWorld::Impl& w, const Vector3& origin, float maxDistance) {
     btVector3 lo, hi;
-    world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    if (!w.WorldBounds(lo, hi)) return 0;  // empty world
     Vector3 l = FromBt(lo), h = FromBt(hi);
-    if (!(l.x <= h.x)) return 0;  // empty world
+    if (!(l.x <= h.x)) return 0;
     Vector3 far = glm::max(glm::abs(l - origin), glm::abs(h - origin));
     return std::min(maxDistance, glm::length(far) + 1.0f);
 }
@@ -155,10 +163,14 @@ std::vector<RawHit> CastRay(PhysicsWorld::Impl& w, const Vector3& origin, const 
                             LayerMask mask, QueryTriggerInteraction triggers, bool all) {
     if (!(maxDistance > 0) || glm::dot(dir, dir) < 1e-12f) return {};
     w.SyncIfDirty();
-    float length = EffectiveLength(w.world, origin, maxDistance);
+    float length = EffectiveLength(w, origin, maxDistance);
     if (length <= 0) return {};
     RayVisitor visit(origin, dir, length, Filter{mask, HitsTriggers(triggers)}, all);
     w.world.getBroadphase()->rayTest(ToBt(origin), ToBt(origin + dir * length), visit);
+    if (mask.value & w.HitBoxLayers()) {
+        HitBoxVisit<RayVisitor> leaves{visit};
+        btDbvt::rayTest(w.hitBoxes.m_root, ToBt(origin), ToBt(origin + dir * length), leaves);
+    }
     return std::move(visit.hits);
 }
 
@@ -191,7 +203,7 @@ void PhysicsWorld::RaycastDistances(const Vector3& origin, const std::vector<Vec
     out.assign(directions.size(), maxDistance);
     if (!(maxDistance > 0) || directions.empty()) return;
     pimpl->SyncIfDirty();
-    const float length = EffectiveLength(pimpl->world, origin, maxDistance);
+    const float length = EffectiveLength(*pimpl, origin, maxDistance);
     if (length <= 0) return;
     // Each ray lies inside the box around the origin and the rays' ends, so every
     // collider a ray could hit has its broadphase box in there too.
@@ -206,6 +218,10 @@ void PhysicsWorld::RaycastDistances(const Vector3& origin, const std::vector<Vec
     }
     BoxCandidates candidates(Filter{layerMask, HitsTriggers(triggers)});
     pimpl->world.getBroadphase()->aabbTest(ToBt(lo), ToBt(hi), candidates);
+    if (layerMask.value & pimpl->HitBoxLayers()) {
+        HitBoxVisit<BoxCandidates> leaves{candidates};
+        pimpl->hitBoxes.collideTV(pimpl->hitBoxes.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), leaves);
+    }
     if (candidates.found.empty()) return;
     for (size_t i = 0; i < dirs.size(); ++i) {
         if (dirs[i] == Vector3(0)) continue;
@@ -232,6 +248,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     SphereVisitor visit(pimpl->world, center, radius, Filter{layerMask, HitsTriggers(triggers)});
     btVector3 r(radius, radius, radius);
     pimpl->world.getBroadphase()->aabbTest(ToBt(center) - r, ToBt(center) + r, visit);
+    if (layerMask.value & pimpl->HitBoxLayers()) {
+        HitBoxVisit<SphereVisitor> leaves{visit};
+        pimpl->hitBoxes.collideTV(pimpl->hitBoxes.m_root, btDbvtVolume::FromMM(ToBt(center) - r, ToBt(center) + r),
+                                  leaves);
+    }
     struct Entry {
         float distance;
         int64_t id;

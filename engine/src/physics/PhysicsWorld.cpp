@@ -113,6 +113,47 @@ BodyNative* PhysicsWorld::Impl::FindBody(Rigidbody* rb) {
 void PhysicsWorld::Impl::RemoveStandalone(ColliderNative& c) {
     if (c.object && c.objectInWorld) world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
+    if (c.hitLeaf) hitBoxes.remove(c.hitLeaf);
+    c.hitLeaf = nullptr;
+}
+
+uint32_t PhysicsWorld::Impl::HitBoxLayers() const {
+    if (hitBoxes.empty()) return 0;
+    return hitBoxLayerVersion == GameObject::LayerVersion() ? hitBoxLayers : ~0u;
+}
+
+void PhysicsWorld::Impl::PlaceHitBox(ColliderNative& c, bool moved) {
+    hitBoxLayers |= 1u << c.collider->gameObject()->layer();
+    if (c.hitLeaf && !moved) return;
+    // Padded as Bullet pads the boxes of its own objects.
+    btVector3 lo, hi;
+    c.shape->getAabb(c.worldPose, lo, hi);
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btDbvtVolume box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+    if (c.hitLeaf) {
+        hitBoxes.update(c.hitLeaf, box);
+        return;
+    }
+    c.hitProxy.m_clientObject = c.object.get();
+    c.hitLeaf = hitBoxes.insert(box, &c.hitProxy);
+}
+
+bool PhysicsWorld::Impl::WorldBounds(btVector3& lo, btVector3& hi) {
+    world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    bool any = lo.x() <= hi.x();
+    if (world.getNumCollisionObjects() == 0) any = false;
+    if (!hitBoxes.empty()) {
+        const btDbvtVolume& v = hitBoxes.m_root->volume;
+        if (any) {
+            lo.setMin(v.Mins());
+            hi.setMax(v.Maxs());
+        } else {
+            lo = v.Mins();
+            hi = v.Maxs();
+        }
+        any = true;
+    }
+    return any;
 }
 
 void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
@@ -156,7 +197,7 @@ void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
         Rigidbody* rb = HomeOf(c);
         if (rb && rb->native && rb->world) want = rb->native;
     }
-    if (want == c.body && !(want && c.object && c.objectInWorld)) return;
+    if (want == c.body && !(want && c.object && c.Placed())) return;
     DetachFromBody(c);
     RemoveStandalone(c);
     if (want) {
@@ -187,19 +228,24 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         c.object->setUserPointer(&c);
         c.object->setUserIndex(detail::kColliderObject);
     }
-    if (c.objectInWorld && (c.isTrigger != col->isTrigger() || c.queryOnly != col->isQueryOnly())) RemoveStandalone(c);
+    if (c.Placed() && (c.isTrigger != col->isTrigger() || c.queryOnly != col->isQueryOnly())) RemoveStandalone(c);
     c.isTrigger = col->isTrigger();
     c.queryOnly = col->isQueryOnly();
+    if (c.queryOnly) {
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.object->setWorldTransform(pose);
+        PlaceHitBox(c, moved);
+        return;
+    }
     if (!c.objectInWorld) {
         c.object->setCollisionShape(c.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (c.isTrigger || c.queryOnly) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         c.object->setCollisionFlags(flags);
         c.object->setWorldTransform(pose);
-        // A query-only object pairs with nothing in the broadphase (mask 0); the queries
-        // walk the broadphase's trees themselves and still find it.
         world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
-                                 c.queryOnly ? 0 : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         // Padded by the contact threshold, as every later refresh is (see AddBodyToWorld).
         world.updateSingleAabb(c.object.get());
         c.objectInWorld = true;
@@ -357,14 +403,17 @@ void PhysicsWorld::Impl::SyncAll() {
         if (it->second.body) it->second.body->poseStale = true;
     }
     stale.clear();
+    hitBoxLayers = 0;
+    hitBoxLayerVersion = GameObject::LayerVersion();
     for (auto& cp : colliders) {
         ColliderNative& c = *cp;
         // A structural change may be a Rigidbody that came or went: look for each home again.
         c.homeCensus = ~0ull;
-        bool settled = c.hasShape && !c.fieldsDirty && (c.body || c.objectInWorld);
+        bool settled = c.hasShape && !c.fieldsDirty && (c.body || c.Placed());
         // Re-parenting or a new Rigidbody above may move the collider into another body.
         AssignHome(c);
-        if (settled && (c.body || c.objectInWorld)) continue;
+        if (c.hitLeaf) hitBoxLayers |= 1u << c.collider->gameObject()->layer();
+        if (settled && (c.body || c.Placed())) continue;
         SyncCollider(c);
         c.fieldsDirty = false;
         if (c.body) c.body->childMoved = true;
@@ -446,6 +495,8 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 void PhysicsWorld::OnFixedStep(Engine&, float fixedDt) {
     pimpl->SyncForStep();
+    // Hit boxes move every frame; a pass a step keeps their tree tight.
+    pimpl->hitBoxes.optimizeIncremental(1);
     pimpl->SyncJoints();
     pimpl->Step(fixedDt);
     pimpl->WriteBack();

@@ -57,6 +57,12 @@ struct ColliderNative {
     // A standalone object (static solid or trigger); null while part of a body.
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;
+    // A query-only collider's object stays out of the Bullet world: its leaf in the
+    // world's hit-box tree, whose data is this proxy (pointing at the object).
+    btDbvtNode* hitLeaf = nullptr;
+    btBroadphaseProxy hitProxy;
+    /// In the Bullet world or in the hit-box tree.
+    bool Placed() const { return objectInWorld || hitLeaf; }
     BodyNative* body = nullptr;
     // Pose of the shape in the world, as last pushed.
     btTransform worldPose = btTransform::getIdentity();
@@ -146,6 +152,17 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     std::map<std::pair<int64_t, int64_t>, detail::TriggerPair> pairs;
 
     uint32_t ignoreLayers[32] = {};  // bit j of entry i: layers i and j do not collide
+    // Query-only colliders (hit boxes), outside the Bullet world so the step's pair search
+    // never walks them; queries look here too, unless their mask holds none of the layers
+    // the hit boxes had when synced (every layer after any object changed its layer).
+    btDbvt hitBoxes;
+    uint32_t hitBoxLayers = 0;
+    uint64_t hitBoxLayerVersion = 0;
+    /// Layers a query may find in the hit-box tree.
+    uint32_t HitBoxLayers() const;
+    void PlaceHitBox(detail::ColliderNative& c, bool moved);
+    /// Bounds of every object and hit box, for rays that must stay finite.
+    bool WorldBounds(btVector3& lo, btVector3& hi);
     bool structureDirty = true;
     float fixedDt = 0.02f;
     // Transforms whose world pose changed since the last sync: only their colliders and

@@ -219,5 +219,40 @@ TEST(Raycast, FanDistancesMatchOneRaycastPerDirection) {
     }
 }
 
+// Query-only colliders (hit boxes) live apart from the simulated world; every query
+// still finds them on their layer, also right after their layer changed, and not
+// outside the mask.
+TEST(Raycast, EveryQueryFindsQueryOnlyCollidersOnTheirCurrentLayer) {
+    enum class Query { Ray, RayAll, Fan, Sphere };
+    for (Query q : {Query::Ray, Query::RayAll, Query::Fan, Query::Sphere}) {
+        for (bool layerChanged : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "query " << int(q) << (layerChanged ? " after a layer change" : ""));
+            PhysicsScene s;
+            BoxCollider* box = s.Box("HitBox", {0, 0, 5}, {1, 1, 1}, layerChanged ? kGlass : kWalls);
+            box->SetQueryOnly(true);
+            s.world.Step();
+            auto found = [&](int32_t mask) {
+                switch (q) {
+                    case Query::Ray: return Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, mask).has_value();
+                    case Query::RayAll: return !Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20, mask).empty();
+                    case Query::Fan: {
+                        std::vector<float> d;
+                        Physics::RaycastDistances({0, 0, 0}, {{0, 0, 1}}, 20, mask, QueryTriggerInteraction::Collide, d);
+                        return d[0] < 20;
+                    }
+                    case Query::Sphere: return !Physics::OverlapSphere({0, 0, 4}, 1, mask).empty();
+                }
+                return false;
+            };
+            if (layerChanged) {
+                EXPECT_FALSE(found(1 << kWalls));
+                box->gameObject()->SetLayer(kWalls);
+            }
+            EXPECT_TRUE(found(1 << kWalls));
+            EXPECT_FALSE(found(1 << kGlass));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
