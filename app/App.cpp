@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include "app/AntiAliasing.h"
 #include "app/DebugOverlay.h"
@@ -63,10 +63,8 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     renderSystem->SetBackend(std::move(glr));
 
     inputPtr = std::make_unique<SdlInput>(engine, *window);
-    inputPtr->onResize = [this](int nw, int nh) {
-        engine::Screen::SetSize(nw, nh);
-        gl->SetScreenSize(nw, nh);
-    };
+    // The game's screen size arrives with the input (a replay keeps the recorded one).
+    inputPtr->onResize = [this](int nw, int nh) { gl->SetScreenSize(nw, nh); };
     debugOverlay = std::make_unique<DebugOverlay>();
     if (debugOverlay->Init(window->handle(), window->glContext(), window->isGles())) {
         inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
@@ -98,7 +96,9 @@ bool App::Frame(float dt) {
     if (!eng || !window) return false;
     inputPtr->Poll();
     if (inputPtr->quitRequested()) return false;
-    eng->Tick(dt);
+    lastTicked = !beforeTick || beforeTick(dt);
+    lastDt = dt;
+    if (lastTicked) eng->Tick(dt);
     gl->Present(window->drawableWidth(), window->drawableHeight());
     // Real time between frames, shown by the overlay only.
     uint64_t now = SDL_GetPerformanceCounter();
@@ -112,11 +112,13 @@ bool App::Frame(float dt) {
 
 void App::ApplyDeviceSettings() {
     screenSleep->Apply(eng->settings);
+#ifndef __EMSCRIPTEN__  // in a browser the page's frame callback paces the frames, and a page never waits
     // With vsync the display paces the frames; without it the game's rate is kept here.
     if (!realTime || SDL_GL_GetSwapInterval() != 0) return;
     double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
     double wait = pacer->WaitAfterFrame(now, eng->settings.targetFrameRate);
     if (wait > 0) SDL_Delay(Uint32(wait * 1000));
+#endif
 }
 
 engine::Picture App::Capture() { return renderSystem ? renderSystem->CaptureScreen() : engine::Picture{}; }

@@ -26,6 +26,11 @@ struct Options {
     /// With autoplay: end the run once this many levels' results were answered and the
     /// level after the last one has loaded (0: play on until the frame limit).
     int autoplayLevels = 0;
+    /// Play every base level with the autopilot and with a careless walker and print a
+    /// table of the levels and the results.
+    bool levelReport = false;
+    /// With levelReport: only levels 1 to this one (0: every base level).
+    int reportLevels = 0;
     /// Language code or name ("zh_CN", "en", "English"); empty: the locale variables.
     std::string lang;
     /// The console also shows the log's information lines (the log file always has them).
@@ -37,6 +42,10 @@ struct Options {
     std::string dumpSave;
     /// Save the game every frame (for checking that a killed run never leaves a broken save).
     bool saveEveryFrame = false;
+    /// Keep this run in a replay file.
+    std::string record;
+    /// Play this replay file back (its recorded options replace the play options here).
+    std::string replay;
 };
 
 /// --dump-save: the file as JSON on stdout, exit 0; one line naming the problem and its

@@ -118,6 +118,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
     AddWholeNumber(cli, "--autoplay-levels", o.autoplayLevels,
                    "With --autoplay: stop once this many levels were played and the next one has loaded", 1)
         ->needs("--autoplay");
+    cli.add_flag("--level-report", o.levelReport,
+                 "Play every base level headless with the autopilot and with a walker that never lets go of the "
+                 "pad, print a table of the levels and the results, exit 0 when the autopilot won them all "
+                 "(--frames: the frame budget of each play)");
+    AddWholeNumber(cli, "--report-levels", o.reportLevels, "With --level-report: only levels 1 to N", 1)
+        ->needs("--level-report");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
     AddWholeNumber<uint64_t>(cli, "--seed", o.seed, "Seed of the random source", 0);
     cli.add_option("--log-file", o.logFile,
@@ -140,6 +146,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                    "Print a save file as JSON (every value with its type) and exit; 2 when it does not decode",
                    [](const std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); });
     cli.add_flag("--save-every-frame", o.saveEveryFrame, "Save the game after every frame (durability checks)");
+    auto needsFile = [](const std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); };
+    auto* record = AddCheckedText(cli, "--record", o.record,
+                                  "Keep this run in a replay file (seed, clock, options, input and a checksum per frame)",
+                                  needsFile);
+    AddCheckedText(cli, "--replay", o.replay,
+                   "Play a replay file back, headless or in the window (P pauses, N steps); stops with exit code 3 "
+                   "at the first frame that plays differently",
+                   needsFile)
+        ->excludes(record);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

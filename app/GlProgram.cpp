@@ -1,6 +1,6 @@
 #include "app/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,10 +1,13 @@
 #include "app/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include <algorithm>
 
 #include "app/GlShaders.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPage.h"
+#endif
 #include "engine/core/Log.h"
 
 namespace vantor {
@@ -123,9 +126,14 @@ GlRenderer::~GlRenderer() {
     if (blobVbo) glDeleteBuffers(1, &blobVbo);
     if (particleVao) glDeleteVertexArrays(1, &particleVao);
     if (particleVbo) glDeleteBuffers(1, &particleVbo);
+    if (depthCopyFbo) glDeleteFramebuffers(1, &depthCopyFbo);
+    if (depthCopyTexture) glDeleteTextures(1, &depthCopyTexture);
 }
 
 std::string GlRenderer::RendererName() const {
+#ifdef __EMSCRIPTEN__
+    if (std::string gpu = BrowserGpuName(); !gpu.empty()) return gpu;
+#endif
     const GLubyte* name = glGetString(GL_RENDERER);
     return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
@@ -236,7 +244,7 @@ void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
         glViewport(0, 0, t.width, t.height);
         // The first screen camera clears the picture; later ones draw over it.
-        DrawView(view, frame.lighting, !toScreen || !screenCleared, toScreen);
+        DrawView(view, frame.lighting, t, !toScreen || !screenCleared, toScreen);
         if (toScreen) screenCleared = true;
         else t.Resolve();
     }
@@ -255,7 +263,8 @@ void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
     if (frameNumber % 60 == 0) EvictUnusedMeshes();
 }
 
-void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, bool clearColour, bool toScreen) {
+void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, const Target& target,
+                          bool clearColour, bool toScreen) {
     const RenderLook& look = lighting.look;
     glDepthMask(GL_TRUE);
     if (clearColour) {
@@ -322,7 +331,7 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     lit.Use();
     DrawItems(view.transparent, true);
     glDisable(GL_CULL_FACE);
-    DrawParticles(view);
+    DrawParticles(view, target);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -383,8 +392,40 @@ void GlRenderer::DrawShadows(const CameraView& view) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::DrawParticles(const CameraView& view) {
+void GlRenderer::CopySceneDepth(const Target& target) {
+    if (!depthCopyFbo || depthCopyWidth != target.width || depthCopyHeight != target.height) {
+        if (!depthCopyFbo) glGenFramebuffers(1, &depthCopyFbo);
+        if (depthCopyTexture) glDeleteTextures(1, &depthCopyTexture);
+        glGenTextures(1, &depthCopyTexture);
+        glBindTexture(GL_TEXTURE_2D, depthCopyTexture);
+        // The same format as the targets' depth, so the blit (and a multisample resolve) is allowed.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, target.width, target.height, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        // Depth textures cannot be filtered on GLES, and the shader reads whole texels anyway.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopyTexture, 0);
+        depthCopyWidth = target.width;
+        depthCopyHeight = target.height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.drawFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.drawFbo());
+}
+
+void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
     if (view.particles.empty()) return;
+    // Soft particles: each sprite fades where it comes close to what is behind it, so a
+    // puff meets the floor and the walls without a hard cut.
+    CopySceneDepth(target);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthCopyTexture);
+    glActiveTexture(GL_TEXTURE0);
     std::vector<ParticleVertex> v;
     v.reserve(view.particles.size() * 6);
     for (const ParticleQuad& q : view.particles) {
@@ -395,6 +436,9 @@ void GlRenderer::DrawParticles(const CameraView& view) {
     }
     particle.Use();
     particle.Set("uViewProj", view.projection * view.view);
+    particle.Set("uInvProj", glm::inverse(view.projection));
+    particle.Set("uViewport", engine::Vector2(float(target.width), float(target.height)));
+    particle.Set("uSceneDepth", 1);
     // Camera right and up in world space are the first two rows of the view matrix.
     particle.Set("uCamRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
     particle.Set("uCamUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));

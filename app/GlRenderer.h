@@ -52,11 +52,13 @@ private:
     struct GpuMesh;
     Target& TargetFor(const std::string& name, int width, int height);
     GpuMesh& Upload(const engine::Mesh& mesh);
-    void DrawView(const engine::CameraView& view, const engine::FrameLighting& lighting, bool clearColour,
-                  bool toScreen);
+    void DrawView(const engine::CameraView& view, const engine::FrameLighting& lighting, const Target& target,
+                  bool clearColour, bool toScreen);
     void DrawItems(const std::vector<engine::DrawItem>& items, bool transparent);
     void DrawShadows(const engine::CameraView& view);
-    void DrawParticles(const engine::CameraView& view);
+    void DrawParticles(const engine::CameraView& view, const Target& target);
+    /// Copies the target's depth into a texture the particle shader can read.
+    void CopySceneDepth(const Target& target);
     void EvictUnusedMeshes();
 
     GlProgram lit, sky, blob, particle;
@@ -67,6 +69,9 @@ private:
     unsigned emptyVao = 0;
     unsigned blobVao = 0, blobVbo = 0;
     unsigned particleVao = 0, particleVbo = 0;
+    // Single-sampled copy of the depth drawn so far, read by soft particles.
+    unsigned depthCopyFbo = 0, depthCopyTexture = 0;
+    int depthCopyWidth = 0, depthCopyHeight = 0;
     int screenWidth = 540, screenHeight = 960;
     int msaaSamples = 4;
     int64_t frameNumber = 0;

@@ -124,7 +124,7 @@ void main() {
 }
 )";
 
-// Particles: camera-facing round soft sprites.
+// Particles: camera-facing round sprites that fade out near the surface behind them.
 inline constexpr const char* ParticleVertex = R"(
 layout(location = 0) in vec3 aCentre;
 layout(location = 1) in vec2 aCorner;
@@ -135,9 +135,12 @@ uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 out vec2 vCorner;
 out vec4 vColor;
+out float vSoftRange;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
+    // A sprite stands for a round puff: it fades over its radius in front of a surface.
+    vSoftRange = max(aSize * 0.5, 0.05);
     vec3 p = aCentre + (uCamRight * aCorner.x + uCamUp * aCorner.y) * (aSize * 0.5);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
@@ -146,11 +149,25 @@ void main() {
 inline constexpr const char* ParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
+in float vSoftRange;
 uniform int uAdditive;
+uniform highp sampler2D uSceneDepth;
+uniform mat4 uInvProj;
+uniform vec2 uViewport;
 out vec4 fragColor;
+// Distance along the view axis of a window-space depth at this fragment.
+float ViewDistance(float depth) {
+    vec4 ndc = vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    vec4 eye = uInvProj * ndc;
+    return eye.z / eye.w;
+}
 void main() {
-    float a = vColor.a * (1.0 - smoothstep(0.4, 1.0, length(vCorner)));
-    fragColor = uAdditive == 1 ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
+    float sceneDepth = texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy), 0).r;
+    float gap = abs(ViewDistance(sceneDepth) - ViewDistance(gl_FragCoord.z));
+    float soft = smoothstep(0.0, 1.0, gap / vSoftRange);
+    float a = vColor.a * soft * (1.0 - smoothstep(0.4, 1.0, length(vCorner)));
+    // Additive sprites leave the alpha alone, so a texture camera's background keeps its own.
+    fragColor = uAdditive == 1 ? vec4(vColor.rgb * a, 0.0) : vec4(vColor.rgb, a);
 }
 )";
 

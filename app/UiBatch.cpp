@@ -1,6 +1,6 @@
 #include "app/UiBatch.h"
 
-#include <epoxy/gl.h>
+#include "app/GlApi.h"
 
 #include "app/GlShaders.h"
 

@@ -19,7 +19,13 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         int profile, major, minor;
     };
     const Attempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+#ifdef __EMSCRIPTEN__
+    // A browser has WebGL 2, which is OpenGL ES 3.0 and nothing else.
+    (void)core;
+    const Attempt attempts[] = {es};
+#else
     const Attempt attempts[] = {o.preferGles ? es : core, o.preferGles ? core : es};
+#endif
     for (const Attempt& a : attempts) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

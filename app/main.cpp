@@ -3,9 +3,15 @@
 
 #include "app/AppMain.h"
 #include "app/CommandLine.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebPage.h"
+#endif
 
 int main(int argc, char** argv) {
     vantor::Options options;
+#ifdef __EMSCRIPTEN__
+    vantor::KeepDataInBrowser();
+#endif
     if (auto code = vantor::ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *code;
     return vantor::RunApp(options);
 }

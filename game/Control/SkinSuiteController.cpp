@@ -6,6 +6,7 @@
 #include "game/Inventories/SkinSuite.h"
 #include "game/Inventories/SkinSuiteConfig.h"
 #include "game/Inventories/WeaponConfig.h"
+#include "game/Shared/IUIPort.h"
 #include "game/Utils/GameUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,9 +37,13 @@ void SkinSuiteController::InitSkinSuiteController() {
 }
 
 void SkinSuiteController::StartSkinSuiteController() {
-    // The skin shop, once it exists in the scene, also puts the default skin into the
-    // inventory and equips it here (it knows its stock by asset name).
     Inventories::Equipment* e = equipment.Get();
+    // A character with nothing worn yet (a new game) gets its default skin from the shop,
+    // which puts it into the inventory (so the shop shows it owned) and wears it. A skin
+    // already worn stays: wearing the default at every level start would undo the
+    // player's choice. Characters without equipment (soldiers) are none of the shop's.
+    if (e && defaultSkinSuite && !e->GetItemInSlot(EquipLocation::SkinSuit))
+        if (auto* ui = Shared::IUIPort::Instance()) ui->ActivateSkinByName(defaultSkinSuite->name);
     if (e && !e->GetItemInSlot(EquipLocation::SkinSuit)) e->AddItem(EquipLocation::SkinSuit, defaultSkinSuite);
     if (e && !e->GetItemInSlot(EquipLocation::Weapon)) e->AddItem(EquipLocation::Weapon, defaultWeapon);
     if (!e) {

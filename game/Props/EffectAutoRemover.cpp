@@ -28,7 +28,9 @@ float EffectAutoRemover::ParticleSystemLength() const {
     for (const engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
         if (!ps->emissionEnabled) continue;
         if (ps->looping) return -1;
-        const float run = ps->emissionRate <= 0 ? ps->startLifetime : std::max(ps->duration, ps->startLifetime);
+        // The longest a particle of the system can live, so none is cut off in flight.
+        const float life = ps->LongestLifetime();
+        const float run = ps->emissionRate <= 0 ? life : std::max(ps->duration, life);
         longest = std::max(longest, ps->startDelay + run);
     }
     return longest;

@@ -17,8 +17,8 @@ public:
 
     void DestroySelf();
     /// Over the enabled particle systems of the object and its children: -1 if one loops,
-    /// else the longest start delay plus its run (its start lifetime when it has no
-    /// emission rate, else the longer of its duration and start lifetime); 0 for none.
+    /// else the longest start delay plus its run (its longest particle lifetime when it has
+    /// no emission rate, else the longer of its duration and that lifetime); 0 for none.
     float ParticleSystemLength() const;
 };
 

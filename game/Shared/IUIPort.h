@@ -37,6 +37,9 @@ public:
     /// The skin offer; `action` gets whether a skin was taken (false at once when there is
     /// no skin left to offer).
     virtual void ShowSkinSuiteUI(std::function<void(bool)> action) = 0;
+    /// The skin shop grants and wears its entry of that asset name (nothing when it stocks
+    /// none, or the level has no shop).
+    virtual void ActivateSkinByName(const std::string& sName) = 0;
     /// Replaces the aim marker by one that follows `target` (none: just removes it).
     virtual void ShowAimIconAt(engine::Transform* target) = 0;
     /// Opens the branch page, one choice per world position; `action` gets the chosen index.
@@ -53,6 +56,16 @@ public:
     virtual void ShowTipsBubbleTextAtCenter(const std::string& text) = 0;
     /// Money won: the collect effect towards the balance, the purse credited, the money sound.
     virtual void ShowAddMoneyEffect(int32_t money) = 0;
+
+    // The main page's buttons.
+    /// The roulette, with no callback.
+    virtual void ShowLotter() = 0;
+    /// The seven-day sign-in.
+    virtual void ShowSignIn() = 0;
+    /// The skin shop.
+    virtual void OpenShopPage() = 0;
+    /// A rewarded video for the power weapon, then the level starts with it.
+    virtual void StartGameWithPowerWeapon() = 0;
 };
 
 }  // namespace VantorGame::Shared

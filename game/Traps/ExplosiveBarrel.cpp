@@ -5,6 +5,7 @@
 
 #include "game/Attributes/Health.h"
 #include "game/Control/PlayerController.h"
+#include "game/Props/EffectAutoRemover.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Collider.h"
@@ -14,6 +15,7 @@
 namespace VantorGame::Traps {
 
 namespace {
+// How long an effect without its own remover is left before it is cleared away.
 constexpr float kEffectSeconds = 3.0f;
 }  // namespace
 
@@ -48,9 +50,10 @@ void ExplosiveBarrel::Explode() {
     exploded = true;
     engine::Engine* eng = gameObject()->GetEngine();
     if (effectPrefab) {
-        // One-shot: the effect goes once its particles are spent.
-        if (auto* effect = effectPrefab->Instantiate(*eng, transform()->position(), transform()->rotation()))
-            eng->Destroy(effect, kEffectSeconds);
+        // One-shot: an effect that knows its own length removes itself once its particles
+        // are spent; any other is cleared after a fixed time.
+        auto* effect = effectPrefab->Instantiate(*eng, transform()->position(), transform()->rotation());
+        if (effect && !effect->GetComponent<Props::EffectAutoRemover>()) eng->Destroy(effect, kEffectSeconds);
     }
 
     const engine::Vector3 centre = transform()->position();

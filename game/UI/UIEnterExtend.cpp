@@ -38,8 +38,23 @@ void UIEnterExtend::Awake() {
 
 void UIEnterExtend::Show(std::shared_ptr<engine::Texture2D> _texture, std::function<void()> _enter,
                          std::function<void()> _ad) {
+    if (auto* image = rawImage.Get()) {
+        image->texture = std::move(_texture);
+        image->renderTexture.clear();
+    }
+    Open(std::move(_enter), std::move(_ad));
+}
+
+void UIEnterExtend::Show(const std::string& renderTexture, std::function<void()> _enter, std::function<void()> _ad) {
+    if (auto* image = rawImage.Get()) {
+        image->texture.reset();
+        image->renderTexture = renderTexture;
+    }
+    Open(std::move(_enter), std::move(_ad));
+}
+
+void UIEnterExtend::Open(std::function<void()> _enter, std::function<void()> _ad) {
     gameObject()->SetActive(true);
-    if (auto* image = rawImage.Get()) image->texture = std::move(_texture);
     swapped = gameObject()->GetEngine()->random.Range(0, 10) < 5;
     PutAt(buttonBack.Get(), swapped ? rightVec : leftVec);
     PutAt(buttonVideo.Get(), swapped ? leftVec : rightVec);

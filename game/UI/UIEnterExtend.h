@@ -3,6 +3,7 @@
 // rewarded video to accept, which trade places at random on each showing.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -33,11 +34,14 @@ public:
     /// Shows the pop-up with `_texture`; `_enter` runs when the player declines, `_ad`
     /// after the accepting video paid out. Either may be empty.
     void Show(std::shared_ptr<engine::Texture2D> _texture, std::function<void()> _enter, std::function<void()> _ad);
+    /// The same with a render texture by name as the picture (a live preview).
+    void Show(const std::string& renderTexture, std::function<void()> _enter, std::function<void()> _ad);
 
     /// Whether the buttons are swapped from their authored places this showing.
     bool Swapped() const { return swapped; }
 
 private:
+    void Open(std::function<void()> _enter, std::function<void()> _ad);
     void Decline();
     void WatchVideo();
     static engine::Vector3 PlaceOf(engine::Button* button);

@@ -54,8 +54,15 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
             if (t.starts_with(p)) return true;
         return false;
     };
+    // Nor are the loaded level's own lines (its interface and characters starting up).
+    auto isLoaderLine = [](const std::string& t) {
+        for (const char* p : {"加载：", "创建：", "正常关卡映射:", "循环关卡映射"})
+            if (t.starts_with(p)) return true;
+        return !t.empty() && t.find_first_not_of("0123456789_") == std::string::npos;
+    };
     for (auto& t : s.g.log().Texts())
-        if (t != "正在加载..." && !isServiceLine(t) && !t.starts_with("Loading to ")) lines.push_back(t);
+        if (t != "正在加载..." && !isServiceLine(t) && !t.starts_with("Loading to ") && isLoaderLine(t))
+            lines.push_back(t);
     EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:5", "循环关卡映射2:6",
                                                "创建：Level 16 关"}));
     auto* lm = VantorGame::Levels::LevelsManager::Instance();

@@ -27,6 +27,11 @@ std::string HiddenName(const std::filesystem::path& file, const char* suffix) {
     return name;
 }
 
+std::function<void(const std::filesystem::path&)>& WrittenHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
 bool Injected(AtomicWriteStep step) { return Fault() && Fault()(step); }
 
 bool Fail(std::string* error, const std::string& what, int err) {
@@ -37,6 +42,12 @@ bool Fail(std::string* error, const std::string& what, int err) {
 }  // namespace
 
 void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault) { Fault() = std::move(fault); }
+
+void SetFileWrittenHook(std::function<void(const std::filesystem::path&)> hook) { WrittenHook() = std::move(hook); }
+
+void NotifyFileWritten(const std::filesystem::path& file) {
+    if (WrittenHook()) WrittenHook()(file);
+}
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data, std::string* error) {
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
@@ -89,6 +100,7 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
         ::fsync(dfd);
         ::close(dfd);
     }
+    NotifyFileWritten(target);
     return true;
 }
 
@@ -126,6 +138,7 @@ bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path
             ::fsync(dfd);
             ::close(dfd);
         }
+        NotifyFileWritten(backup);
         return true;
     }
     std::ifstream in(target, std::ios::binary);

@@ -182,6 +182,7 @@ bool DataDir::AppendFile(std::string_view name, std::string_view data) {
         done += size_t(n);
     }
     ::close(fd);
+    NotifyFileWritten(*p);
     return true;
 }
 
@@ -194,6 +195,7 @@ bool DataDir::DeleteFile(std::string_view name) {
         LogError("cannot delete " + p->string() + ": " + ec.message());
         return false;
     }
+    NotifyFileWritten(*p);
     return true;
 }
 

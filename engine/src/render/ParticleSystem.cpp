@@ -124,6 +124,10 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
             math::Lerp(startColor.b, endColor.b, t), math::Lerp(startColor.a, endColor.a, t)};
 }
 
+float ParticleSystem::LongestLifetime() const {
+    return std::max(0.01f, startLifetime * (1 + std::max(0.0f, variation)));
+}
+
 float ParticleSystem::SizeOf(const Particle& p) const {
     return math::Lerp(startSize, endSize, math::Clamp01(p.Progress()));
 }

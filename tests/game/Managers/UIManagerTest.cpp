@@ -20,8 +20,17 @@
 #include "game/Managers/UIManager.h"
 #include "game/Services/IronManager.h"
 #include "game/Services/ShowRewardedVideoScript.h"
+#include "game/Inventories/SkinSuite.h"
+#include "game/UI/AvatarUI.h"
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
+#include "game/UI/SkinPage.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
+#include "game/Effects/UICurrencyCollect.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Pickups/Pickup.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/Roulette.h"
 #include "tests/game/UI/ShippedHud.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +40,8 @@
 #include "engine/services/RecordingProviders.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace VantorGame;
@@ -95,6 +106,11 @@ protected:
             inventory->AddToFirstEmptySlot(engine::Resources::Load<Inventories::WeaponConfig>("Items/" + name), 1);
     }
     UI::ReviveUI& Revive() const { return *ui->reviveUI.Get(); }
+    void Press(const char* path) const {
+        engine::Transform* t = ui->transform()->Find(path);
+        ASSERT_TRUE(t) << path;
+        t->gameObject()->GetComponent<engine::Button>()->Press();
+    }
 
     hudtest::ShippedHud hud;
     engine::RecordingAdsProvider* ads = nullptr;
@@ -132,7 +148,64 @@ TEST_F(Interface, TheFirstLevelOfARunGoesStraightToPlayAndLaterLevelsOfferTheirP
     EXPECT_EQ(Logged("抽宝箱"), 1);
     ui->fsm->Fire("LevelStart");
     EXPECT_EQ(Logged("显示皮肤界面"), 1) << "a later level start offers a skin first";
-    EXPECT_TRUE(Shown("HUD")) << "with no skin to offer, play goes on";
+    EXPECT_TRUE(Shown("Popups/OfferPopup"));
+    EXPECT_FALSE(Shown("HUD")) << "play waits for the answer";
+    Press("Popups/OfferPopup/Card/ButtonBack");
+    EXPECT_TRUE(Shown("HUD")) << "declined: play goes on";
+}
+
+// The offer before a level: the first shop entry from position 9 on that is neither owned
+// nor offered before, shown live on the preview; the game waits for the answer.
+TEST_F(Interface, TheSkinOfferShowsEachSkinOnceAndAVideoGrantsAndWearsIt) {
+    UIManager::CurrentLevelPlayCount = 0;
+    Build();
+    UI::SkinPage* shop = ui->skinPage.Get();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_GE(shop->stockConfig.size(), 12u);
+    inventory->AddToFirstEmptySlot(shop->stockConfig[9].item, 1);  // owned: never offered
+
+    std::vector<bool> answers;
+    auto record = [&](bool taken) { answers.push_back(taken); };
+    ui->ShowSkinSuiteUI(record);
+    EXPECT_TRUE(Shown("Popups/OfferPopup"));
+    EXPECT_TRUE(gm->IsGamePause());
+    EXPECT_EQ(ui->CurrentMusic(), "Audios/新角色");
+    auto* picture = ui->transform()->Find("Popups/OfferPopup/Card/Frame/Picture")->gameObject()->GetComponent<engine::RawImage>();
+    EXPECT_EQ(picture->renderTexture, "SkinPreview") << "the picture is the live preview";
+    UI::AvatarUI* preview = shop->Preview();
+    ASSERT_TRUE(preview && preview->CurrentSkinSuite());
+    EXPECT_EQ(preview->CurrentSkinSuite()->gameObject()->name, "SkinSuite");
+    EXPECT_TRUE(shop->stockConfig[10].HasRecommend) << "entry 10 is on offer and marked";
+    EXPECT_FALSE(shop->stockConfig[11].HasRecommend);
+
+    Press("Popups/OfferPopup/Card/ButtonBack");
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(gm->IsGamePause());
+    EXPECT_FALSE(Shown("Popups/OfferPopup"));
+    EXPECT_FALSE(inventory->HasItem(shop->stockConfig[10].item));
+    EXPECT_EQ(Logged("拒绝"), 1);
+
+    // The next offer is the next entry; a video that does not pay out leaves it open.
+    ui->ShowSkinSuiteUI(record);
+    EXPECT_TRUE(shop->stockConfig[11].HasRecommend);
+    Press("Popups/OfferPopup/Card/ButtonVideo");
+    ads->CloseRewarded();
+    EXPECT_TRUE(Shown("Popups/OfferPopup"));
+    EXPECT_EQ(answers.size(), 1u);
+    Press("Popups/OfferPopup/Card/ButtonVideo");
+    ads->FinishRewarded();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(gm->IsGamePause());
+    EXPECT_TRUE(inventory->HasItem(shop->stockConfig[11].item));
+    EXPECT_EQ(equipment->GetItemInSlot(Inventories::EquipLocation::SkinSuit), shop->stockConfig[11].item);
+    EXPECT_EQ(Logged("获得皮肤名称: " + shop->stockConfig[11].sName()), 1);
+
+    // Every entry from 9 on owned or offered: the answer is "no" at once, nothing opens.
+    for (size_t i = 12; i < shop->stockConfig.size(); ++i) shop->stockConfig[i].HasRecommend = true;
+    ui->ShowSkinSuiteUI(record);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, false}));
+    EXPECT_FALSE(Shown("Popups/OfferPopup"));
+    EXPECT_FALSE(gm->IsGamePause());
 }
 
 TEST_F(Interface, MainShopMainAfterALevelEndShowsThePopUpsOnce) {
@@ -246,6 +319,13 @@ TEST_F(Interface, TheFailedPageOffersTheFirstPistolNotYetOwned) {
         gm->OnGameFailHandler();
         EXPECT_EQ(State(), "关卡失败");
         EXPECT_EQ(hud.world().log().Contains("显示摇奖"), all) << "owning every pistol sends the player to the roulette";
+        EXPECT_EQ(Shown("Popups/Roulette"), all);
+        if (all) {
+            // The wheel leads on (its close reloads): the failed page with its retry stays
+            // away, and still tells that every pistol is owned when it is filled.
+            EXPECT_FALSE(Shown("LevelFailPage"));
+            ui->UpdateFailPage();
+        }
         EXPECT_TRUE(Shown("LevelFailPage"));
         EXPECT_EQ(ui->gunUISTM->CurrentState(), c.panel);
         EXPECT_EQ(Text("LevelFailPage/WeaponOffer/Frame/Badge/Level"), c.level);
@@ -380,14 +460,15 @@ TEST_F(Interface, TheSpaceBarAloneAnswersEveryPage) {
     EXPECT_EQ(State(), "关卡开始");
     space(false);
     gm->OnGameWinHandler();
-    int next = 0;
-    ui->transform()->Find("LevelWinPage/Next")->gameObject()->GetComponent<engine::Button>()->onClick.AddListener(
-        [&] { ++next; });
-    space(true);
-    EXPECT_EQ(next, 1);
-    space(false);
-    space(true);
-    EXPECT_EQ(next, 2) << "each press of the key presses the button once";
+    // The won level's pop-up (the card flop, or the wheel on the day's first win) leads on:
+    // the space bar turns the free card or spins, then presses its way out, once.
+    int goneOn = 0;
+    for (const char* way : {"Popups/Flop/Card/Next", "Popups/Roulette/Card/Close", "Popups/Roulette/Card/Tomorrow"})
+        ui->transform()->Find(way)->gameObject()->GetComponent<engine::Button>()->onClick.AddListener([&] { ++goneOn; });
+    for (int frame = 0; frame < 600 && goneOn == 0; ++frame) space(frame % 2 == 0);
+    EXPECT_EQ(goneOn, 1);
+    for (int frame = 0; frame < 20; ++frame) space(frame % 2 == 0);
+    EXPECT_EQ(goneOn, 1) << "the pop-up has gone: nothing more to press";
     engine::Input::Reset();
 }
 
@@ -396,6 +477,25 @@ TEST_F(Interface, TheMoneyEffectPaysThePurse) {
     purse->startCount = 0;
     ui->ShowAddMoneyEffect(1000);
     EXPECT_EQ(purse->GetCount(), 1000);
+}
+
+// After a level end the start opens the skin offer in the same frame as the press that
+// started the level: the pilot still looks at it, and declines it.
+TEST_F(Interface, ThePageAutopilotDeclinesTheSkinOfferAndPlays) {
+    UIManager::CurrentLevelPlayCount = 0;
+    Build();
+    ui->gameObject()->AddComponent<Managers::PageAutopilot>();
+    // Back from a level the reward box comes first: a chest, then back, then the start.
+    for (int tenth = 0; tenth < 30 && State() != "关卡开始"; ++tenth) hud.world().StepSeconds(0.1f);
+    EXPECT_EQ(Logged("抽宝箱"), 1);
+    EXPECT_EQ(State(), "关卡开始");
+    EXPECT_TRUE(Shown("Popups/OfferPopup"));
+    hud.world().StepSeconds(0.6f);
+    EXPECT_FALSE(Shown("Popups/OfferPopup"));
+    EXPECT_EQ(Logged("拒绝"), 1);
+    EXPECT_EQ(ads->Count("ShowRewardedVideo"), 0);
+    EXPECT_TRUE(Shown("HUD"));
+    EXPECT_FALSE(gm->IsGamePause());
 }
 
 TEST_F(Interface, ThePageAutopilotStartsRevivesOnceAndThenGivesUp) {
@@ -424,6 +524,146 @@ TEST_F(Interface, ThePageAutopilotStartsRevivesOnceAndThenGivesUp) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("level 1 failed frames ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(" deaths 2 revives 1"), std::string::npos) << lines[0];
+}
+
+TEST_F(Interface, ThePageAutopilotGoesOnPastTheBossAlert) {
+    // Pressing the main page of a boss level opens the alert in the same frame; the alert
+    // is a page of its own and gets its own press.
+    Build(5);
+    ui->gameObject()->AddComponent<Managers::PageAutopilot>();
+    hud.world().StepSeconds(0.6f);
+    EXPECT_TRUE(gm->IsGameStart());
+    EXPECT_EQ(State(), "首领警报");
+    hud.world().StepSeconds(0.6f);
+    EXPECT_EQ(State(), "关卡开始");
+    EXPECT_FALSE(gm->IsGamePause());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Interface, TheRewardPopUpsOpenOverThePageAndScaleIn) {
+    Build();
+    const std::pair<const char*, std::function<void()>> popups[] = {
+        {"Popups/Roulette", [&] { ui->ShowLotter(); }},
+        {"Popups/RewardBox", [&] { ui->ShowLotter2(); }},
+        {"Popups/Flop", [&] { ui->ShowFlopBox(); }},
+    };
+    for (const auto& [path, open] : popups) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Shown(path)) << "the holder hides every pop-up";
+        open();
+        EXPECT_TRUE(Shown(path));
+        EXPECT_TRUE(ui->PopupOpen());
+        hud.world().StepSeconds(0.3f);
+        engine::Transform* card = ui->transform()->Find((std::string(path) + "/Card").c_str());
+        ASSERT_TRUE(card);
+        EXPECT_FLOAT_EQ(card->localScale().x, 1.0f);
+        ui->transform()->Find(path)->gameObject()->SetActive(false);
+    }
+    EXPECT_FALSE(ui->PopupOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// A won level's pop-up pays through the coin burst: the balance grows by exactly what the
+// pop-up handed out, coins fly to it, and the way on (with the flop's interstitial) comes
+// only from the pop-up's own button.
+TEST_F(Interface, AWonLevelPaysThroughItsPopUpAndGoesOnWhenItCloses) {
+    struct Case {
+        const char* page;
+        std::function<void(UIManager&, std::function<void()>)> open;
+        const char* take;
+        const char* leave;
+    };
+    const Case cases[] = {
+        {"Popups/Flop", [](UIManager& u, std::function<void()> next) { u.ShowFlopBox(std::move(next)); },
+         "Popups/Flop/Card/Flips/Flip 3", "Popups/Flop/Card/Next"},
+        {"Popups/Roulette", [](UIManager& u, std::function<void()> next) { u.ShowLotter(std::move(next)); },
+         "Popups/Roulette/Card/Luck", "Popups/Roulette/Card/Close"},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        purse->startCount = 0;
+        const float before = purse->GetCount();
+        int wentOn = 0;
+        c.open(*ui, [&] { ++wentOn; });
+        ASSERT_TRUE(Shown(c.page));
+        hud.world().StepSeconds(0.3f);
+        Press(c.take);
+        hud.world().StepSeconds(6);  // the wheel turns about five seconds
+        int32_t won = 0;
+        if (auto* flop = ui->transform()->Find(c.page)->gameObject()->GetComponent<Rewards::Flop>()) won = flop->_rewardArr[0];
+        if (auto* wheel = ui->transform()->Find(c.page)->gameObject()->GetComponent<Rewards::Roulette>())
+            won = wheel->_RewardData[size_t(wheel->_rewardIndex)];
+        ASSERT_GE(won, 100);
+        EXPECT_EQ(purse->GetCount(), before + float(won)) << "exactly the amount won";
+        EXPECT_EQ(wentOn, 0) << "nothing goes on while the pop-up is open";
+        const int interstitials = ads->Count("ShowInterstitial");
+        Press(c.leave);
+        EXPECT_EQ(wentOn, 1);
+        EXPECT_FALSE(Shown(c.page));
+        EXPECT_EQ(ads->Count("ShowInterstitial") - interstitials, std::string(c.page) == "Popups/Flop" ? 1 : 0)
+            << "leaving the flop shows an interstitial";
+    }
+}
+
+TEST_F(Interface, MoneyWonOnAPageFliesToTheBalance) {
+    Build();
+    Tarnix::Shared::UICurrencyCollect* burst = ui->goodsCollect.Get();
+    ASSERT_TRUE(burst);
+    ui->ShowAddMoneyEffect(300);
+    ASSERT_TRUE(burst->isPlaying());
+    engine::Transform* coins = burst->parentOfCurrency.Get();
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->childCount(), burst->maxIcon) << "300 earns the full burst";
+    const auto corners = ui->moneyIcon->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    auto farthest = [&] {
+        float d = 0;
+        for (int i = 0; i < coins->childCount(); ++i) d = std::max(d, glm::length(coins->GetChild(i)->position() - middle));
+        return d;
+    };
+    hud.world().StepSeconds(burst->timeToBoom + burst->timeToStop + 0.04f);
+    const float setOff = farthest();
+    hud.world().StepSeconds(burst->timeToCollect - 0.1f);
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_LT(farthest(), setOff * 0.2f) << "the coins close in on the balance";
+    hud.world().StepSeconds(0.2f);
+    EXPECT_FALSE(burst->isPlaying());
+    EXPECT_FALSE(burst->parentOfCurrency) << "the coins are gone once home";
+    EXPECT_EQ(purse->GetCount(), purse->startCount + 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped coin is collected through its burst; a level won while its coins still fly
+// credits them at once, before the result pages save and move on.
+TEST_F(Interface, ALevelEndingWhileCoinsFlyCreditsThemAtOnce) {
+    Build();
+    ui->StartLevel();
+    purse->startCount = 0;
+    const float before = purse->GetCount();
+    auto coinItem = Inventories::InventoryItem::GetFromID(
+        engine::Resources::Load<Inventories::InventoryItem>("Items/Coin")->itemID);
+    auto spawned = coinItem->SpawnPickup({3, 0, 0}, 4);
+    ASSERT_EQ(spawned.size(), 1u);
+    engine::Ref<Pickups::Pickup> coin = spawned[0];
+    ASSERT_TRUE(coin->GetComponent<Effects::FlyToPlayerPickup2>()) << "the shipped coin carries its burst";
+    coin->OnTriggerEnter(spy->transform());
+    hud.world().StepSeconds(0.5f);
+    ASSERT_TRUE(coin) << "still on its way";
+    EXPECT_EQ(purse->GetCount(), before);
+    gm->OnGameWinHandler();
+    hud.Step(2);
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(purse->GetCount(), before + 4 * coinItem->GetPrice());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ TEST(EffectAutoRemover, RemovesTheEffectWhenItsParticlesAreSpent) {
     struct System {
         float delay, duration, lifetime, rate;
         bool looping = false, emission = true;
+        float variation = 0;
     };
     struct Case {
         const char* name;
@@ -34,6 +35,7 @@ TEST(EffectAutoRemover, RemovesTheEffectWhenItsParticlesAreSpent) {
         {"burst only: delay + lifetime", {{0.5f, 4, 1, 0}}, 1.5f},
         {"the longest child wins", {{0, 1, 1, 0}, {0.25f, 2, 1, 4}}, 2.25f},
         {"systems with emission off do not count", {{0, 1, 1, 0}, {0, 9, 9, 9, false, false}}, 1.0f},
+        {"a particle may outlive the start lifetime by the variation", {{0.25f, 1, 2, 0, false, true, 0.5f}}, 3.25f},
         {"nothing to wait for", {}, 0.0f},
     };
     for (const Case& c : cases) {
@@ -48,6 +50,7 @@ TEST(EffectAutoRemover, RemovesTheEffectWhenItsParticlesAreSpent) {
             ps->emissionRate = c.systems[i].rate;
             ps->looping = c.systems[i].looping;
             ps->emissionEnabled = c.systems[i].emission;
+            ps->variation = c.systems[i].variation;
         }
         auto* remover = fx->AddComponent<EffectAutoRemover>();
         EXPECT_FLOAT_EQ(remover->ParticleSystemLength(), c.length);

@@ -26,6 +26,14 @@ bool KeepBackup(const std::filesystem::path& target, const std::filesystem::path
 /// how many went. Only names this writer makes (".<name>.tmp-XXXXXX", ".<name>.tmp-link").
 int RemoveStaleTemporaries(const std::filesystem::path& dir);
 
+/// Called with the path of each file a write has finished with: replaced by
+/// `WriteFileAtomic`, backed up by `KeepBackup`, appended to or deleted through `DataDir`.
+/// Each call comes once the file is complete, so a copy taken then is never torn (the web
+/// build copies the data folder into the browser's storage from here). Empty: no hook.
+void SetFileWrittenHook(std::function<void(const std::filesystem::path&)> hook);
+/// Calls the hook, if any, for `file` (writers outside this header that finish a file).
+void NotifyFileWritten(const std::filesystem::path& file);
+
 /// Test hook: `fault` is asked before each step and fails it by returning true.
 /// An empty function removes the hook.
 void SetAtomicWriteFault(std::function<bool(AtomicWriteStep)> fault);

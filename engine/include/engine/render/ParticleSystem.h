@@ -77,6 +77,8 @@ public:
     /// Colour and size of a particle at its current age.
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
+    /// The longest a particle can live: the start lifetime stretched by the variation.
+    float LongestLifetime() const;
 
 private:
     std::vector<Particle> particles;
