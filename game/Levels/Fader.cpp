@@ -45,7 +45,11 @@ engine::Routine Fader::FadeRoutine(float target, float time, uint64_t serial) {
     while (std::fabs(Opacity() - target) > 1e-6f && canvasGroup) {
         const float a = Opacity();
         const float step = time > 0 ? engine::Time::unscaledDeltaTime() / time : 1.0f;
-        SetOpacity(a < target ? std::min(target, a + step) : std::max(target, a - step));
+        float next = a < target ? std::min(target, a + step) : std::max(target, a - step);
+        // Steps of a float rarely add up to the target exactly: a cover left a hair
+        // above clear would still hold every touch, so the last step lands on it.
+        if (std::fabs(next - target) <= 1e-6f) next = target;
+        SetOpacity(next);
         co_await engine::NextFrame{};
     }
     finishedSerial = serial;

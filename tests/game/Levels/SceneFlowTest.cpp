@@ -229,6 +229,21 @@ TEST_F(SceneFlowTest, AFadeStartedDuringAnotherGoesOnFromItsOpacity) {
     EXPECT_FALSE(fader->IsFading(fader->FadeIn(0.2f)));
 }
 
+TEST_F(SceneFlowTest, AFadeEndsExactlyOnItsTargetSoAClearCoverLetsTouchesThrough) {
+    // Fade times whose steps of 0.02 s do not add up to a whole fade in floats.
+    for (float time : {0.2f, 0.3f, 1.0f, 0.7f}) {
+        fader->FadeOutImmediate();
+        ASSERT_TRUE(group->blocksRaycasts);
+        auto in = fader->FadeIn(time);
+        for (int frames = 0; fader->IsFading(in) && frames < 200; ++frames) s.gw.Step();
+        EXPECT_EQ(group->alpha, 0.0f) << time;
+        EXPECT_FALSE(group->blocksRaycasts) << time;
+        auto out = fader->FadeOut(time);
+        for (int frames = 0; fader->IsFading(out) && frames < 200; ++frames) s.gw.Step();
+        EXPECT_EQ(group->alpha, 1.0f) << time;
+    }
+}
+
 TEST_F(SceneFlowTest, TheSpawnerCreatesThePersistentObjectsOncePerRun) {
     s.gw.WriteAsset("prefabs/Keep.json", R"({"type": "Prefab", "root": {"name": "Keep"}})");
     s.gw.WriteAsset("scenes/Spawn.json", R"({"objects": [{"name": "Spawner", "components": [
