@@ -1,7 +1,9 @@
 // The page in a real browser: headless Chromium loads the built game with the autopilot
 // on level 1 and must see it won; a screenshot of the level with its HUD is kept; then
 // the page is reloaded and the game must continue the saved game at level 2, which only
-// the save stored in the browser can tell it.
+// the save stored in the browser can tell it. Last, in a landscape window, the canvas
+// must keep its portrait shape, the sound must wait for the first touch, and holding a
+// finger on the pad must walk the spy (letting go stops him).
 //   node tools/web/browser_test.cjs URL OUTDIR
 // Environment: VANTOR_PLAYWRIGHT (the playwright-core package folder), VANTOR_CHROMIUM
 // (the browser; default: chromium on PATH), VANTOR_WEB_TEST_SECONDS (time limit of each
@@ -70,6 +72,46 @@ async function play(page, query, { screenshotAtFrame, screenshotFile } = {}) {
   return result;
 }
 
+// A landscape window: the canvas stays 9:16 and centred; the sound starts with the
+// first touch; a finger held on the pad walks the spy and lifting it stops him.
+async function touchThePad(page) {
+  const lines = [];
+  const listener = (msg) => lines.push(msg.text());
+  page.on('console', listener);
+  await page.setViewportSize({ width: 960, height: 600 });
+  await page.goto(url + '?level=1&frames=3000&verbose');
+  const waitFor = async (what, test) => {
+    const until = Date.now() + 60000;
+    while (Date.now() < until) {
+      if (lines.some(test)) return true;
+      await page.waitForTimeout(50);
+    }
+    console.log(`  no "${what}" on the console`);
+    return false;
+  };
+  await waitFor('the main page', (l) => l === 'UI 进入状态：主界面');
+  await page.waitForFunction(() => Module.vantorFrames >= 30, null, { timeout: 60000, polling: 50 });
+  const box = await page.locator('#canvas').boundingBox();
+  check(Math.abs(box.width / box.height - 9 / 16) < 0.01 && Math.abs(box.x + box.width / 2 - 480) < 2 &&
+        box.height > 590, `the canvas keeps 9:16 in a 960×600 window (${box.width.toFixed(0)}×${box.height.toFixed(0)})`);
+  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const before = await sound();
+  check(before === 'suspended', `the sound waits for the first touch (${before})`);
+  const cdp = await page.context().newCDPSession(page);
+  const point = { x: box.x + box.width / 2, y: box.y + box.height * 0.75 };
+  // A tap on the main page starts the level.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  check(await waitFor('UI 进入状态：关卡开始', (l) => l === 'UI 进入状态：关卡开始'), 'a tap starts the level');
+  const after = await sound();
+  check(after === 'running', `the sound runs after the first touch (${after})`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  check(await waitFor('Player进入状态：移动', (l) => l === 'Player进入状态：移动'), 'a finger held on the pad walks the spy');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  check(await waitFor('Player进入状态：停止', (l) => l === 'Player进入状态：停止'), 'lifting the finger stops him');
+  page.off('console', listener);
+}
+
 (async () => {
   fs.mkdirSync(outDir, { recursive: true });
   const browser = await chromium.launch({
@@ -79,10 +121,10 @@ async function play(page, query, { screenshotAtFrame, screenshotFile } = {}) {
     // from calling out (this machine's network is closed).
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-quic', '--no-first-run', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-quic', '--no-first-run'],
   });
   try {
-    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
     const page = await context.newPage();
     const shot = path.join(outDir, 'level1.png');
 
@@ -110,6 +152,8 @@ async function play(page, query, { screenshotAtFrame, screenshotFile } = {}) {
     check(second.lines.includes('继续游戏'), 'after a reload the saved game continues');
     check(second.lines.some((l) => l.startsWith('加载：Level 2 ')), 'after a reload the game loads level 2');
     check(second.code === 0, `the second run ends with exit code 0 (got ${second.code})`);
+
+    await touchThePad(page);
   } finally {
     await browser.close();
   }
