@@ -30,7 +30,8 @@ corridor between the side walls is x in [-5, 5]):
                                              towards the corridor
     doorway  <z> [x=0] [locked] [id=name]    a wall across the corridor with a sliding door
     soldier  x,z [face=north|south|east|west|<deg>] [dwell=s] [level=n] [route=x,z;x,z;...] [loop]
-    robot    x,z [face=...] [dwell=s] [route=...] [loop]
+             [sight=<far>/<near>]           a longer two-band cone (the prefab's is 8/4)
+    robot    x,z [face=...] [dwell=s] [route=...] [loop] [sight=<far>/<near>]   (the prefab's is 7/3.5)
     laser    x,z [width=4] [turn] [blink=<on>/<off>[@<start>]]
     key      x,z [opens=<door id>]
     coins    x,z x,z [n=5] [value=5]         a line of n coins from the first point to the second
@@ -354,7 +355,7 @@ def route(level, where, kind, at, opts):
 
 
 def guard(level, where, rest, kind):
-    words, opts = split_args(where, rest.split(), flags=("loop",), options=("face", "dwell", "route", "level"))
+    words, opts = split_args(where, rest.split(), flags=("loop",), options=("face", "dwell", "route", "level", "sight"))
     if len(words) != 1:
         fail(where, "a %s takes x,z and options, e.g. \"%s 2,8 face=west\"" % (kind, kind))
     at = point(where, words[0])
@@ -383,6 +384,16 @@ def guard(level, where, rest, kind):
         if lv < 1 or lv != int(lv):
             fail(where, "level must be a whole number 1 or more")
         overrides.append({"type": "VantorGame.Stats.BaseStats", "fields": {"startingLevel": int(lv)}})
+    if "sight" in opts:
+        # A longer look: the outer band of the cone reaches `far`, the inner one `near`.
+        m = re.fullmatch(r"([\d.]+)/([\d.]+)", opts["sight"])
+        if not m:
+            fail(where, "sight must be far/near in metres, e.g. 12/5, not \"%s\"" % opts["sight"])
+        far, near = float(m.group(1)), float(m.group(2))
+        if not 0 < near < far <= 20:
+            fail(where, "sight needs 0 < near < far <= 20 (got %g/%g)" % (far, near))
+        overrides.append({"type": "VantorGame.Combat.EnemyVision",
+                          "fields": {"vision_range": round3(far), "vision_near_range": round3(near)}})
     if overrides:
         obj["overrides"] = overrides
     level.pieces.append(obj)

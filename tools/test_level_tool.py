@@ -62,6 +62,8 @@ class BrokenDescriptions(unittest.TestCase):
          "one finish or one target"),
         ("piece after a loop", "title t\narena -14 30\npath 0,-12 0,0\npath 0,0 0,5 3,5 loop\npath 3,5 3,9\n", 5,
          "nothing follows a loop path"),
+        ("sight bands out of order", "title t\narena -14 30\npath 0,-12 0,0\nsoldier 1,1 sight=4/8\n", 4,
+         "sight needs 0 < near < far"),
         ("post doorway outside", "title t\narena -14 30\npath 0,-12 0,0\npost east 4 13 door=2-5\n", 4,
          "must lie inside the post"),
     ]

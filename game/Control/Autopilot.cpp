@@ -1,20 +1,33 @@
 #include "game/Control/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/Attributes/Health.h"
 #include "game/Combat/EnemyVision.h"
+#include "game/Combat/Fighter.h"
 #include "game/Combat/VisionTarget.h"
+#include "game/Control/EnemyController.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/PlayerController.h"
+#include "game/Control/RobotController.h"
 #include "game/Levels/LevelPath.h"
+#include "game/Levels/LevelsManager.h"
+#include "game/Props/DoorSystem.h"
+#include "game/Traps/LaserTrap.h"
 #include "game/Shared/IPlayState.h"
 #include "game/Shared/IUIPort.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 namespace VantorGame::Control {
 namespace {
@@ -43,12 +56,34 @@ int32_t WaypointOf(const P& p) {
         return 0;
 }
 
+// How near cover must be for the spy's cover pose (his own probe radius).
+constexpr float kCoverReach = 1.0f;
+// Way points kept between a sheltered spot and the first seen point of the way.
+constexpr size_t kShelterMargin = 2;
+
+// Height of the spy's body above his feet, for what he would touch.
+constexpr float kBodyHeight = 1.8f;
+// A laser that has stayed off this long since it was last seen on is off for good.
+constexpr float kOffForGood = 3.0f;
+// How far along a way (and its next paths) a branch is judged.
+constexpr float kBranchJudgeLength = 60.0f;
+
+// The first trigger collider on the laser's object: its beam.
+const engine::Collider* BeamOf(const Traps::LaserTrap& laser) {
+    for (engine::Collider* c : laser.gameObject()->GetComponents<engine::Collider>())
+        if (c->isTrigger()) return c;
+    return nullptr;
+}
+
 }  // namespace
 
 void Autopilot::Reflect(engine::Reflector& r) {
     r.Field("lookAhead", lookAhead);
     r.Field("sampleSpacing", sampleSpacing);
     r.Field("careful", careful);
+    r.Field("hazardLookAhead", hazardLookAhead);
+    r.Field("laserMargin", laserMargin);
+    r.Field("doorReach", doorReach);
     r.Field("onFinished", onFinished);
 }
 
@@ -81,6 +116,8 @@ void Autopilot::Update() {
     if (outcome == Result::Won) return;
     auto* player = GetComponent<PlayerController>();
     if (!player) return;
+    clock += engine::Time::deltaTime();
+    if (careful) WatchLasers();
     const Result r = Outcome(*player);
     if (outcome != Result::None) {
         // Dead or caught until the revive page brings the spy back; then he plays on.
@@ -97,35 +134,218 @@ void Autopilot::Update() {
         return;
     }
     branchAnswered = false;
-    if (careful && WayAheadSeen()) {
+    const bool seen = careful && WayAheadSeen() && !ShelterAhead();
+    const bool barred = careful && !seen && (WayAheadBarred() || HoldForSoldiers(*player));
+    if (seen || barred) {
         if (player->isMoving) {
-            ++waitCount;
-            player->StopMove();
+            ++(seen ? waitCount : hazardWaitCount);
+            PilotActions::Pad(*player, false);
         }
     } else if (!player->isMoving) {
         // Where an interface shows the main page, the level starts there, not on the pad.
         auto* play = Shared::IPlayState::Instance();
         if (play && !play->IsGameStart() && Shared::IUIPort::Instance()) return;
-        player->StartMove();
+        PilotActions::Pad(*player, true);
     }
 }
 
 void Autopilot::AnswerBranch(PlayerController& player) {
     if (branchAnswered) return;
     auto* ui = Shared::IUIPort::Instance();
-    // Taken out first: the answer may open a new choice.
-    if (auto action = ui ? ui->TakeBranchAction() : nullptr) {
-        branchAnswered = true;
-        action(0);
-        return;
-    }
+    // Marked first: the answer may open a new choice.
+    branchAnswered = true;
+    if (PilotActions::TakeBranch(ChooseBranch(player))) return;
+    branchAnswered = false;
     Levels::LevelPath* path = PathOf(player);
     // Without a UI, or without the path's marker canvas, nobody offers the page: answer
     // the path directly. Otherwise the page comes a moment later.
     if (path && (!ui || !path->uiBranch)) {
-        branchAnswered = true;
-        path->BranchHandler(0);
+        branchAnswered = PilotActions::PathBranch(player, ChooseBranch(player));
     }
+}
+
+int32_t Autopilot::ChooseBranch(const PlayerController& player) const {
+    const Levels::LevelPath* path = PathOf(player);
+    // The careless walker takes the first way, as a player who does not look would.
+    if (!careful || !path) return 0;
+    int32_t best = 0;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < path->branchPaths.size(); ++i) {
+        const Levels::LevelPath* way = path->branchPaths[i].Get();
+        if (!way) continue;
+        const float score = WayScore(*way);
+        if (score < bestScore) {
+            bestScore = score;
+            best = int32_t(i);
+        }
+    }
+    engine::Log::Info("autoplay: branch " + std::to_string(best));
+    return best;
+}
+
+float Autopilot::WayScore(const Levels::LevelPath& start) const {
+    // The way's points every half unit, along the path and on through its next paths.
+    std::vector<engine::Vector3> way;
+    float length = 0;
+    for (const Levels::LevelPath* path = &start; path && length < kBranchJudgeLength;) {
+        const int32_t n = path->GetMaxWaypoint();
+        for (int32_t i = 0; i + 1 < n && length < kBranchJudgeLength; ++i) {
+            const engine::Vector3 a = path->GetWaypoint(i), b = path->GetWaypoint(i + 1);
+            const float d = engine::math::Distance(a, b);
+            for (float t = 0; t < d; t += 0.5f) way.push_back(a + (b - a) * (t / d));
+            length += d;
+        }
+        if (n > 0) way.push_back(path->GetWaypoint(n - 1));
+        const Levels::LevelPath* next = path->GetNextPath();
+        path = next == path ? nullptr : next;
+    }
+    auto onWay = [&](const engine::Vector3& lo, const engine::Vector3& hi) {
+        for (const engine::Vector3& p : way)
+            if (BodyTouches(p, lo, hi)) return true;
+        return false;
+    };
+    float score = 0;
+    engine::Engine* eng = gameObject()->GetEngine();
+    for (const LaserWatch& w : lasers) {
+        const engine::Collider* beam = w.laser ? BeamOf(*w.laser) : nullptr;
+        if (!beam || w.switched || !w.on) continue;
+        const engine::Bounds b = beam->bounds();
+        if (onWay(b.min(), b.max())) score += 1000;
+    }
+    for (Props::DoorSystem* door : eng->FindObjectsOfType<Props::DoorSystem>()) {
+        if (!door->locked) continue;
+        const engine::Bounds b = door->gameObject()->GetComponent<engine::Collider>()
+                                     ? door->gameObject()->GetComponent<engine::Collider>()->bounds()
+                                     : engine::Bounds(door->transform()->position(), engine::Vector3(1));
+        if (onWay(b.min(), b.max())) score += 100;
+    }
+    for (Combat::EnemyVision* vision : eng->FindObjectsOfType<Combat::EnemyVision>()) {
+        if (!vision->enabled()) continue;
+        if (auto* h = vision->GetComponent<Attributes::Health>(); h && h->IsDead()) continue;
+        const engine::Vector3 at = vision->transform()->position();
+        // Whichever way the cone turns, a way within its reach can be seen.
+        for (const engine::Vector3& p : way)
+            if (engine::math::Distance(engine::Vector3(p.x, 0, p.z), engine::Vector3(at.x, 0, at.z)) <
+                vision->vision_range) {
+                score += 10;
+                break;
+            }
+    }
+    return score;
+}
+
+void Autopilot::WatchLasers() {
+    std::vector<LaserWatch> now;
+    for (Traps::LaserTrap* laser : gameObject()->GetEngine()->FindObjectsOfType<Traps::LaserTrap>(true)) {
+        LaserWatch w;
+        if (const LaserWatch* old = WatchOf(laser)) w = *old;
+        else {
+            w.laser = laser;
+            w.on = LaserOn(*laser);
+            w.since = clock;
+        }
+        const bool on = LaserOn(*laser);
+        w.seenOn = w.seenOn || on;
+        if (on != w.on) {
+            if (!on) w.switched = true;
+            else if (w.switched) w.lastOff = clock - w.since;
+            w.on = on;
+            w.since = clock;
+        }
+        now.push_back(w);
+    }
+    lasers = std::move(now);
+}
+
+const Autopilot::LaserWatch* Autopilot::WatchOf(const Traps::LaserTrap* laser) const {
+    for (const LaserWatch& w : lasers)
+        if (w.laser == laser) return &w;
+    return nullptr;
+}
+
+bool Autopilot::LaserOn(const Traps::LaserTrap& laser) {
+    if (!laser.gameObject()->activeInHierarchy() || !laser.enabled()) return false;
+    const engine::Collider* beam = BeamOf(laser);
+    return beam && beam->enabled();
+}
+
+float Autopilot::OffTimeLeft(const LaserWatch& w) const {
+    if (w.on) return 0;
+    const float off = clock - w.since;
+    // Never seen on: nothing says it will come on.
+    if (!w.seenOn) return std::numeric_limits<float>::infinity();
+    // Its first off phase: how long it lasts is not known until it has ended, unless it
+    // lasts so long that it is off for good.
+    if (w.lastOff < 0) return off >= kOffForGood ? std::numeric_limits<float>::infinity() : 0;
+    return std::max(0.0f, w.lastOff - off);
+}
+
+bool Autopilot::BodyTouches(const engine::Vector3& p, const engine::Vector3& lo, const engine::Vector3& hi) const {
+    float r = 0.35f;
+    if (auto* body = GetComponent<engine::CapsuleCollider>()) r = body->radius();
+    return p.x + r >= lo.x && p.x - r <= hi.x && p.z + r >= lo.z && p.z - r <= hi.z && p.y + kBodyHeight >= lo.y &&
+           p.y <= hi.y;
+}
+
+bool Autopilot::WayAheadBarred() const {
+    auto* player = GetComponent<PlayerController>();
+    if (!player) return false;
+    const float speed = SpeedOf(*player);
+    if (speed <= 0) return false;
+    const std::vector<engine::Vector3> way = PredictWay(std::max(lookAhead, hazardLookAhead));
+    // Seconds of walking to way point i (the points stand sampleSpacing apart).
+    auto timeTo = [&](size_t i) { return float(i + 1) * sampleSpacing / speed; };
+    for (const LaserWatch& w : lasers) {
+        const engine::Collider* beam = w.laser ? BeamOf(*w.laser) : nullptr;
+        if (!beam) continue;
+        const engine::Bounds b = beam->bounds();
+        size_t first = way.size(), last = 0;
+        for (size_t i = 0; i < way.size(); ++i)
+            if (BodyTouches(way[i], b.min(), b.max())) {
+                first = std::min(first, i);
+                last = i;
+            }
+        if (first == way.size() || timeTo(first) > hazardLookAhead) continue;
+        // Through the beam and clear of it before it comes on again.
+        if (OffTimeLeft(w) < timeTo(last + 1) + laserMargin) return true;
+    }
+    // A door leaf in the way: the door opens as the spy comes close, or is waited for.
+    for (Props::DoorSystem* door : gameObject()->GetEngine()->FindObjectsOfType<Props::DoorSystem>()) {
+        for (const Props::singleDoorInfo& part : door->doorsInfo) {
+            engine::GameObject* leaf = part.doorMesh.Get();
+            if (!leaf) continue;
+            for (engine::Collider* c : leaf->GetComponentsInChildren<engine::Collider>()) {
+                if (c->isTrigger() || !c->enabled()) continue;
+                const engine::Bounds b = c->bounds();
+                for (size_t i = 0; i < way.size() && float(i + 1) * sampleSpacing <= doorReach; ++i)
+                    if (BodyTouches(way[i], b.min(), b.max())) return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Autopilot::HoldForSoldiers(const PlayerController& player) const {
+    if (!Levels::LevelsManager::IsBossLevel()) return false;
+    int alive = 0;
+    for (EnemyController* soldier : gameObject()->GetEngine()->FindObjectsOfType<EnemyController>())
+        if (auto* h = soldier->GetComponent<Attributes::Health>(); h && !h->IsDead()) ++alive;
+    if (alive == 0) return false;
+    // Shooting at a soldier within the weapon's reach: stand until he is down. One in sight
+    // but out of reach is walked towards.
+    if (player.isAttacking)
+        if (auto* target = player.target.Get(); target && target->GetComponent<EnemyController>())
+            if (auto* fighter = player.fighter.Get(); fighter && fighter->GetIsInRange(target->transform()))
+                return true;
+    // The end of the way would stop the spy for good with soldiers still standing.
+    const Levels::LevelPath* path = PathOf(player);
+    const std::vector<engine::Vector3> way = PredictWay(hazardLookAhead);
+    if (!path || way.empty()) return false;
+    const Levels::LevelPath* last = path;
+    for (int guard = 0; last->GetNextPath() && last->GetNextPath() != last && guard < 64; ++guard)
+        last = last->GetNextPath();
+    const int32_t n = last->GetMaxWaypoint();
+    return n > 0 && !last->GetCrossPoint() && engine::math::Distance(way.back(), last->GetWaypoint(n - 1)) < 1e-3f;
 }
 
 std::vector<engine::Vector3> Autopilot::PredictWay(float seconds) const {
@@ -183,6 +403,40 @@ bool Autopilot::WayAheadSeen() const {
         for (const engine::Vector3& point : way)
             if (CanVisionSeePoint(*vision, point, gameObject())) return true;
     }
+    return false;
+}
+
+bool Autopilot::ShelteredAt(const engine::Vector3& point) const {
+    auto* player = GetComponent<PlayerController>();
+    if (!player || player->coverMask.value == 0) return false;
+    if (engine::Physics::OverlapSphere(point, kCoverReach, player->coverMask).empty()) return false;
+    for (Combat::EnemyVision* vision : gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>()) {
+        if (!vision->activeVision || !vision->enabled()) continue;
+        if (engine::math::Distance(point, vision->transform()->position()) < vision->touch_range) return false;
+        if (vision->CanSeePoint(point, vision->vision_range, 360, gameObject())) return false;
+    }
+    return true;
+}
+
+bool Autopilot::ShelterAhead() const {
+    if (ShelteredAt(transform()->position())) return false;
+    const std::vector<engine::Vector3> way = PredictWay(lookAhead);
+    auto* target = GetComponent<Combat::VisionTarget>();
+    if (!target || !target->CanBeSeen()) return false;
+    const auto visions = gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>();
+    auto seenAt = [&](const engine::Vector3& p) {
+        for (Combat::EnemyVision* vision : visions)
+            if (vision->activeVision && vision->enabled() && CanVisionSeePoint(*vision, p, gameObject())) return true;
+        return false;
+    };
+    size_t firstSeen = way.size();
+    for (size_t i = 0; i < way.size(); ++i)
+        if (seenAt(way[i])) {
+            firstSeen = i;
+            break;
+        }
+    for (size_t i = 0; i + kShelterMargin < firstSeen; ++i)
+        if (ShelteredAt(way[i])) return true;
     return false;
 }
 

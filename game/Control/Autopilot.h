@@ -17,6 +17,13 @@ class GameObject;
 namespace VantorGame::Combat {
 class EnemyVision;
 }
+namespace VantorGame::Traps {
+class LaserTrap;
+}
+
+namespace VantorGame::Levels {
+class LevelPath;
+}
 
 namespace VantorGame::Control {
 
@@ -29,6 +36,14 @@ public:
 
     /// Seconds of walking ahead that must stay out of every soldier's sight.
     float lookAhead = 1;
+    /// Seconds of walking ahead within which a laser that is on, or a door leaf that
+    /// stands in the way, stops the spy.
+    float hazardLookAhead = 0.4f;
+    /// Seconds of spare off time a laser must have left when the spy has crossed it.
+    float laserMargin = 0.15f;
+    /// Distance before a door leaf standing in the way at which the spy waits for it: short
+    /// enough that he stands inside the door's volume, which opens it.
+    float doorReach = 1.0f;
     /// Distance between two tested points of the way ahead.
     float sampleSpacing = 0.25f;
     /// False makes it the careless walker: it holds the pad from start to end and never
@@ -56,18 +71,62 @@ public:
     std::vector<engine::Vector3> PredictWay(float seconds) const;
     /// Whether any point of the way ahead would be seen by an active soldier's vision.
     bool WayAheadSeen() const;
+    /// Whether the spy standing at `point` would be beside cover (as his cover pose finds it)
+    /// and out of every soldier's sight whichever way the soldier turned.
+    bool ShelteredAt(const engine::Vector3& point) const;
+    /// Whether, with the way ahead seen, a sheltered spot lies on the part of it that is not
+    /// seen, short of the first seen point; while the spy is not sheltered where he stands
+    /// he walks on to it rather than wait in the open.
+    bool ShelterAhead() const;
+    /// Whether a laser that is on (or would come on while the spy crosses it) or a door
+    /// leaf lies on the next hazardLookAhead seconds of the way.
+    bool WayAheadBarred() const;
+    /// Whether a laser's beam shows at this moment (its object active, the trap and its
+    /// trigger enabled).
+    static bool LaserOn(const Traps::LaserTrap& laser);
+    /// How bad a way looks from here (what stands on `path` and its next paths): 1000 for
+    /// each laser across it that has never been seen off, 100 for each locked door on it,
+    /// 10 for each soldier or robot whose sight reaches it. The branch with the lowest
+    /// score is taken, the first of equals.
+    float WayScore(const Levels::LevelPath& path) const;
+    /// Times it let go of the pad for a laser or a door.
+    int32_t hazardWaits() const { return hazardWaitCount; }
     /// `vision`'s own rules (cone, range, heights, touch radius, line of sight on its
     /// mask) for a target standing at `point`; `self`'s colliders do not block the line.
     static bool CanVisionSeePoint(const Combat::EnemyVision& vision, const engine::Vector3& point,
                                   const engine::GameObject* self);
 
 private:
+    /// What it has seen of one laser: whether it was on, since when, and how long its last
+    /// whole off phase lasted (negative: none seen yet).
+    struct LaserWatch {
+        const Traps::LaserTrap* laser = nullptr;
+        bool on = false;
+        /// Seen on at some moment; seen going from on to off.
+        bool seenOn = false;
+        bool switched = false;
+        float since = 0;
+        float lastOff = -1;
+    };
+    const LaserWatch* WatchOf(const Traps::LaserTrap* laser) const;
+    void WatchLasers();
+    /// Seconds of off time the laser surely has left (infinite when it looks off for good).
+    float OffTimeLeft(const LaserWatch& w) const;
+    /// Whether the spy's body standing at `point` touches `box`, grown by his radius.
+    bool BodyTouches(const engine::Vector3& point, const engine::Vector3& lo, const engine::Vector3& hi) const;
+    /// On a level won by the death of every soldier: the spy stands while he shoots at a
+    /// soldier, and does not walk to the end of the way while soldiers live.
+    bool HoldForSoldiers(const PlayerController& player) const;
+    int32_t ChooseBranch(const PlayerController& player) const;
     Result Outcome(const PlayerController& player) const;
     void AnswerBranch(PlayerController& player);
     void Finish(Result r);
 
     Result outcome = Result::None;
     int32_t waitCount = 0;
+    int32_t hazardWaitCount = 0;
+    float clock = 0;
+    std::vector<LaserWatch> lasers;
     bool branchAnswered = false;
 };
 

@@ -45,13 +45,12 @@ engine::Routine Fader::FadeRoutine(float target, float time, uint64_t serial) {
     while (std::fabs(Opacity() - target) > 1e-6f && canvasGroup) {
         const float a = Opacity();
         const float step = time > 0 ? engine::Time::unscaledDeltaTime() / time : 1.0f;
-        float next = a < target ? std::min(target, a + step) : std::max(target, a - step);
-        // Steps of a float rarely add up to the target exactly: a cover left a hair
-        // above clear would still hold every touch, so the last step lands on it.
-        if (std::fabs(next - target) <= 1e-6f) next = target;
-        SetOpacity(next);
+        SetOpacity(a < target ? std::min(target, a + step) : std::max(target, a - step));
         co_await engine::NextFrame{};
     }
+    // Steps of a frame's share can stop a hair off the target (1 - 12 × 1/12 in float is
+    // not 0): a cover left at 1e-8 would still hold every touch.
+    if (canvasGroup) SetOpacity(target);
     finishedSerial = serial;
     if (fadeSerial == serial) currentActiveFade = {};
 }

@@ -12,8 +12,10 @@
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "GameWorld.h"
+#include "game/Control/EnemyController.h"
 #include "game/Levels/LevelPath.h"
 #include "game/Managers/GameManager.h"
+#include "game/Props/DoorSystem.h"
 #include "game/VantorGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -64,6 +66,27 @@ public:
     }
 };
 
+// Switches a laser's beam (a child object) on for `on` seconds and off for `off`, starting
+// on; a negative `off` leaves it as it is.
+class Blinker : public engine::Component {
+public:
+    engine::GameObject* beam = nullptr;
+    float on = 1, off = 1, t = 0;
+    void Update() override {
+        if (off < 0 || !beam) return;
+        t += engine::Time::deltaTime();
+        beam->SetActive(std::fmod(t, on + off) < on);
+    }
+};
+
+// A laser beam across the way at depth z (4 wide, at knee-to-chest height), as scene text.
+std::string Laser(const std::string& name, float x, float z) {
+    return R"({"name": ")" + name + R"(", "transform": {"position": )" + Pos(x, z) + R"(}, "children": [
+        {"name": "Beam", "transform": {"position": [0, 0.9, 0]},
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4.0, 0.12, 0.12]},
+                        {"type": "VantorGame.Traps.LaserTrap"}]}]})";
+}
+
 struct AutoLevel {
     engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
     PlayerController* spy = nullptr;
@@ -96,12 +119,12 @@ struct AutoLevel {
         spy->gameObject()->AddComponent<VisionTarget>();
         g.Step();
     }
-    // A soldier at (x, z) with its eye 1.5 up, its cone sweeping as `sweep` says.
-    void AddSoldier(float x, float z, Sweep sweep) {
+    // A soldier at (x, z) with its eye `eye` up, its cone sweeping as `sweep` says.
+    void AddSoldier(float x, float z, Sweep sweep, float eyeHeight = 1.5f) {
         auto* go = g.world().Create("Soldier");
         go->transform()->SetPosition({x, 0, z});
         auto* eye = g.world().Create("Eye", go);
-        eye->transform()->SetLocalPosition({0, 1.5f, 0});
+        eye->transform()->SetLocalPosition({0, eyeHeight, 0});
         auto* s = go->AddComponent<Sweeper>();
         s->mid = sweep.mid, s->swing = sweep.swing, s->period = sweep.period, s->peak = sweep.peak;
         s->Apply();
@@ -109,7 +132,24 @@ struct AutoLevel {
         soldier->eye = engine::Ref<engine::Transform>(eye->transform());
         soldier->onSeeTarget.AddListener([this](VisionTarget*, int32_t) { ++sightings; });
     }
-    Autopilot* Pilot() { return spy->gameObject()->AddComponent<Autopilot>(); }
+    Autopilot* Pilot(bool careful = true) {
+        auto* pilot = spy->gameObject()->AddComponent<Autopilot>();
+        pilot->careful = careful;
+        return pilot;
+    }
+    /// Makes the laser named `name` blink; off < 0: the beam stays on, or off when `lit` is false.
+    void Blink(const std::string& name, float on, float off, bool lit = true) {
+        engine::GameObject* laser = g->Find(name);
+        ASSERT_NE(laser, nullptr);
+        auto* b = laser->AddComponent<Blinker>();
+        b->beam = laser->transform()->GetChild(0)->gameObject();
+        b->on = on, b->off = off;
+        b->beam->SetActive(lit);
+    }
+    /// Plays until the pilot has an outcome or `frames` have passed.
+    void Play(Autopilot* pilot, int frames) {
+        for (int i = 0; i < frames && pilot->result() == Autopilot::Result::None; ++i) g.Step();
+    }
     bool Won() const { return flow->IsGameOver() == 1; }
 };
 
@@ -262,6 +302,158 @@ TEST(Autopilot, ReportsDeathFailureAndCaptureOnce) {
         EXPECT_EQ(pilot->result(), c.result);
         EXPECT_EQ(reports, 1);
         EXPECT_TRUE(l.g.log().Contains(c.line));
+    }
+}
+
+// A laser across the way: the autopilot crosses a blinking beam in its off phase once it has
+// seen that the phase lasts long enough to clear the beam, waits for good before a beam that
+// stays on or goes off too briefly, and walks through one that is off for good; the careless
+// walker dies in a lit beam.
+TEST(Autopilot, CrossesALaserOnlyInAnOffPhaseLongEnoughToClearIt) {
+    struct Case {
+        const char* what;
+        float on, off;
+        bool lit;
+        Autopilot::Result careful, careless;
+        bool waits;
+    } cases[] = {
+        {"blinking a second on, a second off", 1, 1, true, Autopilot::Result::Won, Autopilot::Result::Dead, true},
+        {"off too briefly to cross from where it waits", 1, 0.35f, true, Autopilot::Result::None,
+         Autopilot::Result::Dead, true},
+        {"on for good", 1, -1, true, Autopilot::Result::None, Autopilot::Result::Dead, true},
+        {"off for good", 1, -1, false, Autopilot::Result::Won, Autopilot::Result::Won, false},
+    };
+    for (const Case& c : cases) {
+        for (bool careful : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (careful ? ", careful" : ", careless"));
+            AutoLevel l;
+            l.Load(kStraight, {Finish(0, 30), Laser("Laser", 0, 6)});
+            l.Blink("Laser", c.on, c.off, c.lit);
+            Autopilot* pilot = l.Pilot(careful);
+            l.Play(pilot, 600);
+            EXPECT_EQ(pilot->result(), careful ? c.careful : c.careless)
+                << Autopilot::ResultName(pilot->result()) << " at z " << l.spy->transform()->position().z;
+            if (careful) {
+                EXPECT_EQ(pilot->hazardWaits() > 0, c.waits);
+                EXPECT_FALSE(l.spy->health->IsDead());
+            }
+        }
+    }
+}
+
+// A locked door on the way: the autopilot stops short of the leaf (the careless walker walks
+// through it) and goes on once the door has opened.
+TEST(Autopilot, WaitsBeforeADoorLeafUntilTheDoorHasOpened) {
+    const std::string door = R"({"prefab": "prefabs/props/Door", "name": "Door", "transform": {"position": [0, 0, 8]},
+        "overrides": [{"type": "VantorGame.Props.DoorSystem", "fields": {"locked": true}}]})";
+    AutoLevel careless;
+    careless.Load(kStraight, {Finish(0, 30), door});
+    Autopilot* walker = careless.Pilot(false);
+    careless.Play(walker, 200);
+    EXPECT_EQ(walker->result(), Autopilot::Result::Won) << "the leaf stops nobody who walks on";
+
+    AutoLevel l;
+    l.Load(kStraight, {Finish(0, 30), door});
+    Autopilot* pilot = l.Pilot();
+    l.Play(pilot, 200);
+    EXPECT_EQ(pilot->result(), Autopilot::Result::None);
+    const float z = l.spy->transform()->position().z;
+    EXPECT_LT(z, 8 - 0.08f - 0.35f) << "short of the leaf";
+    EXPECT_GT(z, 8 - 3.0f) << "inside the door's volume, where it would open";
+    EXPECT_GT(pilot->hazardWaits(), 0);
+    auto* doorSystem = l.g->FindObjectOfType<VantorGame::Props::DoorSystem>();
+    ASSERT_NE(doorSystem, nullptr);
+    doorSystem->unlockDoor();
+    l.Play(pilot, 300);
+    EXPECT_EQ(pilot->result(), Autopilot::Result::Won);
+}
+
+// At a cross point the autopilot takes the way it can win: not the one a lit laser bars, a
+// locked door closes or a soldier watches, whichever comes first in the list.
+TEST(Autopilot, PicksABranchItCanWin) {
+    struct Case {
+        const char* what;
+        std::string onFirstWay;
+        bool soldier;
+    } cases[] = {
+        {"a laser that is always on", Laser("Laser", -10, 10), false},
+        {"a locked door", R"({"prefab": "prefabs/props/Door", "name": "Door", "transform": {"position": [-10, 0, 10]},
+            "overrides": [{"type": "VantorGame.Props.DoorSystem", "fields": {"locked": true}}]})",
+         false},
+        {"a soldier's reach", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AutoLevel l;
+        std::vector<std::string> extra = {Path("left", {{0, 5}, {-10, 5}, {-10, 30}}),
+                                          Path("right", {{0, 5}, {10, 5}, {10, 30}}), Finish(-10, 26), Finish(10, 26)};
+        if (!c.onFirstWay.empty()) extra.push_back(c.onFirstWay);
+        l.Load(Path("main", {{0, 0}, {0, 5}},
+                    R"("crossPoint": {"ref": "main_1"}, "branchPaths": [{"ref": "left"}, {"ref": "right"}])"),
+               extra);
+        if (c.soldier) l.AddSoldier(-16, 18, Sweep{90, 0, 8, 0});
+        Autopilot* pilot = l.Pilot();
+        l.Play(pilot, 600);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::Won);
+        EXPECT_TRUE(l.g.log().Contains("选择分支：1"));
+        EXPECT_GT(l.spy->transform()->position().x, 5);
+    }
+}
+
+// On a level won by the death of every soldier, the autopilot does not walk to the end of the
+// way, where the spy would stop for good, while a soldier still stands; the careless walker does.
+TEST(Autopilot, OnABossLevelKeepsOffTheEndWhileSoldiersLive) {
+    const std::vector<std::string> bossLevel = {
+        R"({"name": "Levels", "components": [{"type": "VantorGame.Levels.LevelsManager", "currentLevelIndex": 5}]})",
+        R"({"prefab": "prefabs/Soldier", "name": "Soldier", "transform": {"position": [30, 0, 60], "rotation": [0, 0, 0]}})",
+        R"({"name": "Wall", "transform": {"position": [25, 1, 55], "scale": [20, 4, 0.5]}, "components": [{"type": "BoxCollider"}]})"};
+    const std::string shortWay = Path("main", {{0, 0}, {0, 12}});
+    for (bool careful : {true, false}) {
+        SCOPED_TRACE(careful ? "careful" : "careless");
+        AutoLevel l;
+        l.Load(shortWay, bossLevel);
+        auto* soldier = l.g->FindObjectOfType<VantorGame::Control::EnemyController>();
+        ASSERT_NE(soldier, nullptr);
+        Autopilot* pilot = l.Pilot(careful);
+        l.Play(pilot, 300);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::None);
+        EXPECT_EQ(l.spy->isWin, !careful) << "z " << l.spy->transform()->position().z;
+        if (!careful) continue;
+        EXPECT_GT(l.spy->transform()->position().z, 6) << "he walks up to near the end";
+        soldier->GetComponent<VantorGame::Attributes::Health>()->TakeDamage(nullptr, 1e6f);
+        l.Play(pilot, 10);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::Won) << "the last soldier down wins the level";
+    }
+}
+
+// Before a cone that stares across the way, the autopilot waits beside a crate that hides it
+// from that soldier, not out in the open where it stood when the cone came into view.
+TEST(Autopilot, WaitsInCoverRatherThanInTheOpen) {
+    const Sweep staring{-90, 0, 8, 0};
+    const std::string crate = R"({"prefab": "prefabs/props/CoverCrate", "name": "Crate", "transform": {"position": [1, 0, 6.5]}})";
+    for (bool withCrate : {true, false}) {
+        SCOPED_TRACE(withCrate ? "a crate beside the way" : "no cover");
+        AutoLevel l;
+        std::vector<std::string> extra = {Finish(0, 36)};
+        if (withCrate) extra.push_back(crate);
+        l.Load(kStraight, extra);
+        // Low, as the shipped soldiers' eyes are: a crate hides the spy from it.
+        l.AddSoldier(5, 9, staring, 0.3f);
+        Autopilot* pilot = l.Pilot();
+        l.Play(pilot, 150);
+        const float z = l.spy->transform()->position().z;
+        EXPECT_EQ(l.sightings, 0);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::None);
+        if (withCrate) {
+            EXPECT_GT(z, 4.5f) << "walked up to the crate";
+            EXPECT_LT(z, 6.1f) << "short of the cone";
+            EXPECT_TRUE(pilot->ShelteredAt(l.spy->transform()->position()));
+        } else {
+            EXPECT_EQ(z, 0.0f) << "nothing to hide behind: it waits where it stands";
+        }
+        l.soldier->activeVision = false;
+        l.Play(pilot, 500);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::Won);
     }
 }
 

@@ -229,18 +229,23 @@ TEST_F(SceneFlowTest, AFadeStartedDuringAnotherGoesOnFromItsOpacity) {
     EXPECT_FALSE(fader->IsFading(fader->FadeIn(0.2f)));
 }
 
-TEST_F(SceneFlowTest, AFadeEndsExactlyOnItsTargetSoAClearCoverLetsTouchesThrough) {
-    // Fade times whose steps of 0.02 s do not add up to a whole fade in floats.
-    for (float time : {0.2f, 0.3f, 1.0f, 0.7f}) {
-        fader->FadeOutImmediate();
-        ASSERT_TRUE(group->blocksRaycasts);
-        auto in = fader->FadeIn(time);
-        for (int frames = 0; fader->IsFading(in) && frames < 200; ++frames) s.gw.Step();
-        EXPECT_EQ(group->alpha, 0.0f) << time;
-        EXPECT_FALSE(group->blocksRaycasts) << time;
-        auto out = fader->FadeOut(time);
-        for (int frames = 0; fader->IsFading(out) && frames < 200; ++frames) s.gw.Step();
-        EXPECT_EQ(group->alpha, 1.0f) << time;
+// At 60 frames a second a fade of 0.2 s moves by 1/12 a frame, and twelve such steps in
+// float do not land on 0: the cover must still end clear and let touches through.
+TEST_F(SceneFlowTest, AFadeInEndsFullyClearAndLetsTouchesThrough) {
+    struct Case {
+        float dt, time;
+    } cases[] = {{1.0f / 60.0f, 0.2f}, {1.0f / 60.0f, 0.3f}, {0.02f, 0.2f}, {1.0f / 30.0f, 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        s.gw.world().dt = c.dt;
+        auto out = fader->FadeOut(c.time);
+        for (int i = 0; i < 200 && fader->IsFading(out); ++i) s.gw.Step();
+        EXPECT_EQ(group->alpha, 1.0f);
+        EXPECT_TRUE(group->blocksRaycasts);
+        auto in = fader->FadeIn(c.time);
+        for (int i = 0; i < 200 && fader->IsFading(in); ++i) s.gw.Step();
+        EXPECT_EQ(group->alpha, 0.0f);
+        EXPECT_FALSE(group->blocksRaycasts) << "a clear cover holds no touch";
     }
 }
 
