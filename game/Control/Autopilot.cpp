@@ -106,6 +106,10 @@ bool SeesPointFacing(const Combat::EnemyVision& vision, const engine::Vector3& p
     return !hit || (self && (hit->gameObject == self || hit->transform()->IsChildOf(self->transform())));
 }
 
+// How often the level's hazards are looked up again (objects that turn up in between are
+// seen that much later).
+constexpr float kRescanSeconds = 0.5f;
+
 // Seconds of margin around a soldier's turn: it may come a frame or two early.
 constexpr float kTurnMargin = 0.3f;
 
@@ -158,7 +162,10 @@ void Autopilot::Update() {
     auto* player = GetComponent<PlayerController>();
     if (!player) return;
     clock += engine::Time::deltaTime();
-    if (careful) WatchLasers();
+    if (careful) {
+        if (scannedAt < 0 || clock - scannedAt >= kRescanSeconds) Rescan();
+        WatchLasers();
+    }
     const Result r = Outcome(*player);
     if (outcome != Result::None) {
         // Dead or caught until the revive page brings the spy back; then he plays on.
@@ -250,21 +257,20 @@ float Autopilot::WayScore(const Levels::LevelPath& start) const {
         return false;
     };
     float score = 0;
-    engine::Engine* eng = gameObject()->GetEngine();
     for (const LaserWatch& w : lasers) {
         const engine::Collider* beam = w.laser ? BeamOf(*w.laser) : nullptr;
         if (!beam || w.switched || !w.on) continue;
         const engine::Bounds b = beam->bounds();
         if (onWay(b.min(), b.max())) score += 1000;
     }
-    for (Props::DoorSystem* door : eng->FindObjectsOfType<Props::DoorSystem>()) {
+    for (Props::DoorSystem* door : Doors()) {
         if (!door->locked) continue;
         const engine::Bounds b = door->gameObject()->GetComponent<engine::Collider>()
                                      ? door->gameObject()->GetComponent<engine::Collider>()->bounds()
                                      : engine::Bounds(door->transform()->position(), engine::Vector3(1));
         if (onWay(b.min(), b.max())) score += 100;
     }
-    for (Combat::EnemyVision* vision : eng->FindObjectsOfType<Combat::EnemyVision>()) {
+    for (Combat::EnemyVision* vision : Visions()) {
         if (!vision->enabled()) continue;
         if (auto* h = vision->GetComponent<Attributes::Health>(); h && h->IsDead()) continue;
         const engine::Vector3 at = vision->transform()->position();
@@ -281,7 +287,7 @@ float Autopilot::WayScore(const Levels::LevelPath& start) const {
 
 void Autopilot::WatchLasers() {
     std::vector<LaserWatch> now;
-    for (Traps::LaserTrap* laser : gameObject()->GetEngine()->FindObjectsOfType<Traps::LaserTrap>(true)) {
+    for (Traps::LaserTrap* laser : Lasers()) {
         LaserWatch w;
         if (const LaserWatch* old = WatchOf(laser)) w = *old;
         else {
@@ -355,7 +361,7 @@ bool Autopilot::WayAheadBarred() const {
         if (OffTimeLeft(w) < timeTo(last + 1) + laserMargin) return true;
     }
     // A door leaf in the way: the door opens as the spy comes close, or is waited for.
-    for (Props::DoorSystem* door : gameObject()->GetEngine()->FindObjectsOfType<Props::DoorSystem>()) {
+    for (Props::DoorSystem* door : Doors()) {
         for (const Props::singleDoorInfo& part : door->doorsInfo) {
             engine::GameObject* leaf = part.doorMesh.Get();
             if (!leaf) continue;
@@ -373,7 +379,7 @@ bool Autopilot::WayAheadBarred() const {
 bool Autopilot::HoldForSoldiers(const PlayerController& player) const {
     if (!Levels::LevelsManager::IsBossLevel()) return false;
     int alive = 0;
-    for (EnemyController* soldier : gameObject()->GetEngine()->FindObjectsOfType<EnemyController>())
+    for (EnemyController* soldier : Soldiers())
         if (auto* h = soldier->GetComponent<Attributes::Health>(); h && !h->IsDead()) ++alive;
     if (alive == 0) return false;
     // Shooting at a soldier within the weapon's reach: stand until he is down. One in sight
@@ -445,7 +451,7 @@ bool Autopilot::WayAheadSeen() const {
     if (way.empty()) return false;
     auto* player = GetComponent<PlayerController>();
     const float speed = player ? SpeedOf(*player) : 0;
-    for (Combat::EnemyVision* vision : gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>()) {
+    for (Combat::EnemyVision* vision : Visions()) {
         if (!vision->activeVision || !vision->enabled()) continue;
         engine::Vector3 facing(0);
         const float turnIn = PendingTurnOf(*vision, &facing);
@@ -460,11 +466,51 @@ bool Autopilot::WayAheadSeen() const {
     return false;
 }
 
+void Autopilot::Rescan() const {
+    engine::Engine* eng = gameObject()->GetEngine();
+    auto refs = [](auto found, auto& into) {
+        into.clear();
+        for (auto* c : found) into.emplace_back(c);
+    };
+    refs(eng->FindObjectsOfType<Combat::EnemyVision>(), visionRefs);
+    refs(eng->FindObjectsOfType<Traps::LaserTrap>(true), laserRefs);
+    refs(eng->FindObjectsOfType<Props::DoorSystem>(), doorRefs);
+    refs(eng->FindObjectsOfType<EnemyController>(), soldierRefs);
+    scannedAt = clock;
+}
+
+template <class T>
+std::vector<T*> Autopilot::Live(const std::vector<engine::Ref<T>>& refs) {
+    std::vector<T*> live;
+    live.reserve(refs.size());
+    for (const auto& r : refs)
+        if (T* c = r.Get()) live.push_back(c);
+    return live;
+}
+
+// Queried before the first frame (tests ask straight away), they look the level up first.
+std::vector<Combat::EnemyVision*> Autopilot::Visions() const {
+    if (scannedAt < 0) Rescan();
+    return Live(visionRefs);
+}
+std::vector<Traps::LaserTrap*> Autopilot::Lasers() const {
+    if (scannedAt < 0) Rescan();
+    return Live(laserRefs);
+}
+std::vector<Props::DoorSystem*> Autopilot::Doors() const {
+    if (scannedAt < 0) Rescan();
+    return Live(doorRefs);
+}
+std::vector<EnemyController*> Autopilot::Soldiers() const {
+    if (scannedAt < 0) Rescan();
+    return Live(soldierRefs);
+}
+
 bool Autopilot::ShelteredAt(const engine::Vector3& point) const {
     auto* player = GetComponent<PlayerController>();
     if (!player || player->coverMask.value == 0) return false;
     if (engine::Physics::OverlapSphere(point, kCoverReach, player->coverMask).empty()) return false;
-    for (Combat::EnemyVision* vision : gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>()) {
+    for (Combat::EnemyVision* vision : Visions()) {
         if (!vision->activeVision || !vision->enabled()) continue;
         if (engine::math::Distance(point, vision->transform()->position()) < vision->touch_range) return false;
         if (vision->CanSeePoint(point, vision->vision_range, 360, gameObject())) return false;
@@ -477,7 +523,7 @@ bool Autopilot::ShelterAhead() const {
     const std::vector<engine::Vector3> way = PredictWay(lookAhead);
     auto* target = GetComponent<Combat::VisionTarget>();
     if (!target || !target->CanBeSeen()) return false;
-    const auto visions = gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>();
+    const auto visions = Visions();
     auto seenAt = [&](const engine::Vector3& p) {
         for (Combat::EnemyVision* vision : visions)
             if (vision->activeVision && vision->enabled() && CanVisionSeePoint(*vision, p, gameObject())) return true;

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +24,9 @@ class LaserTrap;
 
 namespace VantorGame::Levels {
 class LevelPath;
+}
+namespace VantorGame::Props {
+class DoorSystem;
 }
 
 namespace VantorGame::Control {
@@ -118,6 +122,16 @@ private:
     /// soldier, and does not walk to the end of the way while soldiers live.
     bool HoldForSoldiers(const PlayerController& player) const;
     int32_t ChooseBranch(const PlayerController& player) const;
+    /// The level's soldiers' and robots' visions, lasers (inactive ones too), doors and
+    /// soldiers, looked up again every half second rather than every frame: the look-up
+    /// walks every object of the level.
+    void Rescan() const;
+    template <class T>
+    static std::vector<T*> Live(const std::vector<engine::Ref<T>>& refs);
+    std::vector<Combat::EnemyVision*> Visions() const;
+    std::vector<Traps::LaserTrap*> Lasers() const;
+    std::vector<Props::DoorSystem*> Doors() const;
+    std::vector<class EnemyController*> Soldiers() const;
     Result Outcome(const PlayerController& player) const;
     void AnswerBranch(PlayerController& player);
     void Finish(Result r);
@@ -127,6 +141,11 @@ private:
     int32_t hazardWaitCount = 0;
     float clock = 0;
     std::vector<LaserWatch> lasers;
+    mutable std::vector<engine::Ref<Combat::EnemyVision>> visionRefs;
+    mutable std::vector<engine::Ref<Traps::LaserTrap>> laserRefs;
+    mutable std::vector<engine::Ref<Props::DoorSystem>> doorRefs;
+    mutable std::vector<engine::Ref<class EnemyController>> soldierRefs;
+    mutable float scannedAt = -1;
     bool branchAnswered = false;
 };
 
