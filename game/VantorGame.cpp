@@ -94,6 +94,8 @@
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/MainPage.h"
+#include "game/UI/TouchCo.h"
+#include "game/UI/AboutCo.h"
 #include "game/UI/CaptureScreens.h"
 #include "game/UI/RateUI.h"
 #include "game/Rewards/Day7.h"
@@ -103,6 +105,14 @@
 #include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/StatePage.h"
+#include "game/Effects/FlyToPlayerPickup.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
+#include "game/Effects/UICurrencyCollect.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
+#include "game/Rewards/RewardChecks.h"
 
 namespace VantorGame {
 
@@ -148,6 +158,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<UI::MainPage>("VantorGame.UI.MainPage");
+    registry.Register<UI::TouchCo>("VantorGame.UI.TouchCo");
+    registry.Register<UI::AboutCo>("VantorGame.UI.AboutCo");
     registry.Register<UI::CaptureScreens>("VantorGame.UI.CaptureScreens");
     registry.Register<UI::RateUI>("VantorGame.UI.RateUI");
     registry.Register<Rewards::Day7>("VantorGame.Rewards.Day7");
@@ -198,6 +210,14 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
     registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
     registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
+    registry.Register<Effects::FlyToPlayerPickup2>("VantorGame.Effects.FlyToPlayerPickup2");
+    registry.Register<Effects::MoneyFlyToPlayer>("VantorGame.Effects.MoneyFlyToPlayer");
+    registry.Register<Effects::FlyToPlayerPickup>("VantorGame.Effects.FlyToPlayerPickup");
+    registry.Register<Tarnix::Shared::UICurrencyCollect>("Tarnix.Shared.UICurrencyCollect");
+    registry.Register<Rewards::Roulette>("VantorGame.Rewards.Roulette");
+    registry.Register<Rewards::RewardBox>("VantorGame.Rewards.RewardBox");
+    registry.Register<Rewards::Flop>("VantorGame.Rewards.Flop");
+    registry.Register<Rewards::GameOnline>("VantorGame.Rewards.GameOnline");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {
@@ -218,6 +238,7 @@ engine::ValidationChecks DataChecks() {
     checks.objects.push_back(Combat::CheckVisionValues);
     checks.objects.push_back(Levels::CheckLevelTables);
     checks.objects.push_back(Localization::CheckTextKeys);
+    checks.objects.push_back(Rewards::CheckRewardPages);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;

@@ -17,7 +17,12 @@
 #include "game/Levels/SimpleQuest.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/GameManager.h"
+#include "game/Effects/UICurrencyCollect.h"
 #include "game/Levels/AppVars.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
 #include "game/UI/AimIcon.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/RateUI.h"
@@ -165,6 +170,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("gunLevelText", gunLevelText);
     r.Field("avatarStage", avatarStage);
     r.Field("aimIconPrefab", aimIconPrefab);
+    r.Field("goodsCollect", goodsCollect);
     r.Field("rateUI", rateUI);
     r.Method("OpenMainPage", &UIManager::OpenMainPage);
     r.Method("OpenShopPage", &UIManager::OpenShopPage);
@@ -173,6 +179,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Method("NextLevel", &UIManager::NextLevel);
     r.Method("ReloadLevel", &UIManager::ReloadLevel);
     r.Method("StartLevel", &UIManager::StartLevel);
+    r.Method("StartLevelFromPage", &UIManager::StartLevelFromPage);
     r.Method("CloseBossAlert", &UIManager::CloseBossAlert);
     r.Method("StartGameWithPowerWeapon", &UIManager::StartGameWithPowerWeapon);
     r.Method("AddGunItemToPlayer", &UIManager::AddGunItemToPlayer);
@@ -241,6 +248,13 @@ void UIManager::NextLevel() {
 
 void UIManager::ReloadLevel() {
     if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->ReloadLevel();
+}
+
+void UIManager::StartLevelFromPage() {
+    // The page's start (a tap, or the space bar, which reaches the page's button even
+    // under a pop-up) waits until the pop-up over it is answered.
+    if (PopupOpen()) return;
+    StartLevel();
 }
 
 void UIManager::StartLevel() {
@@ -338,6 +352,24 @@ void UIManager::UpdateAllUIView() {
     SetActive(keyIcon, false);
     // The shop's object stays active (its counters are saved with the level): its page hides.
     if (auto* shop = skinPage.Get()) shop->Hide();
+    // The online reward belongs to the main page and counts only while it shows.
+    if (auto* popups = Popups())
+        if (auto* online = popups->_GameOnline.Get()) online->gameObject()->SetActive(false);
+}
+
+UI::PlanManager* UIManager::Popups() const {
+    if (auto* holder = UI::PlanManager::Instance()) return holder;
+    return gameObject()->GetComponentInChildren<UI::PlanManager>(true);
+}
+
+bool UIManager::PopupOpen() const {
+    UI::PlanManager* p = Popups();
+    if (!p) return false;
+    auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+    if (open(p->_Roulette.Get()) || open(p->_RewardBox.Get()) || open(p->_Flop.Get())) return true;
+    if (auto* online = p->_GameOnline.Get())
+        if (auto* dialog = online->_RewardDelog.Get(); dialog && dialog->activeInHierarchy()) return true;
+    return false;
 }
 
 engine::Routine UIManager::MainPageNextFrame() {
@@ -353,7 +385,14 @@ void UIManager::OnEnterState(const engine::State& s) {
         StartCoroutine(MainPageNextFrame());
     } else if (id == UIStates::MainPage) {
         PlayMusic(Audios::Clips::kLevelMusic, true);
-        ShowOnlineUI();
+        if (auto* popups = Popups())
+            if (auto* online = popups->_GameOnline.Get()) {
+                engine::Ref<UIManager> self(this);
+                online->Show([self](int32_t gold, engine::Transform*) {
+                    engine::Log::Info("获得金币:" + std::to_string(gold));
+                    if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(gold);
+                });
+            }
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
             if (TakeQuest(Levels::QuestRefs::kSignIn)) {
@@ -572,13 +611,26 @@ void UIManager::ShowAimIconAt(engine::Transform* target) {
 
 void UIManager::ShowAddMoneyEffect(int32_t money) {
     auto* eng = engine::Engine::Current();
+    if (auto* burst = goodsCollect.Get()) {
+        // Towards the middle of the balance (its pivot is a corner).
+        engine::Vector3 to(0);
+        if (auto* icon = moneyIcon.Get()) {
+            if (auto* rt = icon->gameObject()->GetComponent<engine::RectTransform>()) {
+                const auto corners = rt->GetWorldCorners();
+                to = (corners[0] + corners[2]) * 0.5f;
+            } else {
+                to = icon->position();
+            }
+        }
+        burst->BoombToCollectCurrency(money, to);
+    }
     if (auto* purse = eng->FindObjectOfType<Inventories::Purse>()) purse->UpdateCount(float(money));
     PlaySound(Audios::Clips::kMoney);
 }
 
 // ---- pop-up entry points ----
-// The pop-ups themselves arrive with their own pages; until a page is in the scene its
-// entry point logs what it would open and runs nothing.
+// A pop-up whose page is not in the scene logs its line and goes straight on to what
+// follows it, so a scene without the page still plays on.
 
 void UIManager::ShowSignIn() {
     engine::Log::Info("显示签到");
@@ -600,18 +652,75 @@ void UIManager::ShowSignIn() {
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
 
-void UIManager::ShowLotter(std::function<void()> /*callBack*/) {
+void UIManager::ShowLotter(std::function<void()> callBack) {
     engine::Log::Info("显示摇奖");
     if (auto* vars = Levels::AppVars::Instance()) vars->hasShowLottery = true;
+    UI::PlanManager* popups = Popups();
+    Rewards::Roulette* roulette = popups ? popups->_Roulette.Get() : nullptr;
+    if (!roulette) {
+        if (callBack) callBack();
+        return;
+    }
+    engine::Log::Info(roulette->GetRouleOnce() ? "完成过转盘" : "从未完成过转盘");
+    engine::Ref<UIManager> self(this);
+    // The way on goes with the page's own close and tomorrow, which the wheel refuses
+    // while it turns: a prize being won is never cut off by the next scene.
+    roulette->Show(
+        [self](int32_t num, engine::Transform*) {
+            engine::Log::Info(std::to_string(num));
+            UIManager* ui = self.Get();
+            if (!ui) return;
+            if (num >= 100) {
+                ui->ShowAddMoneyEffect(num);
+            } else if (auto* shop = ui->skinPage.Get()) {
+                shop->ActivateSkinByIndex(num);
+            }
+        },
+        std::move(callBack));
 }
 
-void UIManager::ShowLotter2(std::function<void()> /*action*/) { engine::Log::Info("抽宝箱"); }
+void UIManager::ShowLotter2(std::function<void()> action) {
+    engine::Log::Info("抽宝箱");
+    UI::PlanManager* popups = Popups();
+    Rewards::RewardBox* box = popups ? popups->_RewardBox.Get() : nullptr;
+    if (!box) return;
+    engine::Ref<UIManager> self(this);
+    box->Show([self, action](int32_t gold, engine::Transform*) {
+        engine::Log::Info("获得金币:" + std::to_string(gold));
+        if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(gold);
+        if (action) action();
+    });
+}
 
 void UIManager::ShowFlopBox() { ShowFlopBox(nullptr); }
 
-void UIManager::ShowFlopBox(std::function<void()> /*callBack*/) { engine::Log::Info("显示翻牌"); }
+void UIManager::ShowFlopBox(std::function<void()> callBack) {
+    engine::Log::Info("显示翻牌");
+    UI::PlanManager* popups = Popups();
+    Rewards::Flop* flop = popups ? popups->_Flop.Get() : nullptr;
+    if (!flop) {
+        if (callBack) callBack();
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    flop->Show(
+        [callBack] {
+            engine::Log::Info("关闭页面：");
+            UI::PlanManager::ShowChaping();
+            if (callBack) callBack();
+        },
+        [self](int32_t gold, engine::Transform*) {
+            engine::Log::Info("获得金币：" + std::to_string(gold));
+            if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(gold);
+        });
+}
 
-void UIManager::ShowOnlineUI() { engine::Log::Info("显示在线"); }
+void UIManager::ShowOnlineUI() {
+    engine::Log::Info("显示在线");
+    UI::PlanManager* popups = Popups();
+    if (auto* online = popups ? popups->_GameOnline.Get() : nullptr)
+        if (auto* dialog = online->_RewardDelog.Get()) dialog->SetActive(true);
+}
 
 void UIManager::ShowShareUI() { ShowShareUI(nullptr); }
 
@@ -734,9 +843,6 @@ void UIManager::RunLevelFail() {
         ShowLotter([self] {
             if (auto* ui = self.Get()) ui->ReloadLevel();
         });
-        // No roulette pop-up in the scene yet: the failed page, every weapon owned,
-        // offers the retry.
-        UpdateFailPage();
         return;
     }
     UpdateFailPage();

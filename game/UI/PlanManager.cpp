@@ -18,6 +18,10 @@
 #include "game/Shared/SingleInstance.h"
 #include "game/UI/CaptureScreens.h"
 #include "game/UI/UIEnterExtend.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
 
 namespace VantorGame::UI {
 using Instances = Tarnix::Shared::SingleInstance<PlanManager>;
@@ -47,6 +51,10 @@ void PlanManager::Reflect(engine::Reflector& r) {
     r.Field("_EnterExtend", _EnterExtend);
     r.Field("_CaptureScreens", _CaptureScreens);
     r.Field("_Day7", _Day7);
+    r.Field("_RewardBox", _RewardBox);
+    r.Field("_Flop", _Flop);
+    r.Field("_Roulette", _Roulette);
+    r.Field("_GameOnline", _GameOnline);
 }
 
 void PlanManager::Awake() {
@@ -56,7 +64,8 @@ void PlanManager::Awake() {
 
 std::vector<engine::GameObject*> PlanManager::Popups() const {
     std::vector<engine::GameObject*> out;
-    for (engine::GameObject* go : {ObjectOf(_EnterExtend), ObjectOf(_CaptureScreens), ObjectOf(_Day7)})
+    for (engine::GameObject* go : {ObjectOf(_EnterExtend), ObjectOf(_CaptureScreens), ObjectOf(_RewardBox), ObjectOf(_Day7),
+                                   ObjectOf(_Flop), ObjectOf(_Roulette), ObjectOf(_GameOnline)})
         if (go) out.push_back(go);
     return out;
 }

@@ -24,6 +24,13 @@ namespace VantorGame::Rewards {
 class Day7;
 }
 
+namespace VantorGame::Rewards {
+class RewardBox;
+class Flop;
+class Roulette;
+class GameOnline;
+}  // namespace VantorGame::Rewards
+
 namespace VantorGame::UI {
 
 class CaptureScreens;
@@ -52,6 +59,11 @@ public:
     engine::Ref<Rewards::Day7> _Day7;
     /// The last screenshot; none before the first capture (or when nothing was drawn).
     std::shared_ptr<engine::Texture2D> screenShot;
+    /// The reward pop-ups it holds (each hidden when the holder is created).
+    engine::Ref<Rewards::RewardBox> _RewardBox;
+    engine::Ref<Rewards::Flop> _Flop;
+    engine::Ref<Rewards::Roulette> _Roulette;
+    engine::Ref<Rewards::GameOnline> _GameOnline;
 
     ~PlanManager() override;
     /// The holder of the loaded scene, or null.

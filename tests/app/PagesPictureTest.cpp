@@ -29,6 +29,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Light.h"
 #include "engine/render/Picture.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace vantor {
 namespace {
@@ -51,6 +52,8 @@ protected:
         engine::UseAssetsRoot(*db, db->Root());
         db->MakeCurrent();
         OffscreenApp::SetUp();
+        // Pop-ups scale in with tweens.
+        world->AddSubsystem<engine::TweenSystem>();
         // A plain backdrop, so only the page is judged.
         auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();
         look->look.skyGradient = false;
@@ -113,6 +116,8 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
         const char* name;
         const char* state;
         std::function<void(UIManager&)> open;
+        /// Frames before the picture: a pop-up scales in over 0.2 s.
+        int settle = 2;
     } cases[] = {
         {"main", "主界面", [](UIManager&) {}},
         {"boss", "首领警报", [](UIManager& u) { u.fsm->Fire("BossAlert"); }},
@@ -132,7 +137,11 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
          [](UIManager& u) {
              u.fsm->Fire("LevelStart");
              u.fsm->Fire("LevelWin");
-         }},
+         },
+         20},
+        {"wheel", "主界面", [](UIManager& u) { u.ShowLotter(); }, 20},
+        {"chests", "主界面", [](UIManager& u) { u.ShowLotter2(); }, 20},
+        {"online", "主界面", [](UIManager& u) { u.ShowOnlineUI(); }, 2},
         {"failed", "关卡失败",
          [](UIManager& u) {
              u.fsm->Fire("LevelStart");
@@ -147,11 +156,13 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
         Frames(1);
         c.open(*ui);
         ASSERT_EQ(ui->fsm->CurrentState(), c.state);
-        Frames(2);
+        Frames(c.settle);
         ExpectPicture(c.name);
         if (HasFatalFailure()) return;
         engine::Destroy(ui->gameObject());
         Frames(1);
+        // The next interface opens as the first of a run (no reward box for a level's end).
+        UIManager::CurrentLevelPlayCount = 1;
         world->BeginBatch();
         engine::GameObject* stage = world->Find("WeaponStage(Clone)");
         ui = Spawn("prefabs/ui/UI")->GetComponent<UIManager>();

@@ -25,6 +25,12 @@
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/SkinPage.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
+#include "game/Effects/UICurrencyCollect.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Pickups/Pickup.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/Roulette.h"
 #include "tests/game/UI/ShippedHud.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +41,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace VantorGame;
@@ -312,6 +319,13 @@ TEST_F(Interface, TheFailedPageOffersTheFirstPistolNotYetOwned) {
         gm->OnGameFailHandler();
         EXPECT_EQ(State(), "关卡失败");
         EXPECT_EQ(hud.world().log().Contains("显示摇奖"), all) << "owning every pistol sends the player to the roulette";
+        EXPECT_EQ(Shown("Popups/Roulette"), all);
+        if (all) {
+            // The wheel leads on (its close reloads): the failed page with its retry stays
+            // away, and still tells that every pistol is owned when it is filled.
+            EXPECT_FALSE(Shown("LevelFailPage"));
+            ui->UpdateFailPage();
+        }
         EXPECT_TRUE(Shown("LevelFailPage"));
         EXPECT_EQ(ui->gunUISTM->CurrentState(), c.panel);
         EXPECT_EQ(Text("LevelFailPage/WeaponOffer/Frame/Badge/Level"), c.level);
@@ -446,14 +460,15 @@ TEST_F(Interface, TheSpaceBarAloneAnswersEveryPage) {
     EXPECT_EQ(State(), "关卡开始");
     space(false);
     gm->OnGameWinHandler();
-    int next = 0;
-    ui->transform()->Find("LevelWinPage/Next")->gameObject()->GetComponent<engine::Button>()->onClick.AddListener(
-        [&] { ++next; });
-    space(true);
-    EXPECT_EQ(next, 1);
-    space(false);
-    space(true);
-    EXPECT_EQ(next, 2) << "each press of the key presses the button once";
+    // The won level's pop-up (the card flop, or the wheel on the day's first win) leads on:
+    // the space bar turns the free card or spins, then presses its way out, once.
+    int goneOn = 0;
+    for (const char* way : {"Popups/Flop/Card/Next", "Popups/Roulette/Card/Close", "Popups/Roulette/Card/Tomorrow"})
+        ui->transform()->Find(way)->gameObject()->GetComponent<engine::Button>()->onClick.AddListener([&] { ++goneOn; });
+    for (int frame = 0; frame < 600 && goneOn == 0; ++frame) space(frame % 2 == 0);
+    EXPECT_EQ(goneOn, 1);
+    for (int frame = 0; frame < 20; ++frame) space(frame % 2 == 0);
+    EXPECT_EQ(goneOn, 1) << "the pop-up has gone: nothing more to press";
     engine::Input::Reset();
 }
 
@@ -470,7 +485,9 @@ TEST_F(Interface, ThePageAutopilotDeclinesTheSkinOfferAndPlays) {
     UIManager::CurrentLevelPlayCount = 0;
     Build();
     ui->gameObject()->AddComponent<Managers::PageAutopilot>();
-    hud.world().StepSeconds(0.6f);
+    // Back from a level the reward box comes first: a chest, then back, then the start.
+    for (int tenth = 0; tenth < 30 && State() != "关卡开始"; ++tenth) hud.world().StepSeconds(0.1f);
+    EXPECT_EQ(Logged("抽宝箱"), 1);
     EXPECT_EQ(State(), "关卡开始");
     EXPECT_TRUE(Shown("Popups/OfferPopup"));
     hud.world().StepSeconds(0.6f);
@@ -520,6 +537,133 @@ TEST_F(Interface, ThePageAutopilotGoesOnPastTheBossAlert) {
     hud.world().StepSeconds(0.6f);
     EXPECT_EQ(State(), "关卡开始");
     EXPECT_FALSE(gm->IsGamePause());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Interface, TheRewardPopUpsOpenOverThePageAndScaleIn) {
+    Build();
+    const std::pair<const char*, std::function<void()>> popups[] = {
+        {"Popups/Roulette", [&] { ui->ShowLotter(); }},
+        {"Popups/RewardBox", [&] { ui->ShowLotter2(); }},
+        {"Popups/Flop", [&] { ui->ShowFlopBox(); }},
+    };
+    for (const auto& [path, open] : popups) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Shown(path)) << "the holder hides every pop-up";
+        open();
+        EXPECT_TRUE(Shown(path));
+        EXPECT_TRUE(ui->PopupOpen());
+        hud.world().StepSeconds(0.3f);
+        engine::Transform* card = ui->transform()->Find((std::string(path) + "/Card").c_str());
+        ASSERT_TRUE(card);
+        EXPECT_FLOAT_EQ(card->localScale().x, 1.0f);
+        ui->transform()->Find(path)->gameObject()->SetActive(false);
+    }
+    EXPECT_FALSE(ui->PopupOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// A won level's pop-up pays through the coin burst: the balance grows by exactly what the
+// pop-up handed out, coins fly to it, and the way on (with the flop's interstitial) comes
+// only from the pop-up's own button.
+TEST_F(Interface, AWonLevelPaysThroughItsPopUpAndGoesOnWhenItCloses) {
+    struct Case {
+        const char* page;
+        std::function<void(UIManager&, std::function<void()>)> open;
+        const char* take;
+        const char* leave;
+    };
+    const Case cases[] = {
+        {"Popups/Flop", [](UIManager& u, std::function<void()> next) { u.ShowFlopBox(std::move(next)); },
+         "Popups/Flop/Card/Flips/Flip 3", "Popups/Flop/Card/Next"},
+        {"Popups/Roulette", [](UIManager& u, std::function<void()> next) { u.ShowLotter(std::move(next)); },
+         "Popups/Roulette/Card/Luck", "Popups/Roulette/Card/Close"},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        purse->startCount = 0;
+        const float before = purse->GetCount();
+        int wentOn = 0;
+        c.open(*ui, [&] { ++wentOn; });
+        ASSERT_TRUE(Shown(c.page));
+        hud.world().StepSeconds(0.3f);
+        Press(c.take);
+        hud.world().StepSeconds(6);  // the wheel turns about five seconds
+        int32_t won = 0;
+        if (auto* flop = ui->transform()->Find(c.page)->gameObject()->GetComponent<Rewards::Flop>()) won = flop->_rewardArr[0];
+        if (auto* wheel = ui->transform()->Find(c.page)->gameObject()->GetComponent<Rewards::Roulette>())
+            won = wheel->_RewardData[size_t(wheel->_rewardIndex)];
+        ASSERT_GE(won, 100);
+        EXPECT_EQ(purse->GetCount(), before + float(won)) << "exactly the amount won";
+        EXPECT_EQ(wentOn, 0) << "nothing goes on while the pop-up is open";
+        const int interstitials = ads->Count("ShowInterstitial");
+        Press(c.leave);
+        EXPECT_EQ(wentOn, 1);
+        EXPECT_FALSE(Shown(c.page));
+        EXPECT_EQ(ads->Count("ShowInterstitial") - interstitials, std::string(c.page) == "Popups/Flop" ? 1 : 0)
+            << "leaving the flop shows an interstitial";
+    }
+}
+
+TEST_F(Interface, MoneyWonOnAPageFliesToTheBalance) {
+    Build();
+    Tarnix::Shared::UICurrencyCollect* burst = ui->goodsCollect.Get();
+    ASSERT_TRUE(burst);
+    ui->ShowAddMoneyEffect(300);
+    ASSERT_TRUE(burst->isPlaying());
+    engine::Transform* coins = burst->parentOfCurrency.Get();
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->childCount(), burst->maxIcon) << "300 earns the full burst";
+    const auto corners = ui->moneyIcon->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    auto farthest = [&] {
+        float d = 0;
+        for (int i = 0; i < coins->childCount(); ++i) d = std::max(d, glm::length(coins->GetChild(i)->position() - middle));
+        return d;
+    };
+    hud.world().StepSeconds(burst->timeToBoom + burst->timeToStop + 0.04f);
+    const float setOff = farthest();
+    hud.world().StepSeconds(burst->timeToCollect - 0.1f);
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_LT(farthest(), setOff * 0.2f) << "the coins close in on the balance";
+    hud.world().StepSeconds(0.2f);
+    EXPECT_FALSE(burst->isPlaying());
+    EXPECT_FALSE(burst->parentOfCurrency) << "the coins are gone once home";
+    EXPECT_EQ(purse->GetCount(), purse->startCount + 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped coin is collected through its burst; a level won while its coins still fly
+// credits them at once, before the result pages save and move on.
+TEST_F(Interface, ALevelEndingWhileCoinsFlyCreditsThemAtOnce) {
+    Build();
+    ui->StartLevel();
+    purse->startCount = 0;
+    const float before = purse->GetCount();
+    auto coinItem = Inventories::InventoryItem::GetFromID(
+        engine::Resources::Load<Inventories::InventoryItem>("Items/Coin")->itemID);
+    auto spawned = coinItem->SpawnPickup({3, 0, 0}, 4);
+    ASSERT_EQ(spawned.size(), 1u);
+    engine::Ref<Pickups::Pickup> coin = spawned[0];
+    ASSERT_TRUE(coin->GetComponent<Effects::FlyToPlayerPickup2>()) << "the shipped coin carries its burst";
+    coin->OnTriggerEnter(spy->transform());
+    hud.world().StepSeconds(0.5f);
+    ASSERT_TRUE(coin) << "still on its way";
+    EXPECT_EQ(purse->GetCount(), before);
+    gm->OnGameWinHandler();
+    hud.Step(2);
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(purse->GetCount(), before + 4 * coinItem->GetPrice());
 }
 
 }  // namespace
