@@ -63,10 +63,8 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     renderSystem->SetBackend(std::move(glr));
 
     inputPtr = std::make_unique<SdlInput>(engine, *window);
-    inputPtr->onResize = [this](int nw, int nh) {
-        engine::Screen::SetSize(nw, nh);
-        gl->SetScreenSize(nw, nh);
-    };
+    // The game's screen size arrives with the input (a replay keeps the recorded one).
+    inputPtr->onResize = [this](int nw, int nh) { gl->SetScreenSize(nw, nh); };
     debugOverlay = std::make_unique<DebugOverlay>();
     if (debugOverlay->Init(window->handle(), window->glContext(), window->isGles())) {
         inputPtr->onRawEvent = [this](const SDL_Event& ev) { return debugOverlay->HandleEvent(ev); };
@@ -98,7 +96,9 @@ bool App::Frame(float dt) {
     if (!eng || !window) return false;
     inputPtr->Poll();
     if (inputPtr->quitRequested()) return false;
-    eng->Tick(dt);
+    lastTicked = !beforeTick || beforeTick(dt);
+    lastDt = dt;
+    if (lastTicked) eng->Tick(dt);
     gl->Present(window->drawableWidth(), window->drawableHeight());
     // Real time between frames, shown by the overlay only.
     uint64_t now = SDL_GetPerformanceCounter();

@@ -2,6 +2,7 @@
 // One run of the game with a window: SDL, the GL renderer, input, audio and the
 // debug overlay around an engine. Tests drive it frame by frame offscreen.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,12 @@ public:
     /// Handles window events, runs one engine frame of `dt` and shows it.
     /// Returns false once the window asked to close.
     bool Frame(float dt);
+    /// Called after the window's events and before the engine frame, with the frame's step
+    /// to adjust; false skips the engine frame (a paused replay still shows its picture).
+    std::function<bool(float& dt)> beforeTick;
+    /// Whether the last Frame ran the engine, and with which step.
+    bool ticked() const { return lastTicked; }
+    float tickedDt() const { return lastDt; }
     /// The last finished frame as a picture.
     engine::Picture Capture();
     void Stop();
@@ -88,6 +95,8 @@ private:
     bool realTime = true;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<ScreenSleep> screenSleep;
+    bool lastTicked = false;
+    float lastDt = 0;
 };
 
 }  // namespace vantor

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/DebugOverlay.h"
 #include "app/LevelReport.h"
 #include "app/MainLoop.h"
+#include "app/Replays.h"
+#include "app/SdlInput.h"
 #include "app/SdlMixerBackend.h"
 #include "game/VantorGame.h"
 #include "engine/Setup.h"
@@ -31,11 +34,13 @@
 #include "engine/services/LocalAdsProvider.h"
 #include "engine/services/Services.h"
 #include "game/Control/Autopilot.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
 #include "game/Levels/LevelsManager.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/PageAutopilot.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Saving/SaveCodec.h"
 #include "game/Saving/SavingSystem.h"
@@ -89,7 +94,8 @@ void UseServices(const Options& options) {
     auto* ads = dynamic_cast<engine::LocalAdsProvider*>(&engine::Services::Ads());
     if (!ads) return;
     std::string text = options.ads.empty() ? (options.headless ? "watch" : "") : options.ads;
-    if (text.empty()) return;
+    // "player": a window's player ends them (a replay of a windowed run).
+    if (text.empty() || text == "player") return;
     engine::LocalAdsProvider::Ending ending{};
     bool noFill = false;
     std::string error;
@@ -129,10 +135,22 @@ std::string LevelLoadFailure() {
 // run ends once that many were answered and the level after the last one has loaded.
 class Autoplay {
 public:
-    Autoplay(bool on, int levels) : on(on), levels(levels) {}
+    /// With `standIns` (a replay) the pilots' places are taken by the replay's stand-ins,
+    /// at the same moments, and the replay decides when the run ends.
+    Autoplay(bool on, int levels, bool standIns = false) : on(on), levels(levels), standIns(standIns) {}
     /// After each frame: a spy or an interface that has just loaded is handed to a pilot.
     void AfterFrame(engine::Engine& eng) {
         if (!on || finished) return;
+        if (standIns) {
+            engine::GameObject* spy = eng.FindWithTag("Player");
+            if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
+                !spy->GetComponent<VantorGame::Control::ReplayPilot>())
+                spy->AddComponent<VantorGame::Control::ReplayPilot>();
+            auto* ui = VantorGame::Managers::UIManager::Instance();
+            if (ui && !ui->GetComponent<VantorGame::Managers::ReplayPagePilot>())
+                ui->gameObject()->AddComponent<VantorGame::Managers::ReplayPagePilot>();
+            return;
+        }
         engine::GameObject* spy = eng.FindWithTag("Player");
         if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
             !spy->GetComponent<VantorGame::Control::Autopilot>())
@@ -172,6 +190,7 @@ public:
 private:
     bool on;
     int levels;
+    bool standIns;
     bool finished = false;
     std::vector<VantorGame::Managers::LevelReport> reports;
     engine::Ref<VantorGame::Managers::UIManager> answeredBy;
@@ -214,9 +233,14 @@ namespace {
 // Everything one run keeps while its frames go: on the heap, because in a browser the
 // frames come after RunApp has returned.
 struct Run {
-    explicit Run(const Options& o)
-        : options(o), autoplay(o.autoplay || o.autoplayLevels > 0, o.autoplayLevels) {}
+    Run(const Options& o, std::unique_ptr<ReplaySession> r)
+        : options(o),
+          replay(std::move(r)),
+          autoplay(o.autoplay || o.autoplayLevels > 0, o.autoplayLevels, replay && replay->isReplay()) {}
     Options options;
+    // --record or --replay, or null.
+    std::unique_ptr<ReplaySession> replay;
+    bool replaying() const { return replay && replay->isReplay(); }
     // Declared before the engine: the autopilots' listeners point at it until they go.
     Autoplay autoplay;
     engine::Engine eng;
@@ -241,11 +265,17 @@ public:
         AppConfig config;
         config.hidden = !options.screenshot.empty();
         // A fixed frame count renders as fast as it can, with the same frame time each frame.
-        config.vsync = options.frames < 0;
+        config.vsync = options.frames < 0 || (run->replaying() && options.screenshot.empty());
         std::string error;
         if (!app.Start(eng, config, error)) {
             engine::Log::Error(error);
             return false;
+        }
+        if (ReplaySession* replay = run->replay.get()) {
+            replay->SetScreen();
+            app.input()->onInput = [replay](const engine::InputEvent& e) { return replay->OnWindowInput(e); };
+            app.beforeTick = [replay, &eng](float& dt) { return replay->ShouldTick() && replay->BeforeFrame(eng, dt); };
+            AddReplayControls(app, *replay);
         }
         // Links open in the system browser through SDL (only http and https reach it).
         engine::SetBrowser([](const std::string& url) {
@@ -257,6 +287,8 @@ public:
         CatchQuitSignals();
         frames = options.frames;
         if (frames < 0 && !options.screenshot.empty()) frames = 1;
+        // A replay in a window runs at the game's pace until its last frame (or the window closes).
+        if (run->replaying() && options.screenshot.empty()) frames = -1;
         last = SDL_GetPerformanceCounter();
         return true;
     }
@@ -271,8 +303,11 @@ public:
             dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
             last = now;
         }
+        if (run->replaying() && run->replay->frame() >= run->replay->frameCount()) return false;
         if (quitSignal || !app.Frame(dt)) return false;
+        if (!app.ticked()) return true;  // a paused replay
         run->autoplay.AfterFrame(eng);
+        if (run->replay && !run->replay->AfterFrame(eng, app.tickedDt())) return false;
         SaveIfAsked(eng, run->options);
         // A run of a fixed number of frames is a check: a level that did not load fails it.
         if (frames >= 0) {
@@ -290,9 +325,9 @@ public:
         engine::Engine& eng = run->eng;
         if (loadFailed) {
             eng.SendApplicationQuit();
-            return 1;
+            return run->replay ? run->replay->Finish(1) : 1;
         }
-        int code = frames >= 0 ? run->autoplay.ExitCode() : 0;
+        int code = frames >= 0 && !run->replaying() ? run->autoplay.ExitCode() : 0;
         if (!options.screenshot.empty()) {
             engine::Picture shot = app.Capture();
             if (shot.empty() || !shot.SavePng(options.screenshot)) {
@@ -303,7 +338,7 @@ public:
             }
         }
         eng.SendApplicationQuit();
-        return code;
+        return run->replay ? run->replay->Finish(code) : code;
     }
 
 private:
@@ -317,8 +352,10 @@ private:
 
 }  // namespace
 
-int RunApp(const Options& options) {
-    if (!options.dumpSave.empty()) return DumpSave(options.dumpSave);
+int RunApp(const Options& given) {
+    if (!given.dumpSave.empty()) return DumpSave(given.dumpSave);
+    // A replay's recorded options take the place of the command line's.
+    Options options = given;
     engine::Log::SetConsoleVerbose(options.verbose);
     // Last to go: the counts of repeated console lines come after everything else.
     struct FlushLogAtEnd {
@@ -332,11 +369,28 @@ int RunApp(const Options& options) {
     engine::AssetDatabase& assets = engine::AssetDatabase::Global();
     engine::UseAssetsRoot(assets, engine::FindAssetsRoot(options.assetsDir));
     if (options.validate) return ValidateData(assets);
+    std::unique_ptr<ReplaySession> replay;
+    if (!options.record.empty() || !options.replay.empty()) {
+        std::string error;
+        replay = options.replay.empty() ? ReplaySession::ForRecording(options, error)
+                                        : ReplaySession::ForReplay(options, error);
+        if (!replay) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
     std::vector<engine::LoadError> layerErrors;
     engine::LoadLayerTable(assets.Root(), layerErrors);
     for (auto& e : layerErrors) engine::Log::Error(e.ToString());
 
     if (!ApplyPlatformOptions(options)) return 1;
+    if (replay) {
+        std::string error;
+        if (!replay->Begin(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
     if (options.levelReport) {
         // Every play is headless: revive videos are watched, as in any headless run.
         Options headless = options;
@@ -346,7 +400,8 @@ int RunApp(const Options& options) {
                               options.seed);
     }
 
-    auto run = std::make_unique<Run>(options);
+    auto run = std::make_unique<Run>(options, std::move(replay));
+    ReplaySession* session = run->replay.get();
     engine::Engine& eng = run->eng;
     eng.MakeCurrent();
     eng.random.SetSeed(options.seed);
@@ -360,12 +415,16 @@ int RunApp(const Options& options) {
             return 1;
         }
         engine::AddStandardSubsystems(eng, {nullptr, &assets});
+        if (session) session->SetScreen();
         if (!LoadStartScene(eng, options)) return 1;
         CatchQuitSignals();
         int frames = options.frames < 0 ? 1 : options.frames;
         for (int i = 0; i < frames && !run->autoplay.Done() && !quitSignal; ++i) {
-            eng.Tick(fixedDt);
+            float dt = fixedDt;
+            if (session && !session->BeforeFrame(eng, dt)) break;
+            eng.Tick(dt);
             run->autoplay.AfterFrame(eng);
+            if (session && !session->AfterFrame(eng, dt)) break;
             SaveIfAsked(eng, options);
             if (std::string why = LevelLoadFailure(); !why.empty()) {
                 engine::Log::Error("the level did not load: " + why);
@@ -374,7 +433,8 @@ int RunApp(const Options& options) {
             }
         }
         eng.SendApplicationQuit();
-        return run->autoplay.ExitCode();
+        if (run->replaying()) return session->Finish(0);
+        return session ? session->Finish(run->autoplay.ExitCode()) : run->autoplay.ExitCode();
     }
 
     auto windowed = std::make_unique<WindowedRun>(std::move(run));

@@ -42,6 +42,10 @@ struct Options {
     std::string dumpSave;
     /// Save the game every frame (for checking that a killed run never leaves a broken save).
     bool saveEveryFrame = false;
+    /// Keep this run in a replay file.
+    std::string record;
+    /// Play this replay file back (its recorded options replace the play options here).
+    std::string replay;
 };
 
 /// --dump-save: the file as JSON on stdout, exit 0; one line naming the problem and its

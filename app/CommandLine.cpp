@@ -146,6 +146,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                    "Print a save file as JSON (every value with its type) and exit; 2 when it does not decode",
                    [](const std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); });
     cli.add_flag("--save-every-frame", o.saveEveryFrame, "Save the game after every frame (durability checks)");
+    auto needsFile = [](const std::string& text) { return text.empty() ? std::string("needs a file name") : std::string(); };
+    auto* record = AddCheckedText(cli, "--record", o.record,
+                                  "Keep this run in a replay file (seed, clock, options, input and a checksum per frame)",
+                                  needsFile);
+    AddCheckedText(cli, "--replay", o.replay,
+                   "Play a replay file back, headless or in the window (P pauses, N steps); stops with exit code 3 "
+                   "at the first frame that plays differently",
+                   needsFile)
+        ->excludes(record);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

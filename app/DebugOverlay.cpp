@@ -169,6 +169,8 @@ void DebugOverlay::Draw(engine::Engine& engine, float frameSeconds, int drawCall
     ImGui::Text("frame %.2f ms (%.0f fps), %d draw calls, %zu objects", double(mean),
                 double(mean > 0 ? 1000.0f / mean : 0), drawCalls, engine.ObjectCount());
     ImGui::PlotLines("##frames", frameTimes.data(), int(frameTimes.size()), 0, nullptr, 0, 40, ImVec2(-1, 40));
+    if (statusLine)
+        if (std::string line = statusLine(); !line.empty()) ImGui::TextColored(ImVec4(1, 0.8f, 0.3f, 1), "%s", line.c_str());
     if (ImGui::CollapsingHeader("Hierarchy", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (engine::GameObject* root : engine.RootObjects()) DrawObject(root);
     }

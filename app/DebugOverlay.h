@@ -40,6 +40,8 @@ public:
 
     /// An extra panel drawn with ImGui calls (the app adds game-specific ones).
     void AddPanel(std::string title, std::function<void()> draw);
+    /// A line always shown under the frame time (a playing replay and its frame); empty hides it.
+    std::function<std::string()> statusLine;
 
 private:
     void DrawObject(engine::GameObject* go);

@@ -173,8 +173,9 @@ std::string FormatLevelReport(const std::vector<LevelRow>& rows) {
                       r.facts.coins, ResultText(r.autopilot).c_str(), frames.c_str(), ResultText(r.walker).c_str());
         out += line;
         if (r.autopilot.Won()) ++won;
-        // Level 1 teaches the pad and punishes nothing; the walker is judged from level 2 on.
-        if (r.level >= 2) {
+        // Level 1 teaches the pad and punishes nothing; the walker is judged from level 2 on,
+        // on the levels that could be played at all.
+        if (r.level >= 2 && r.walker.result != "no spy" && r.walker.result != "no level") {
             ++walkerPlayed;
             if (!r.walker.Won()) ++walkerLost;
         }

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputEvent.h"
 #include "engine/ui/EventSystem.h"
 
 namespace vantor {
@@ -64,8 +67,15 @@ int SdlInput::TouchPointer(int64_t fingerId) {
     return id;
 }
 
+void SdlInput::Deliver(const engine::InputEvent& event) {
+    if (onInput && !onInput(event)) return;
+    engine::ApplyInputEvent(eng, event);
+}
+
 void SdlInput::QueuePointer(int pointerId, const engine::Vector2& p, engine::PointerAction action) {
-    if (auto* events = eng.GetSubsystem<engine::EventSystem>()) events->QueuePointer(pointerId, p, action);
+    engine::InputEvent e{engine::InputEvent::Kind::Pointer, int32_t(action), pointerId};
+    e.position = p;
+    Deliver(e);
     if (action == engine::PointerAction::Up && pointerId != MousePointer) {
         std::erase_if(fingerPointers, [&](const auto& kv) { return kv.second == pointerId; });
     }
@@ -75,32 +85,42 @@ void SdlInput::Poll() {
     Input::BeginFrame();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) Handle(ev);
+    if (pendingMouse != deliveredMouse) {
+        deliveredMouse = pendingMouse;
+        Deliver({engine::InputEvent::Kind::MousePosition, 0, 0, false, pendingMouse});
+    }
 }
 
 void SdlInput::Handle(const SDL_Event& ev) {
     if (onRawEvent && onRawEvent(ev)) return;
     // Window points to drawable pixels, with y up from the bottom like the engine's screen.
+    // Whole pixels, so a recorded run hands the game exactly what it got.
     auto toScreen = [&](float x, float y) {
         float s = window.pixelScale();
-        return engine::Vector2(x * s, float(engine::Screen::height()) - y * s);
+        return engine::Vector2(std::round(x * s), std::round(float(engine::Screen::height()) - y * s));
     };
+    using engine::InputEvent;
+    auto pause = [&](bool paused) { Deliver({InputEvent::Kind::Pause, 0, 0, paused}); };
     switch (ev.type) {
         case SDL_QUIT:
             quit = true;
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResize)
-                onResize(window.drawableWidth(), window.drawableHeight());
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) eng.SendApplicationPause(true);
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) eng.SendApplicationPause(false);
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Deliver({InputEvent::Kind::ScreenSize, 0, 0, false,
+                         engine::Vector2(float(window.drawableWidth()), float(window.drawableHeight()))});
+                if (onResize) onResize(window.drawableWidth(), window.drawableHeight());
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pause(true);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pause(false);
             // Minimised with the focus kept (some window managers): still the background.
-            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) eng.SendApplicationPause(true);
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            eng.SendApplicationPause(true);
+            pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            eng.SendApplicationPause(false);
+            pause(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -110,18 +130,18 @@ void SdlInput::Handle(const SDL_Event& ev) {
                 // Back goes to whatever page listens for it; with nothing to go back to,
                 // Escape leaves the game the way closing the window does (which saves).
                 if (key == KeyCode::Escape) {
-                    if (Input::onBack().ListenerCount() > 0) Input::SendBack();
+                    if (Input::onBack().ListenerCount() > 0) Deliver({InputEvent::Kind::Back});
                     else quit = true;
                 }
                 if (key == KeyCode::F1 && onToggleOverlay) onToggleOverlay();
             }
-            Input::SetKey(key, down);
+            if (key != KeyCode::None && !(down && ev.key.repeat)) Deliver({InputEvent::Kind::Key, int32_t(key), 0, down});
             break;
         }
         case SDL_MOUSEMOTION: {
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
             engine::Vector2 p = toScreen(float(ev.motion.x), float(ev.motion.y));
-            Input::SetMousePosition(p);
+            pendingMouse = p;
             // Moves matter to the UI only while pressed (drags, sliding off a button).
             if (Input::GetMouseButton(0)) QueuePointer(MousePointer, p, engine::PointerAction::Move);
             break;
@@ -131,8 +151,12 @@ void SdlInput::Handle(const SDL_Event& ev) {
             if (ev.button.which == SDL_TOUCH_MOUSEID) break;
             engine::Vector2 p = toScreen(float(ev.button.x), float(ev.button.y));
             bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-            Input::SetMousePosition(p);
-            Input::SetMouseButton(MapButton(ev.button.button), down);
+            pendingMouse = p;
+            if (p != deliveredMouse) {
+                deliveredMouse = p;
+                Deliver({InputEvent::Kind::MousePosition, 0, 0, false, p});
+            }
+            if (int b = MapButton(ev.button.button); b >= 0) Deliver({InputEvent::Kind::MouseButton, b, 0, down});
             if (ev.button.button == SDL_BUTTON_LEFT)
                 QueuePointer(MousePointer, p, down ? engine::PointerAction::Down : engine::PointerAction::Up);
             break;
@@ -143,12 +167,12 @@ void SdlInput::Handle(const SDL_Event& ev) {
             engine::Touch t;
             t.fingerId = int64_t(ev.tfinger.fingerId);
             // Finger positions are normalised to the window.
-            t.position = {ev.tfinger.x * float(engine::Screen::width()),
-                          (1 - ev.tfinger.y) * float(engine::Screen::height())};
+            t.position = {std::round(ev.tfinger.x * float(engine::Screen::width())),
+                          std::round((1 - ev.tfinger.y) * float(engine::Screen::height()))};
             t.phase = ev.type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
                       : ev.type == SDL_FINGERUP   ? engine::TouchPhase::Ended
                                                   : engine::TouchPhase::Moved;
-            Input::SetTouch(t);
+            Deliver({InputEvent::Kind::Touch, int32_t(t.phase), t.fingerId, false, t.position});
             QueuePointer(TouchPointer(t.fingerId), t.position,
                          ev.type == SDL_FINGERDOWN ? engine::PointerAction::Down
                          : ev.type == SDL_FINGERUP ? engine::PointerAction::Up

@@ -19,6 +19,7 @@
 #include "game/Combat/VisionTarget.h"
 #include "game/Combat/Weapon.h"
 #include "game/Control/Autopilot.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/FollowFraming.h"
 #include "game/Control/PatrolPath.h"
@@ -55,6 +56,7 @@
 #include "game/Saving/SavingSystem.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/PageAutopilot.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/Movement/Mover.h"
 #include "game/Services/IronManager.h"
@@ -91,12 +93,24 @@
 #include "game/Localization/TextKeyCheck.h"
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/MainPage.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/UI/RateUI.h"
+#include "game/Rewards/Day7.h"
 #include "game/Levels/AppVars.h"
 #include "game/Levels/SimpleQuest.h"
 #include "game/UI/UIAnimation.h"
 #include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/StatePage.h"
+#include "game/Effects/FlyToPlayerPickup.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
+#include "game/Effects/UICurrencyCollect.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
+#include "game/Rewards/RewardChecks.h"
 
 namespace VantorGame {
 
@@ -104,6 +118,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Managers::GameManager>("VantorGame.Managers.GameManager");
     registry.Register<Managers::UIManager>("VantorGame.Managers.UIManager");
     registry.Register<Managers::PageAutopilot>("VantorGame.Managers.PageAutopilot");
+    registry.Register<Managers::ReplayPagePilot>("VantorGame.Managers.ReplayPagePilot");
     registry.Register<Levels::LevelsManager>("VantorGame.Levels.LevelsManager");
     registry.Register<Levels::SavingWrapper>("VantorGame.Levels.SavingWrapper");
     registry.Register<Levels::Fader>("VantorGame.Levels.Fader");
@@ -122,6 +137,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Stats::BaseStats>("VantorGame.Stats.BaseStats");
     registry.Register<Control::PlayerController>("VantorGame.Control.PlayerController");
     registry.Register<Control::Autopilot>("VantorGame.Control.Autopilot");
+    registry.Register<Control::ReplayPilot>("VantorGame.Control.ReplayPilot");
     registry.Register<Control::EnemyController>("VantorGame.Control.EnemyController");
     registry.Register<Control::FollowFraming>("VantorGame.Control.FollowFraming");
     registry.Register<Control::PatrolPath>("VantorGame.Control.PatrolPath");
@@ -139,6 +155,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::LocalServicePages>("VantorGame.Services.LocalServicePages");
     registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
+    registry.Register<UI::MainPage>("VantorGame.UI.MainPage");
+    registry.Register<UI::CaptureScreens>("VantorGame.UI.CaptureScreens");
+    registry.Register<UI::RateUI>("VantorGame.UI.RateUI");
+    registry.Register<Rewards::Day7>("VantorGame.Rewards.Day7");
     registry.Register<UI::UIAnimation>("VantorGame.UI.UIAnimation");
     registry.Register<UI::SimpleOnEnable>("VantorGame.UI.SimpleOnEnable");
     registry.Register<UI::UIEnterExtend>("VantorGame.UI.UIEnterExtend");
@@ -186,6 +206,14 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Combat::Weapon>("VantorGame.Combat.Weapon");
     registry.Register<Combat::Projectile>("VantorGame.Combat.Projectile");
     registry.Register<Control::SkinSuiteController>("VantorGame.Control.SkinSuiteController");
+    registry.Register<Effects::FlyToPlayerPickup2>("VantorGame.Effects.FlyToPlayerPickup2");
+    registry.Register<Effects::MoneyFlyToPlayer>("VantorGame.Effects.MoneyFlyToPlayer");
+    registry.Register<Effects::FlyToPlayerPickup>("VantorGame.Effects.FlyToPlayerPickup");
+    registry.Register<Tarnix::Shared::UICurrencyCollect>("Tarnix.Shared.UICurrencyCollect");
+    registry.Register<Rewards::Roulette>("VantorGame.Rewards.Roulette");
+    registry.Register<Rewards::RewardBox>("VantorGame.Rewards.RewardBox");
+    registry.Register<Rewards::Flop>("VantorGame.Rewards.Flop");
+    registry.Register<Rewards::GameOnline>("VantorGame.Rewards.GameOnline");
 }
 
 void RegisterAssets(engine::AssetRegistry& registry) {
@@ -206,6 +234,7 @@ engine::ValidationChecks DataChecks() {
     checks.objects.push_back(Combat::CheckVisionValues);
     checks.objects.push_back(Levels::CheckLevelTables);
     checks.objects.push_back(Localization::CheckTextKeys);
+    checks.objects.push_back(Rewards::CheckRewardPages);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     checks.objects.push_back(Saving::MakeSaveableIdCheck());
     return checks;

@@ -2,7 +2,9 @@
 """Draws the interface's pictures: for the in-level HUD the level strip icons, key
 slots, hearts, the aim marker, the pad hint, the coin and the panels behind them; for
 the pages (main, branch, boss alert, revive, level won and failed) the buttons, ribbons,
-stars, the pointing hand, the countdown ring and the warning stripes.
+stars, the pointing hand, the countdown ring and the warning stripes; for the reward
+pop-ups the lucky wheel with its pointer and won-marks, the treasure boxes, the flop's
+cards and buttons and the online reward's gift.
 
 Flat shapes with smooth edges, built from signed distance functions (negative inside)
 so every edge is anti-aliased from its exact distance, with no supersampling. Only the
@@ -10,7 +12,7 @@ standard library is used (zlib + struct for the PNG files), and the output is
 byte-identical from run to run.
 
 Usage: tools/gen_ui_pictures.py [assets dir]   (default: assets next to tools/)
-Writes <assets>/ui/hud/*.png and <assets>/ui/pages/*.png.
+Writes <assets>/ui/hud/*.png, <assets>/ui/pages/*.png and <assets>/ui/rewards/*.png.
 """
 import math
 import os
@@ -168,6 +170,28 @@ class Canvas:
                     continue
                 row[i] = ((cr * a + r * da * (1 - a)) / out, (cg * a + g * da * (1 - a)) / out,
                           (cb * a + b * da * (1 - a)) / out, out)
+
+    def fill_in(self, shape, colour, x0, y0, x1, y1, feather=1.0):
+        """fill() limited to a box of pixels: for small shapes on big pictures."""
+        cr, cg, cb, ca = colour
+        for j in range(max(0, int(y0)), min(self.h, int(y1) + 1)):
+            row = self.px[j]
+            y = j + 0.5
+            for i in range(max(0, int(x0)), min(self.w, int(x1) + 1)):
+                cover = 0.5 - shape(i + 0.5, y) / feather
+                if cover <= 0:
+                    continue
+                self.blend(row, i, (cr, cg, cb, ca * min(cover, 1.0)))
+
+    @staticmethod
+    def blend(row, i, colour):
+        cr, cg, cb, a = colour
+        r, g, b, da = row[i]
+        out = a + da * (1 - a)
+        if out <= 0:
+            return
+        row[i] = ((cr * a + r * da * (1 - a)) / out, (cg * a + g * da * (1 - a)) / out,
+                  (cb * a + b * da * (1 - a)) / out, out)
 
     def glow(self, cx, cy, rx, ry, colour, power=2.0):
         """A soft elliptical glow fading to nothing at the ellipse's edge."""
@@ -448,10 +472,155 @@ def page_pictures():
     return out
 
 
+def wheel_picture(size=512):
+    """The lucky wheel: eight coloured sectors, sector k centred k * 45 degrees clockwise
+    from the top (where the pointer stands), white dividers, a gold rim with lights and
+    a hub. Painted pixel by pixel from the angle and radius, edges smoothed by distance."""
+    c = Canvas(size, size)
+    m = size / 2
+    rim_outer = m - 6
+    face = rim_outer * 0.88
+    c.fill(circle(m, m + 6, rim_outer), rgba("#000000", 0.3), 6)
+    c.fill(circle(m, m, rim_outer), rgba("#FFB300"))
+    c.fill(ring(m, m, rim_outer - 3, 3), rgba("#FFE08A"))
+    colours = [rgba(h) for h in ("#FF5A5F", "#FFC935", "#3DBE7A", "#3D8BFF", "#FF8A3D", "#B36BFF",
+                                 "#2EC4C4", "#FF6FB5")]
+    divider = rgba("#FFFFFF")
+    for j in range(size):
+        row = c.px[j]
+        y = j + 0.5 - m
+        for i in range(size):
+            x = i + 0.5 - m
+            r = math.hypot(x, y)
+            if r > face + 1:
+                continue
+            a = math.degrees(math.atan2(x, -y)) % 360.0
+            k = int(((a + 22.5) % 360.0) // 45)
+            cr, cg, cb, _ = colours[k]
+            # Lighter towards the middle, a touch darker at the edge.
+            t = r / face
+            shade = 1.12 - 0.22 * t
+            colour = (min(cr * shade, 1.0), min(cg * shade, 1.0), min(cb * shade, 1.0))
+            off = (a + 22.5) % 45.0
+            edge = r * math.sin(math.radians(min(off, 45.0 - off)))
+            line = min(max(3.5 - edge, 0.0), 1.0)
+            colour = tuple(colour[n] * (1 - line) + divider[n] * line for n in range(3))
+            cover = min(max(face - r + 0.5, 0.0), 1.0)
+            Canvas.blend(row, i, (colour[0], colour[1], colour[2], cover))
+    lights = 16
+    for n in range(lights):
+        ang = math.radians(n * 360.0 / lights + 11.25)
+        lx = m + math.sin(ang) * (rim_outer * 0.94)
+        ly = m - math.cos(ang) * (rim_outer * 0.94)
+        rad = rim_outer * 0.035
+        c.fill_in(circle(lx, ly, rad), rgba("#FFFBE6"), lx - rad - 2, ly - rad - 2, lx + rad + 2, ly + rad + 2)
+    hub = rim_outer * 0.17
+    c.fill_in(circle(m, m + 3, hub), rgba("#000000", 0.3), m - hub - 6, m - hub - 6, m + hub + 6, m + hub + 9, 3)
+    c.fill_in(circle(m, m, hub), rgba("#FFB300"), m - hub - 2, m - hub - 2, m + hub + 2, m + hub + 2)
+    c.fill_in(circle(m, m, hub * 0.78), rgba("#FFE08A"), m - hub, m - hub, m + hub, m + hub)
+    c.fill_in(star(m, m + hub * 0.06, hub * 0.62, hub * 0.28), rgba("#FF8F00"), m - hub, m - hub, m + hub, m + hub)
+    return c
+
+
+def chest(open_lid, size=220):
+    """A treasure chest; open, it glows and shows its coins."""
+    c = Canvas(size, size)
+    s = size / 220.0
+    wood, dark, gold = rgba("#B5562B"), rgba("#7A3413"), rgba("#FFC935")
+    c.fill(box(110 * s, 196 * s, 84 * s, 10 * s, 10 * s), rgba("#000000", 0.25), 4)
+    if open_lid:
+        c.glow(110 * s, 92 * s, 104 * s, 70 * s, rgba("#FFF3B0", 0.9), 1.4)
+        c.fill(polygon([(34 * s, 100 * s), (186 * s, 100 * s), (176 * s, 34 * s), (44 * s, 34 * s)]), dark)
+        c.fill(polygon([(42 * s, 96 * s), (178 * s, 96 * s), (170 * s, 42 * s), (50 * s, 42 * s)]), wood)
+        for cx, cy in ((80, 106), (108, 98), (136, 104), (94, 90), (124, 88)):
+            c.fill(circle(cx * s, cy * s, 16 * s), rgba("#E39B17"))
+            c.fill(circle(cx * s, (cy - 2) * s, 13 * s), gold)
+    body = box(110 * s, 150 * s, 80 * s, 44 * s, 10 * s)
+    c.fill(grow(body, 4 * s), dark)
+    c.fill(body, wood)
+    c.fill(box(110 * s, 112 * s, 80 * s, 6 * s, 3 * s), dark)
+    for bx in (56, 164):
+        c.fill(box(bx * s, 150 * s, 8 * s, 44 * s, 2 * s), gold)
+    if not open_lid:
+        lid = box(110 * s, 84 * s, 82 * s, 30 * s, 28 * s)
+        c.fill(grow(lid, 4 * s), dark)
+        c.fill(lid, wood)
+        for bx in (56, 164):
+            c.fill(box(bx * s, 86 * s, 8 * s, 30 * s, 2 * s), gold)
+        c.fill(box(110 * s, 80 * s, 60 * s, 6 * s, 3 * s), rgba("#FFFFFF", 0.18))
+    c.fill(box(110 * s, 120 * s, 16 * s, 20 * s, 5 * s), gold)
+    c.fill(circle(110 * s, 116 * s, 5 * s), dark)
+    c.fill(box(110 * s, 126 * s, 2.5 * s, 7 * s, 1 * s), dark)
+    return c
+
+
+def reward_pictures():
+    out = {}
+    out["wheel"] = wheel_picture()
+    # The pointer over the wheel's top: a red drop pointing down.
+    pointer = Canvas(120, 160)
+    drop = union(circle(60, 54, 44), polygon([(22, 76), (98, 76), (60, 152)]))
+    pointer.fill(grow(drop, 6), rgba("#000000", 0.3), 4)
+    pointer.fill(grow(drop, 5), WHITE)
+    pointer.fill(drop, rgba("#E0393E"))
+    pointer.fill(circle(60, 54, 16), WHITE)
+    out["wheel_pointer"] = pointer
+    # A sector already won today: a dark badge with a check.
+    mark = Canvas(110, 110)
+    mark.fill(circle(55, 55, 50), rgba("#10131A", 0.72))
+    mark.fill(ring(55, 55, 46, 3), rgba("#9CFFB8"))
+    mark.fill(union(segment(32, 57, 48, 73, 7), segment(48, 73, 80, 38, 7)), rgba("#9CFFB8"))
+    out["wheel_won"] = mark
+    out["box_closed"] = chest(False)
+    out["box_open"] = chest(True)
+    # The flop's cards: face down (a blue back with a star), and turned (cream with coins).
+    back = Canvas(300, 420)
+    back.fill(box(150, 216, 140, 200, 28), rgba("#000000", 0.3), 6)
+    back.fill(box(150, 210, 140, 200, 28), rgba("#E9F1FF"))
+    back.fill(box(150, 210, 124, 184, 20), rgba("#2F6FD6"))
+    back.fill(box(150, 210, 108, 168, 14), rgba("#3D8BFF"))
+    back.fill(polygon([(150, 92), (232, 210), (150, 328), (68, 210)]), rgba("#FFFFFF", 0.22))
+    back.fill(star(150, 214, 62, 27), rgba("#FFC935"))
+    out["card_back"] = back
+    front = Canvas(300, 420)
+    front.fill(box(150, 216, 140, 200, 28), rgba("#000000", 0.3), 6)
+    front.fill(box(150, 210, 140, 200, 28), rgba("#FFE08A"))
+    front.fill(box(150, 210, 124, 184, 20), rgba("#FFF8E1"))
+    front.glow(150, 170, 120, 120, rgba("#FFE082", 0.9), 1.5)
+    for cx, cy, r in ((118, 190, 40), (184, 182, 36), (150, 140, 44)):
+        front.fill(circle(cx, cy + 4, r), rgba("#000000", 0.18), 3)
+        front.fill(circle(cx, cy, r), rgba("#E39B17"))
+        front.fill(circle(cx, cy - 3, r * 0.84), rgba("#FFC935"))
+        front.fill(ring(cx, cy - 3, r * 0.58, 3), rgba("#E39B17"))
+    out["card_gold"] = front
+    # The card buttons: ready (green) and used (grey); and the free card's label.
+    for name, top, lip in (("flop_button", "#2FB360", "#1E7D42"), ("flop_button_done", "#8E97A5", "#5B6472")):
+        b = Canvas(260, 110)
+        b.fill(box(130, 60, 122, 46, 40), rgba(lip))
+        b.fill(box(130, 54, 122, 46, 40), rgba(top))
+        b.fill(box(130, 32, 100, 10, 10), rgba("#FFFFFF", 0.25))
+        out[name] = b
+    tap = Canvas(64, 78)
+    shape = hand_shape(27, 7, 68)
+    tap.fill(grow(shape, 4), rgba("#1B2230"))
+    tap.fill(shape, WHITE)
+    out["flop_free"] = tap
+    # The online reward's gift, with a ribbon.
+    gift = Canvas(180, 180)
+    gift.fill(box(90, 112, 66, 54, 10), rgba("#000000", 0.25), 4)
+    gift.fill(box(90, 106, 66, 54, 10), rgba("#E0393E"))
+    gift.fill(box(90, 62, 74, 16, 8), rgba("#FF5A5F"))
+    gift.fill(box(90, 100, 12, 62, 2), rgba("#FFC935"))
+    gift.fill(union(circle(68, 36, 18), circle(112, 36, 18)), rgba("#FFC935"))
+    gift.fill(union(circle(68, 36, 8), circle(112, 36, 8)), rgba("#E39B17"))
+    out["gift"] = gift
+    return out
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets")
-    for sub, made in (("hud", pictures), ("pages", page_pictures)):
+    for sub, made in (("hud", pictures), ("pages", page_pictures), ("rewards", reward_pictures)):
         folder = os.path.join(assets, "ui", sub)
         os.makedirs(folder, exist_ok=True)
         for name, canvas in sorted(made().items()):

@@ -33,6 +33,8 @@ public:
     void Heal(float healthToRestore, bool canOverflow = false);
     bool IsDead();
     float GetHealthPoints();
+    /// The points as they stand, without filling them from the stats.
+    float PeekHealthPoints() const { return healthPoints.Peek(); }
     float GetMaxHealthPoints();
     float GetInitialHealth() { return GetMaxHealthPoints(); }
     float GetFraction();

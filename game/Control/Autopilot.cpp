@@ -10,6 +10,7 @@
 #include "game/Combat/Fighter.h"
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/EnemyController.h"
+#include "game/Control/PilotActions.h"
 #include "game/Control/PlayerController.h"
 #include "game/Control/RobotController.h"
 #include "game/Levels/LevelPath.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 
 namespace VantorGame::Control {
 namespace {
@@ -53,6 +55,11 @@ int32_t WaypointOf(const P& p) {
     else
         return 0;
 }
+
+// How near cover must be for the spy's cover pose (his own probe radius).
+constexpr float kCoverReach = 1.0f;
+// Way points kept between a sheltered spot and the first seen point of the way.
+constexpr size_t kShelterMargin = 2;
 
 // Height of the spy's body above his feet, for what he would touch.
 constexpr float kBodyHeight = 1.8f;
@@ -127,36 +134,33 @@ void Autopilot::Update() {
         return;
     }
     branchAnswered = false;
-    const bool seen = careful && WayAheadSeen();
+    const bool seen = careful && WayAheadSeen() && !ShelterAhead();
     const bool barred = careful && !seen && (WayAheadBarred() || HoldForSoldiers(*player));
     if (seen || barred) {
         if (player->isMoving) {
             ++(seen ? waitCount : hazardWaitCount);
-            player->StopMove();
+            PilotActions::Pad(*player, false);
         }
     } else if (!player->isMoving) {
         // Where an interface shows the main page, the level starts there, not on the pad.
         auto* play = Shared::IPlayState::Instance();
         if (play && !play->IsGameStart() && Shared::IUIPort::Instance()) return;
-        player->StartMove();
+        PilotActions::Pad(*player, true);
     }
 }
 
 void Autopilot::AnswerBranch(PlayerController& player) {
     if (branchAnswered) return;
     auto* ui = Shared::IUIPort::Instance();
-    // Taken out first: the answer may open a new choice.
-    if (auto action = ui ? ui->TakeBranchAction() : nullptr) {
-        branchAnswered = true;
-        action(ChooseBranch(player));
-        return;
-    }
+    // Marked first: the answer may open a new choice.
+    branchAnswered = true;
+    if (PilotActions::TakeBranch(ChooseBranch(player))) return;
+    branchAnswered = false;
     Levels::LevelPath* path = PathOf(player);
     // Without a UI, or without the path's marker canvas, nobody offers the page: answer
     // the path directly. Otherwise the page comes a moment later.
     if (path && (!ui || !path->uiBranch)) {
-        branchAnswered = true;
-        path->BranchHandler(ChooseBranch(player));
+        branchAnswered = PilotActions::PathBranch(player, ChooseBranch(player));
     }
 }
 
@@ -399,6 +403,40 @@ bool Autopilot::WayAheadSeen() const {
         for (const engine::Vector3& point : way)
             if (CanVisionSeePoint(*vision, point, gameObject())) return true;
     }
+    return false;
+}
+
+bool Autopilot::ShelteredAt(const engine::Vector3& point) const {
+    auto* player = GetComponent<PlayerController>();
+    if (!player || player->coverMask.value == 0) return false;
+    if (engine::Physics::OverlapSphere(point, kCoverReach, player->coverMask).empty()) return false;
+    for (Combat::EnemyVision* vision : gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>()) {
+        if (!vision->activeVision || !vision->enabled()) continue;
+        if (engine::math::Distance(point, vision->transform()->position()) < vision->touch_range) return false;
+        if (vision->CanSeePoint(point, vision->vision_range, 360, gameObject())) return false;
+    }
+    return true;
+}
+
+bool Autopilot::ShelterAhead() const {
+    if (ShelteredAt(transform()->position())) return false;
+    const std::vector<engine::Vector3> way = PredictWay(lookAhead);
+    auto* target = GetComponent<Combat::VisionTarget>();
+    if (!target || !target->CanBeSeen()) return false;
+    const auto visions = gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>();
+    auto seenAt = [&](const engine::Vector3& p) {
+        for (Combat::EnemyVision* vision : visions)
+            if (vision->activeVision && vision->enabled() && CanVisionSeePoint(*vision, p, gameObject())) return true;
+        return false;
+    };
+    size_t firstSeen = way.size();
+    for (size_t i = 0; i < way.size(); ++i)
+        if (seenAt(way[i])) {
+            firstSeen = i;
+            break;
+        }
+    for (size_t i = 0; i + kShelterMargin < firstSeen; ++i)
+        if (ShelteredAt(way[i])) return true;
     return false;
 }
 

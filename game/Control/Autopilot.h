@@ -71,6 +71,13 @@ public:
     std::vector<engine::Vector3> PredictWay(float seconds) const;
     /// Whether any point of the way ahead would be seen by an active soldier's vision.
     bool WayAheadSeen() const;
+    /// Whether the spy standing at `point` would be beside cover (as his cover pose finds it)
+    /// and out of every soldier's sight whichever way the soldier turned.
+    bool ShelteredAt(const engine::Vector3& point) const;
+    /// Whether, with the way ahead seen, a sheltered spot lies on the part of it that is not
+    /// seen, short of the first seen point; while the spy is not sheltered where he stands
+    /// he walks on to it rather than wait in the open.
+    bool ShelterAhead() const;
     /// Whether a laser that is on (or would come on while the spy crosses it) or a door
     /// leaf lies on the next hazardLookAhead seconds of the way.
     bool WayAheadBarred() const;

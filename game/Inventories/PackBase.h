@@ -26,6 +26,8 @@ public:
     float GetCount();
     /// Adds `amount` (negative spends) with no bound at either end, then raises OnChange.
     void UpdateCount(float amount);
+    /// The count as it stands, without filling it from startCount.
+    float PeekCount() const { return numPoints.Peek(); }
 
     /// The count as a float.
     Saving::SaveValue CaptureState() override;

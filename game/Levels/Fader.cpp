@@ -48,6 +48,9 @@ engine::Routine Fader::FadeRoutine(float target, float time, uint64_t serial) {
         SetOpacity(a < target ? std::min(target, a + step) : std::max(target, a - step));
         co_await engine::NextFrame{};
     }
+    // Steps of a frame's share can stop a hair off the target (1 - 12 × 1/12 in float is
+    // not 0): a cover left at 1e-8 would still hold every touch.
+    if (canvasGroup) SetOpacity(target);
     finishedSerial = serial;
     if (fadeSerial == serial) currentActiveFade = {};
 }

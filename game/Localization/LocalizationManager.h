@@ -17,7 +17,11 @@ inline constexpr const char* kOwned = "已拥有";
 inline constexpr const char* kNotEnoughMoney = "钞票不足！";
 inline constexpr const char* kLevelPrefix = "第 ";
 inline constexpr const char* kLevelSuffix = " 关";
-inline constexpr const char* kAll[] = {kDamage, kOwned, kNotEnoughMoney, kLevelPrefix, kLevelSuffix};
+/// A shared picture was kept; the path follows.
+inline constexpr const char* kShareSavedTo = "图片已保存到：";
+inline constexpr const char* kShareFailed = "分享失败";
+inline constexpr const char* kAll[] = {kDamage, kOwned, kNotEnoughMoney, kLevelPrefix, kLevelSuffix,
+                                       kShareSavedTo, kShareFailed};
 }  // namespace Keys
 
 class LocalizationManager {

@@ -1,7 +1,12 @@
 #include "game/Managers/PageAutopilot.h"
 
 #include "game/Levels/LevelsManager.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Managers/UIManager.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
 #include "game/UI/KeyButton.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/UIEnterExtend.h"
@@ -31,7 +36,13 @@ void PageAutopilot::Start() {
 
 void PageAutopilot::Update() {
     auto* ui = GetComponent<UIManager>();
-    if (!ui || !ui->fsm || done) return;
+    if (!ui || !ui->fsm) return;
+    if (done) {
+        // The result is reported; what is left is the pop-up that leads on.
+        seen += engine::Time::unscaledDeltaTime();
+        if (seen >= answerDelay && AnswerPopup(*ui)) seen = 0;
+        return;
+    }
     if (!listening) {
         listening = true;
         ui->OnRevive.AddListener(this, &PageAutopilot::OnRevived);
@@ -43,7 +54,15 @@ void PageAutopilot::Update() {
     if (answeredState) return;
     seen += engine::Time::unscaledDeltaTime();
     if (seen < answerDelay) return;
+    // A pop-up over a page is answered first; over a result page it is what leads on, so
+    // the result is reported before it (below, once done).
+    const bool result = state == UIStates::LevelWin || state == UIStates::LevelFail;
+    if (!result && ui->PopupOpen()) {
+        if (AnswerPopup(*ui)) seen = 0;
+        return;
+    }
     Answer(*ui, state);
+    if (done) seen = 0;
 }
 
 void PageAutopilot::OnEnterState(const engine::State& s) {
@@ -57,9 +76,45 @@ bool PageAutopilot::PressMainButton(UIManager& ui) {
     for (UI::KeyButton* key : ui.gameObject()->GetComponentsInChildren<UI::KeyButton>(false)) {
         auto* button = key->GetComponent<engine::Button>();
         if (!button || !button->IsActiveAndInteractable() || key->gameObject()->IsDestroying()) continue;
-        button->Press();
+        PagePilot::Press(*button);
         return true;
     }
+    return false;
+}
+
+namespace {
+bool Pressable(engine::Button* b) { return b && b->IsActiveAndInteractable(); }
+bool PressLogged(engine::Button* b, const char* what) {
+    if (!Pressable(b)) return false;
+    engine::Log::Info(std::string("autoplay: ") + what);
+    PagePilot::Press(*b);
+    return true;
+}
+bool Open(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+}  // namespace
+
+bool PageAutopilot::AnswerPopup(UIManager& ui) {
+    UI::PlanManager* p = ui.Popups();
+    if (!p) return false;
+    if (Rewards::Roulette* r = p->_Roulette.Get(); Open(r)) {
+        if (r->IsStar) return false;  // the wheel is turning
+        return PressLogged(r->_ButtonLuck.Get(), "free spin") || PressLogged(r->_ButtonTomorrow.Get(), "wheel done") ||
+               PressLogged(r->_ButtonClose.Get(), "closing the wheel");
+    }
+    if (Rewards::Flop* f = p->_Flop.Get(); Open(f)) {
+        if (f->getNum == 0)
+            for (auto& card : f->_cellBatton)
+                if (PressLogged(card.Get(), "turning the free card")) return true;
+        return PressLogged(f->ButtonNext.Get(), "continue after the cards");
+    }
+    if (Rewards::RewardBox* b = p->_RewardBox.Get(); Open(b)) {
+        if (b->OpenSum == 0)
+            for (auto& box : b->_cellBatton)
+                if (PressLogged(box.Get(), "opening the free chest")) return true;
+        return PressLogged(b->_ButtonBack.Get(), "leaving the chests");
+    }
+    if (Rewards::GameOnline* o = p->_GameOnline.Get(); o && o->_RewardDelog && o->_RewardDelog->activeInHierarchy())
+        return PressLogged(o->_ButtonGet.Get(), "claiming the online reward");
     return false;
 }
 
@@ -79,7 +134,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         engine::Button* back = offer ? offer->buttonBack.Get() : nullptr;
         if (back && offer->gameObject()->activeInHierarchy() && back->IsActiveAndInteractable()) {
             answeredState = true;
-            back->Press();
+            PagePilot::Press(*back);
         }
         return;
     }
@@ -92,7 +147,7 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         if (watch) ++revivesAsked;
         engine::Log::Info(watch ? "autoplay: watching the revive video" : "autoplay: giving up");
         answeredState = true;
-        button->Press();
+        PagePilot::Press(*button);
         return;
     }
     if (state == UIStates::LevelWin || state == UIStates::LevelFail) {
@@ -102,9 +157,10 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         answeredState = true;
         engine::Log::Info("autoplay: " + levelReport.Line());
         onAnswered.Invoke(levelReport);
+        if (ui.PopupOpen()) return;  // the pop-up's own way out leads on
         if (!PressMainButton(ui)) {
-            if (levelReport.won) ui.NextLevel();
-            else ui.ReloadLevel();
+            if (levelReport.won) PagePilot::NextLevel(ui);
+            else PagePilot::ReloadLevel(ui);
         }
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Answers the interface's pages as a careful player would, beside the spy's Autopilot:
 // it starts the level from the main page, goes on past the boss alert, picks the first
-// way on the branch page, declines the skin offer before a level, watches the revive video once per level (and gives up after
-// that), and presses next on a win and retry on a failure. Each page is looked at for a
-// moment before it is answered. Sits on the UI manager's object; `vantor --autoplay`
+// way on the branch page, declines the skin offer before a level, watches the revive
+// video once per level (and gives up after that), and presses next on a win and retry on
+// a failure. A reward pop-up is answered first, without videos: the wheel's free spin,
+// one free card or chest, the online reward's plain claim, then the way out. Each page is
+// looked at for a moment before it is answered. Sits on the UI manager's object; `vantor --autoplay`
 // adds one to every level it plays.
 #include <cstdint>
 #include <string>
@@ -51,6 +53,8 @@ private:
     void Answer(UIManager& ui, const std::string& state);
     /// Presses the first shown button the space bar would press; false when there is none.
     bool PressMainButton(UIManager& ui);
+    /// Answers the open reward pop-up one step; false when it has nothing to press yet.
+    bool AnswerPopup(UIManager& ui);
     void OnRevived() { ++levelReport.revives; }
     void OnEnterState(const engine::State& s);
 

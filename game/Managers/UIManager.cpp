@@ -17,13 +17,22 @@
 #include "game/Levels/SimpleQuest.h"
 #include "game/Levels/SavingWrapper.h"
 #include "game/Managers/GameManager.h"
+#include "game/Effects/UICurrencyCollect.h"
 #include "game/Levels/AppVars.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
 #include "game/UI/AimIcon.h"
-#include "game/UI/AvatarUI.h"
 #include "game/UI/PlanManager.h"
+#include "game/UI/RateUI.h"
+#include "game/UI/AvatarUI.h"
 #include "game/UI/RotatePlayerUI.h"
 #include "game/UI/UIEnterExtend.h"
 #include "game/UI/ReviveUI.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/Rewards/Day7.h"
+#include "game/Services/IronManager.h"
 #include "game/UI/SkinPage.h"
 #include "game/Utils/GameUtils.h"
 #include "game/Shared/SingleInstance.h"
@@ -49,6 +58,8 @@ using Instances = Tarnix::Shared::SingleInstance<UIManager>;
 namespace {
 
 constexpr float kBubbleLife = 1.0f;
+/// Money paid for the daily share.
+constexpr int32_t kShareReward = 1000;
 /// How far a bubble rises in its life, in screen pixels of the reference height.
 constexpr float kBubbleRise = 90.0f;
 /// The pointing hand: rest, glide, rest, glide back.
@@ -159,6 +170,8 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Field("gunLevelText", gunLevelText);
     r.Field("avatarStage", avatarStage);
     r.Field("aimIconPrefab", aimIconPrefab);
+    r.Field("goodsCollect", goodsCollect);
+    r.Field("rateUI", rateUI);
     r.Method("OpenMainPage", &UIManager::OpenMainPage);
     r.Method("OpenShopPage", &UIManager::OpenShopPage);
     r.Method("ShowReviveUI", &UIManager::ShowReviveUI);
@@ -166,6 +179,7 @@ void UIManager::Reflect(engine::Reflector& r) {
     r.Method("NextLevel", &UIManager::NextLevel);
     r.Method("ReloadLevel", &UIManager::ReloadLevel);
     r.Method("StartLevel", &UIManager::StartLevel);
+    r.Method("StartLevelFromPage", &UIManager::StartLevelFromPage);
     r.Method("CloseBossAlert", &UIManager::CloseBossAlert);
     r.Method("StartGameWithPowerWeapon", &UIManager::StartGameWithPowerWeapon);
     r.Method("AddGunItemToPlayer", &UIManager::AddGunItemToPlayer);
@@ -189,8 +203,12 @@ void UIManager::Awake() {
         fsm->onEnter.AddListener(this, &UIManager::OnEnterState);
         fsm->onExit.AddListener(this, &UIManager::OnExitState);
     }
-    // Every button below the interface clicks once, however the page was authored.
+    // Every button below the interface clicks once, however the page was authored; the
+    // pop-ups that play their own click are left to it.
+    const auto holders = gameObject()->GetComponentsInChildren<UI::PlanManager>(true);
     for (engine::Button* button : gameObject()->GetComponentsInChildren<engine::Button>(true)) {
+        if (std::any_of(holders.begin(), holders.end(), [button](UI::PlanManager* h) { return h->PlaysOwnClick(button); }))
+            continue;
         button->onClick.RemoveListener(this, &UIManager::PlayBtnSound);
         button->onClick.AddListener(this, &UIManager::PlayBtnSound);
     }
@@ -232,6 +250,13 @@ void UIManager::ReloadLevel() {
     if (auto* wrapper = engine::Engine::Current()->FindObjectOfType<Levels::SavingWrapper>()) wrapper->ReloadLevel();
 }
 
+void UIManager::StartLevelFromPage() {
+    // The page's start (a tap, or the space bar, which reaches the page's button even
+    // under a pop-up) waits until the pop-up over it is answered.
+    if (PopupOpen()) return;
+    StartLevel();
+}
+
 void UIManager::StartLevel() {
     if (auto* gm = GameManager::Instance(); gm && !gm->IsGameStart()) gm->StartGame();
 }
@@ -269,6 +294,7 @@ void UIManager::AddGunItemToPlayer() {
 
 void UIManager::OnButtonRateGameClick() {
     engine::Log::Info("调用评价");
+    if (auto* iron = Services::IronManager::Instance()) iron->appraise_URL(true);
 }
 
 // ---- game flow handlers ----
@@ -326,6 +352,24 @@ void UIManager::UpdateAllUIView() {
     SetActive(keyIcon, false);
     // The shop's object stays active (its counters are saved with the level): its page hides.
     if (auto* shop = skinPage.Get()) shop->Hide();
+    // The online reward belongs to the main page and counts only while it shows.
+    if (auto* popups = Popups())
+        if (auto* online = popups->_GameOnline.Get()) online->gameObject()->SetActive(false);
+}
+
+UI::PlanManager* UIManager::Popups() const {
+    if (auto* holder = UI::PlanManager::Instance()) return holder;
+    return gameObject()->GetComponentInChildren<UI::PlanManager>(true);
+}
+
+bool UIManager::PopupOpen() const {
+    UI::PlanManager* p = Popups();
+    if (!p) return false;
+    auto open = [](const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+    if (open(p->_Roulette.Get()) || open(p->_RewardBox.Get()) || open(p->_Flop.Get())) return true;
+    if (auto* online = p->_GameOnline.Get())
+        if (auto* dialog = online->_RewardDelog.Get(); dialog && dialog->activeInHierarchy()) return true;
+    return false;
 }
 
 engine::Routine UIManager::MainPageNextFrame() {
@@ -341,7 +385,14 @@ void UIManager::OnEnterState(const engine::State& s) {
         StartCoroutine(MainPageNextFrame());
     } else if (id == UIStates::MainPage) {
         PlayMusic(Audios::Clips::kLevelMusic, true);
-        ShowOnlineUI();
+        if (auto* popups = Popups())
+            if (auto* online = popups->_GameOnline.Get()) {
+                engine::Ref<UIManager> self(this);
+                online->Show([self](int32_t gold, engine::Transform*) {
+                    engine::Log::Info("获得金币:" + std::to_string(gold));
+                    if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(gold);
+                });
+            }
         if (IsExitFromLevelOverNotFirstLoad()) {
             engine::Log::Info("从关卡失败/成功退出到界面。");
             if (TakeQuest(Levels::QuestRefs::kSignIn)) {
@@ -560,33 +611,116 @@ void UIManager::ShowAimIconAt(engine::Transform* target) {
 
 void UIManager::ShowAddMoneyEffect(int32_t money) {
     auto* eng = engine::Engine::Current();
+    if (auto* burst = goodsCollect.Get()) {
+        // Towards the middle of the balance (its pivot is a corner).
+        engine::Vector3 to(0);
+        if (auto* icon = moneyIcon.Get()) {
+            if (auto* rt = icon->gameObject()->GetComponent<engine::RectTransform>()) {
+                const auto corners = rt->GetWorldCorners();
+                to = (corners[0] + corners[2]) * 0.5f;
+            } else {
+                to = icon->position();
+            }
+        }
+        burst->BoombToCollectCurrency(money, to);
+    }
     if (auto* purse = eng->FindObjectOfType<Inventories::Purse>()) purse->UpdateCount(float(money));
     PlaySound(Audios::Clips::kMoney);
 }
 
 // ---- pop-up entry points ----
-// The pop-ups themselves arrive with their own pages; until a page is in the scene its
-// entry point logs what it would open and runs nothing.
+// A pop-up whose page is not in the scene logs its line and goes straight on to what
+// follows it, so a scene without the page still plays on.
 
 void UIManager::ShowSignIn() {
     engine::Log::Info("显示签到");
     if (auto* vars = Levels::AppVars::Instance()) vars->hasShowSignIn = true;
+    UI::PlanManager* plan = UI::PlanManager::Instance();
+    Rewards::Day7* day7 = plan ? plan->_Day7.Get() : nullptr;
+    if (!day7) return;
+    engine::Log::Info(day7->isSameDay() ? "今日已领" : "今日未领");
+    engine::Ref<UIManager> self(this);
+    day7->Show([self](int32_t propId, int32_t gold, engine::Transform*) {
+        UIManager* ui = self.Get();
+        if (ui && gold > 0) ui->ShowAddMoneyEffect(gold);
+        if (ui && propId >= 0)
+            if (auto* shop = ui->Shop()) shop->ActivateSkinByIndex(propId);
+        engine::Log::Info("领取道具:" + std::to_string(propId));
+        engine::Log::Info("领取金币:" + std::to_string(gold));
+    });
 }
 
 void UIManager::ShowLotter() { ShowLotter(nullptr); }
 
-void UIManager::ShowLotter(std::function<void()> /*callBack*/) {
+void UIManager::ShowLotter(std::function<void()> callBack) {
     engine::Log::Info("显示摇奖");
     if (auto* vars = Levels::AppVars::Instance()) vars->hasShowLottery = true;
+    UI::PlanManager* popups = Popups();
+    Rewards::Roulette* roulette = popups ? popups->_Roulette.Get() : nullptr;
+    if (!roulette) {
+        if (callBack) callBack();
+        return;
+    }
+    engine::Log::Info(roulette->GetRouleOnce() ? "完成过转盘" : "从未完成过转盘");
+    engine::Ref<UIManager> self(this);
+    // The way on goes with the page's own close and tomorrow, which the wheel refuses
+    // while it turns: a prize being won is never cut off by the next scene.
+    roulette->Show(
+        [self](int32_t num, engine::Transform*) {
+            engine::Log::Info(std::to_string(num));
+            UIManager* ui = self.Get();
+            if (!ui) return;
+            if (num >= 100) {
+                ui->ShowAddMoneyEffect(num);
+            } else if (auto* shop = ui->skinPage.Get()) {
+                shop->ActivateSkinByIndex(num);
+            }
+        },
+        std::move(callBack));
 }
 
-void UIManager::ShowLotter2(std::function<void()> /*action*/) { engine::Log::Info("抽宝箱"); }
+void UIManager::ShowLotter2(std::function<void()> action) {
+    engine::Log::Info("抽宝箱");
+    UI::PlanManager* popups = Popups();
+    Rewards::RewardBox* box = popups ? popups->_RewardBox.Get() : nullptr;
+    if (!box) return;
+    engine::Ref<UIManager> self(this);
+    box->Show([self, action](int32_t gold, engine::Transform*) {
+        engine::Log::Info("获得金币:" + std::to_string(gold));
+        if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(gold);
+        if (action) action();
+    });
+}
 
 void UIManager::ShowFlopBox() { ShowFlopBox(nullptr); }
 
-void UIManager::ShowFlopBox(std::function<void()> /*callBack*/) { engine::Log::Info("显示翻牌"); }
+void UIManager::ShowFlopBox(std::function<void()> callBack) {
+    engine::Log::Info("显示翻牌");
+    UI::PlanManager* popups = Popups();
+    Rewards::Flop* flop = popups ? popups->_Flop.Get() : nullptr;
+    if (!flop) {
+        if (callBack) callBack();
+        return;
+    }
+    engine::Ref<UIManager> self(this);
+    flop->Show(
+        [callBack] {
+            engine::Log::Info("关闭页面：");
+            UI::PlanManager::ShowChaping();
+            if (callBack) callBack();
+        },
+        [self](int32_t gold, engine::Transform*) {
+            engine::Log::Info("获得金币：" + std::to_string(gold));
+            if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(gold);
+        });
+}
 
-void UIManager::ShowOnlineUI() { engine::Log::Info("显示在线"); }
+void UIManager::ShowOnlineUI() {
+    engine::Log::Info("显示在线");
+    UI::PlanManager* popups = Popups();
+    if (auto* online = popups ? popups->_GameOnline.Get() : nullptr)
+        if (auto* dialog = online->_RewardDelog.Get()) dialog->SetActive(true);
+}
 
 void UIManager::ShowShareUI() { ShowShareUI(nullptr); }
 
@@ -594,13 +728,46 @@ void UIManager::ShowShareUI(std::function<void()> action) {
     engine::Log::Info("弹分享");
     if (auto* b = btnShare.Get()) b->gameObject()->SetActive(false);
     engine::Ref<UIManager> self(this);
+    // Taking the offer shares a picture of the screen beneath (the pop-up has gone by the
+    // end of the frame), shows it on the share page, and pays once it was shared. With no
+    // share page, or nothing drawn to capture, the reward is paid at once.
     ShowRateUI([self, action] {
-        if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(1000);
-        if (action) action();
+        auto pay = [self, action] {
+            if (auto* ui = self.Get()) ui->ShowAddMoneyEffect(kShareReward);
+            if (action) action();
+        };
+        UI::PlanManager* plan = UI::PlanManager::Instance();
+        if (!plan || !plan->_CaptureScreens) {
+            pay();
+            return;
+        }
+        engine::Ref<UI::PlanManager> holder(plan);
+        auto before = plan->screenShot;
+        plan->SetCapture([holder, before, pay] {
+            UI::PlanManager* p = holder.Get();
+            UI::CaptureScreens* page = p ? p->_CaptureScreens.Get() : nullptr;
+            if (!page || !p->screenShot || p->screenShot == before) {
+                pay();
+                return;
+            }
+            page->Show(pay);
+        });
     });
 }
 
-void UIManager::ShowRateUI(std::function<void()> /*action*/) {}
+void UIManager::ShowRateUI(std::function<void()> action) {
+    UI::RateUI* rate = rateUI.Get();
+    if (!rate) {
+        // No pop-up in this scene: nothing to ask, nothing paid.
+        engine::Log::Info("没有评价弹窗");
+        return;
+    }
+    rate->gameObject()->SetActive(true);
+    rate->OnRate.RemoveAllListeners();
+    rate->OnRate.AddListener([action] {
+        if (action) action();
+    });
+}
 
 UI::SkinPage* UIManager::Shop() const {
     if (auto* shop = skinPage.Get()) return shop;
@@ -676,9 +843,6 @@ void UIManager::RunLevelFail() {
         ShowLotter([self] {
             if (auto* ui = self.Get()) ui->ReloadLevel();
         });
-        // No roulette pop-up in the scene yet: the failed page, every weapon owned,
-        // offers the retry.
-        UpdateFailPage();
         return;
     }
     UpdateFailPage();

@@ -39,6 +39,12 @@ class WeaponConfig;
 
 namespace VantorGame::UI {
 class ReviveUI;
+class PlanManager;
+class RateUI;
+}
+
+namespace Tarnix::Shared {
+class UICurrencyCollect;
 }
 
 namespace VantorGame::Levels {
@@ -101,6 +107,8 @@ public:
     /// Share button of the result pages; hidden when the share pop-up opens.
     engine::Ref<engine::Button> btnShare;
     engine::Ref<UI::ReviveUI> reviveUI;
+    /// The rating and share pop-up.
+    engine::Ref<UI::RateUI> rateUI;
     /// Weapon granted by StartGameWithPowerWeapon.
     std::shared_ptr<Inventories::WeaponConfig> adWeaponConfig;
     /// The player accepted the revive (after the rewarded video).
@@ -124,6 +132,8 @@ public:
     std::shared_ptr<engine::Prefab> aimIconPrefab;
     /// The one live aim marker, or none.
     engine::Ref<engine::GameObject> aimIconObj;
+    /// The coin burst that flies money won on a page to the balance.
+    engine::Ref<Tarnix::Shared::UICurrencyCollect> goodsCollect;
     /// The quest list of the daily offers (it lives with the app-wide flags); found at
     /// creation, looked up again when it was not there yet.
     engine::Ref<Levels::SimpleQuest> quest;
@@ -146,7 +156,7 @@ public:
 
     // ---- page and level commands ----
     void OpenMainPage() override;
-    void OpenShopPage();
+    void OpenShopPage() override;
     /// The revive page with its countdown; the game flow calls it on a death or capture.
     void ShowReviveUI();
     /// Back to the play page after a revive.
@@ -157,10 +167,12 @@ public:
     void ReloadLevel();
     /// The main page's start: asks the game flow to start the level.
     void StartLevel();
+    /// The main page's own start: nothing while a reward pop-up covers the page.
+    void StartLevelFromPage();
     /// The boss alert's continue: on to the level start.
     void CloseBossAlert();
     /// A rewarded video for the power weapon, then the level starts with it equipped.
-    void StartGameWithPowerWeapon();
+    void StartGameWithPowerWeapon() override;
     /// The failed page's weapon offer: a rewarded video, then the weapon, then a reload.
     void AddGunItemToPlayer();
     void OnButtonRateGameClick();
@@ -219,12 +231,16 @@ public:
                                                const std::string& text = "");
     /// Replaces the aim marker: a new one one world unit above `target` on screen.
     void ShowAimIconAt(engine::Transform* target) override;
-    /// Money won: the purse is credited and the money sound plays.
+    /// Money won: coins fly to the balance, the purse is credited and the money sound plays.
     void ShowAddMoneyEffect(int32_t money) override;
+    /// A reward pop-up (wheel, reward box, card flop, online reward dialog) is open.
+    bool PopupOpen() const;
+    /// The scene's pop-up holder, or null.
+    UI::PlanManager* Popups() const;
 
     // ---- pop-up entry points ----
-    void ShowSignIn();
-    void ShowLotter();
+    void ShowSignIn() override;
+    void ShowLotter() override;
     void ShowLotter(std::function<void()> callBack);
     void ShowLotter2(std::function<void()> action = nullptr);
     void ShowFlopBox();

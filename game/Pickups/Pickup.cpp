@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/InventoryItem.h"
 
@@ -44,6 +45,15 @@ bool Pickup::PickupItem() {
 
 void Pickup::OnTriggerEnter(engine::Component* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
+    // A pickup with a collect burst is collected when its coins have reached the spy. The
+    // burst runs once; touching a pickup left behind (no room then) collects it at once.
+    if (auto* burst = GetComponent<Effects::FlyToPlayerPickup2>()) {
+        if (!burst->enabled()) {
+            burst->SetEnabled(true);
+            return;
+        }
+        if (!burst->Finished()) return;
+    }
     PickupItem();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An item lying in the level. It goes into the player's inventory when collected; a full
-// inventory leaves it where it is. Until the collect effects fly it to the player, the
-// spy collects it by touching its trigger.
+// inventory leaves it where it is. The spy touching its trigger collects it, or, when the
+// pickup carries a (disabled) collect burst, starts the burst, which collects it once its
+// coins have flown into the spy.
 #include <cstdint>
 #include <memory>
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/platform/Crc32.h"
+
 namespace VantorGame::Saving {
 namespace {
 
@@ -26,19 +28,6 @@ enum Tag : uint8_t {
 };
 
 constexpr char kMagic[4] = {'V', 'S', 'A', 'V'};
-
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
 
 void PutU16(std::string& out, uint16_t v) {
     out.push_back(char(v & 0xFF));
@@ -342,12 +331,7 @@ nlohmann::ordered_json ToJson(const SaveValue& v) {
 
 std::string SaveDecodeError::ToString() const { return message + " at byte " + std::to_string(offset); }
 
-uint32_t Crc32(std::string_view bytes) {
-    const auto& table = CrcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes) c = table[(c ^ uint8_t(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
+uint32_t Crc32(std::string_view bytes) { return engine::Crc32(bytes); }
 
 std::optional<std::string> EncodeSave(const SaveValue& root, std::string* error) {
     Encoder enc;

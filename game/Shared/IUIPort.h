@@ -56,6 +56,16 @@ public:
     virtual void ShowTipsBubbleTextAtCenter(const std::string& text) = 0;
     /// Money won: the collect effect towards the balance, the purse credited, the money sound.
     virtual void ShowAddMoneyEffect(int32_t money) = 0;
+
+    // The main page's buttons.
+    /// The roulette, with no callback.
+    virtual void ShowLotter() = 0;
+    /// The seven-day sign-in.
+    virtual void ShowSignIn() = 0;
+    /// The skin shop.
+    virtual void OpenShopPage() = 0;
+    /// A rewarded video for the power weapon, then the level starts with it.
+    virtual void StartGameWithPowerWeapon() = 0;
 };
 
 }  // namespace VantorGame::Shared

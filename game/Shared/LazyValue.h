@@ -31,6 +31,8 @@ public:
         if (_initializer) _value = _initializer();
     }
     bool IsInitialized() const { return _initialized; }
+    /// The value as it stands, without running the initialiser (the default until then).
+    const T& Peek() const { return _value; }
 
 private:
     T _value{};

@@ -52,6 +52,8 @@ void SkinItem::Reflect(engine::Reflector& r) {
     r.Field("activityImg", activityImg);
     r.Field("lockImg", lockImg);
     r.Field("img", img);
+    r.Field("ownedMark", ownedMark);
+    r.Field("equippedMark", equippedMark);
     r.Method("OnButtonGoldClick", &SkinItem::OnButtonGoldClick);
     r.Method("OnButtonADClick", &SkinItem::OnButtonADClick);
 }
@@ -78,6 +80,15 @@ void SkinItem::UpdateState() {
     const bool on = IsOn();
     Show(tgOnTrans, on);
     Show(tgOffTrans, !on);
+    UpdateMarks();
+}
+
+bool SkinItem::IsEquipped() const { return sd && sd->HasItem() && IsOn(); }
+
+void SkinItem::UpdateMarks() {
+    const bool equipped = IsEquipped();
+    Show(equippedMark, equipped);
+    Show(ownedMark, !equipped);
 }
 
 void SkinItem::UpdateADCountText() {
@@ -99,11 +110,12 @@ void SkinItem::CheckHasItem() {
     }
     Show(*panel, true);
     Show(lockImg, !owned && sd->Locked);
+    UpdateMarks();
     img.Reset();
     if (auto* found = transform()->Find(picture)) {
         if (auto* image = found->gameObject()->GetComponent<engine::Image>()) {
             image->sprite = sd->UISprite();
-            // Until an entry has its icon, the picture shows the skin's colour.
+            // An item without an icon shows its skin's colour rather than an empty square.
             if (!image->sprite)
                 if (auto skin = std::dynamic_pointer_cast<Inventories::SkinSuiteConfig>(sd->item)) image->color = skin->skinColor;
             img.Reset(image);

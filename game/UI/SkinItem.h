@@ -29,6 +29,10 @@ public:
     engine::Ref<engine::Transform> activityImg;
     engine::Ref<engine::Transform> lockImg;
     engine::Ref<engine::Image> img;
+    /// Optional labels inside the owned panel: "owned", or "equipped" while the entry is
+    /// the one worn (owned and selected).
+    engine::Ref<engine::Transform> ownedMark;
+    engine::Ref<engine::Transform> equippedMark;
 
     void Reflect(engine::Reflector& r) override;
     bool WantsUpdates() const override { return false; }
@@ -39,6 +43,7 @@ public:
     // toggle
     void SetGroup(engine::ToggleGroup* group);
     void Toggle(bool on);
+    /// The selected or not-selected look, and the owned or equipped label.
     void UpdateState();
     bool IsOn() const;
     engine::Toggle* GetOrigin() const { return tg.Get(); }
@@ -52,8 +57,12 @@ public:
     /// Shows the status panel and lock badge for the entry's state.
     void CheckHasItem();
 
+    /// Owned and selected: the skin the spy wears.
+    bool IsEquipped() const;
+
 private:
     void BuyComplete();
+    void UpdateMarks();
     StockItemConfig* sd = nullptr;
 };
 

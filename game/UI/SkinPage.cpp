@@ -75,6 +75,8 @@ void SkinPage::Show() {
     }
     auto* e = FindEquipment();
     auto equipped = e ? e->GetItemInSlot(Inventories::EquipLocation::SkinSuit) : nullptr;
+    wornWhileOpen.clear();
+    if (equipped) wornWhileOpen.push_back(equipped);
     if (auto* view = skinView.Get()) view->SetSelectIndex(GetIndexByData(equipped));
     if (auto* ui = Shared::IUIPort::Instance()) ui->PlayMusic(Audios::Clips::kNewSkinMusic);
 }
@@ -118,6 +120,23 @@ void SkinPage::Close() {
 
 void SkinPage::Hide() {
     if (auto* root = mainView.Get()) root->SetActive(false);
+    // A try-on ends with the page: the spy plays on in a skin the player owns.
+    auto* e = FindEquipment();
+    auto* eng = engine::Engine::Current();
+    auto* inventory = eng ? eng->FindObjectOfType<Inventories::Inventory>() : nullptr;
+    if (e && inventory && !wornWhileOpen.empty()) {
+        auto worn = e->GetItemInSlot(Inventories::EquipLocation::SkinSuit);
+        if (worn && !inventory->HasItem(worn)) {
+            for (auto it = wornWhileOpen.rbegin(); it != wornWhileOpen.rend(); ++it) {
+                auto skin = std::dynamic_pointer_cast<Inventories::EquipableItem>(*it);
+                if (skin && inventory->HasItem(skin)) {
+                    e->AddItem(Inventories::EquipLocation::SkinSuit, skin);
+                    break;
+                }
+            }
+        }
+    }
+    wornWhileOpen.clear();
 }
 
 int32_t SkinPage::GetIndexByData(const std::shared_ptr<Inventories::InventoryItem>& item) const {
@@ -136,6 +155,7 @@ void SkinPage::OnDataSelected1(StockItemConfig* data) {
     if (!data || !data->item) return;
     engine::Log::Info("当前选择：" + data->item->name);
     Wear(*data);
+    wornWhileOpen.push_back(data->item);
     if (auto* preview = aUI.Get()) {
         preview->SetSkinSuiteConfig(std::dynamic_pointer_cast<Inventories::SkinSuiteConfig>(data->item));
         engine::Ref<AvatarUI> weak(preview);

@@ -46,6 +46,7 @@ public:
     bool WantsUpdates() const override { return false; }
 
     void Show();
+    /// Closes the page; a skin tried on but not owned gives way to the owned one worn last.
     void Hide();
     /// Position of the first entry holding `item`, -1 if none.
     int32_t GetIndexByData(const std::shared_ptr<Inventories::InventoryItem>& item) const;
@@ -80,6 +81,9 @@ private:
     void OnPreviewDrag(const engine::PointerEventData& e);
     RotatePlayerUI* Rotator() const;
     engine::Ref<Inventories::Equipment> equipment;
+    /// The skins worn since the page opened, oldest first: leaving after trying on one not
+    /// owned puts back the latest of them that is owned.
+    std::vector<std::shared_ptr<Inventories::InventoryItem>> wornWhileOpen;
 };
 
 }  // namespace VantorGame::UI

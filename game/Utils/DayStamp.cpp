@@ -18,6 +18,11 @@ float DayStamp::OfLocalSeconds(double localSeconds) {
     return float(localSeconds - epochLocal);
 }
 
+float DayStamp::Of(const engine::LocalDateTime& t) {
+    return OfLocalSeconds(engine::Clock::FromFields(t.year, t.month, t.day, t.hour, t.minute,
+                                                    t.second + t.millisecond / 1000.0));
+}
+
 float DayStamp::Now() { return OfLocalSeconds(engine::Clock::LocalSeconds()); }
 
 int64_t DayStamp::WholeSeconds(float stamp) {

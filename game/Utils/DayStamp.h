@@ -16,6 +16,8 @@ public:
     static float Now();
     /// The stamp of local seconds since 1970-01-01 00:00 (as `Clock::LocalSeconds` gives).
     static float OfLocalSeconds(double localSeconds);
+    /// The stamp of a local date-time.
+    static float Of(const engine::LocalDateTime& local);
     /// The stamp truncated to whole seconds. NaN reads as 0 (the epoch) and infinities
     /// clamp, so a tampered preference cannot make the conversion undefined.
     static int64_t WholeSeconds(float stamp);

@@ -56,6 +56,9 @@ TEST(CommandLineTest, RefusedValuesEndTheRunWithOneLineInWords) {
         {{"--ads", "skip"}, "--ads must be one of watch, close, none, not \"skip\""},
         {{"--autoplay", "--autoplay-levels", "0"}, "--autoplay-levels must be 1 or more"},
         {{"--autoplay-levels", "3"}, "--autoplay-levels requires --autoplay"},
+        {{"--record", ""}, "--record needs a file name"},
+        {{"--replay", ""}, "--replay needs a file name"},
+        {{"--replay", "a.vrp", "--record", "b.vrp"}, "--record excludes --replay"},
     };
     for (auto& c : cases) {
         Parsed p = Parse(c.args);

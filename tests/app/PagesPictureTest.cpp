@@ -7,6 +7,14 @@
 #include <string>
 
 #include "OffscreenApp.h"
+#include "TempFolder.h"
+#include "TestClock.h"
+#include "game/UI/RateUI.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/UI/PlanManager.h"
+#include "game/Levels/AppVars.h"
+#include "engine/ui/Button.h"
+#include "engine/tween/TweenSystem.h"
 #include "game/Localization/LocalizationManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
@@ -21,6 +29,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/Light.h"
 #include "engine/render/Picture.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace vantor {
 namespace {
@@ -43,6 +52,8 @@ protected:
         engine::UseAssetsRoot(*db, db->Root());
         db->MakeCurrent();
         OffscreenApp::SetUp();
+        // Pop-ups scale in with tweens.
+        world->AddSubsystem<engine::TweenSystem>();
         // A plain backdrop, so only the page is judged.
         auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();
         look->look.skyGradient = false;
@@ -105,6 +116,8 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
         const char* name;
         const char* state;
         std::function<void(UIManager&)> open;
+        /// Frames before the picture: a pop-up scales in over 0.2 s.
+        int settle = 2;
     } cases[] = {
         {"main", "主界面", [](UIManager&) {}},
         {"boss", "首领警报", [](UIManager& u) { u.fsm->Fire("BossAlert"); }},
@@ -124,7 +137,11 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
          [](UIManager& u) {
              u.fsm->Fire("LevelStart");
              u.fsm->Fire("LevelWin");
-         }},
+         },
+         20},
+        {"wheel", "主界面", [](UIManager& u) { u.ShowLotter(); }, 20},
+        {"chests", "主界面", [](UIManager& u) { u.ShowLotter2(); }, 20},
+        {"online", "主界面", [](UIManager& u) { u.ShowOnlineUI(); }, 2},
         {"failed", "关卡失败",
          [](UIManager& u) {
              u.fsm->Fire("LevelStart");
@@ -139,11 +156,13 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
         Frames(1);
         c.open(*ui);
         ASSERT_EQ(ui->fsm->CurrentState(), c.state);
-        Frames(2);
+        Frames(c.settle);
         ExpectPicture(c.name);
         if (HasFatalFailure()) return;
         engine::Destroy(ui->gameObject());
         Frames(1);
+        // The next interface opens as the first of a run (no reward box for a level's end).
+        UIManager::CurrentLevelPlayCount = 1;
         world->BeginBatch();
         engine::GameObject* stage = world->Find("WeaponStage(Clone)");
         ui = Spawn("prefabs/ui/UI")->GetComponent<UIManager>();
@@ -162,6 +181,57 @@ protected:
 TEST_F(EnglishPagesPictureTest, MainPageMatchesItsPicture) {
     ASSERT_EQ(ui->fsm->CurrentState(), "主界面");
     ExpectPicture("main_en");
+}
+
+// The daily pop-ups over the main page, in both languages: the seven-day sign-in on its
+// third day with the day claimed, the rating and share offer, and the share page with
+// the screenshot it took.
+void ExpectDailyPopUps(PagesPictureTest& t, UIManager*& ui, const std::string& suffix,
+                       const std::function<void(const std::string&)>& expect, const std::function<void(int)>& frames) {
+    engine::testing::ScopedDataDir data;
+    engine::testing::ScopedClock clock(8 * 3600);
+    auto* vars = ui->gameObject()->GetEngine()->CreateGameObject("AppVars")->AddComponent<VantorGame::Levels::AppVars>();
+    for (int day : {1, 2, 3}) {
+        clock.SetLocal(2026, 12, day, 10, 0, 0);
+        ui->ShowSignIn();
+        frames(1);
+    }
+    frames(20);
+    expect("signin" + suffix);
+    (void)t;
+    auto* signIn = ui->transform()->Find("Popups/SignIn");
+    signIn->Find("Card/ButtonGet")->gameObject()->GetComponent<engine::Button>()->Press();
+    frames(2);
+    expect("signin_claimed" + suffix);
+    signIn->Find("Card/ButtonClose")->gameObject()->GetComponent<engine::Button>()->Press();
+    ui->ShowShareUI();
+    frames(20);
+    expect("rate" + suffix);
+    ui->rateUI->rateBtn1->Press();
+    frames(20);
+    expect("share" + suffix);
+    // Back on the main page, the pop-ups met: their buttons show beside the level.
+    VantorGame::UI::PlanManager::Instance()->_CaptureScreens->_ButtonBack->Press();
+    vars->hasShowLottery = true;
+    ui->OpenShopPage();
+    ui->OpenMainPage();
+    frames(2);
+    expect("main_daily" + suffix);
+    engine::Destroy(vars->gameObject());
+    frames(1);
+}
+
+TEST_F(PagesPictureTest, DailyPopUpsMatchTheirPictures) {
+    // The pop-ups grow in with a tween.
+    world->AddSubsystem<engine::TweenSystem>();
+    ExpectDailyPopUps(
+        *this, ui, "", [this](const std::string& n) { ExpectPicture(n); }, [this](int n) { Frames(n); });
+}
+
+TEST_F(EnglishPagesPictureTest, DailyPopUpsMatchTheirPictures) {
+    world->AddSubsystem<engine::TweenSystem>();
+    ExpectDailyPopUps(
+        *this, ui, "_en", [this](const std::string& n) { ExpectPicture(n); }, [this](int n) { Frames(n); });
 }
 
 }  // namespace

@@ -96,3 +96,32 @@ TEST(DataChecks, SaveableEntitiesNeedAnIdentifierOfTheirOwnInEachFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataChecks, ACardFlopPoolUnderThreeAmountsAndAnOnlineRewardWithNoPeriodAreReported) {
+    itemtest::ItemAssets a;
+    a.Write("build", R"({"scenes": []})");
+    auto page = [](const std::string& name, const std::string& fields) {
+        return R"({"type": "Prefab", "root": {"name": ")" + name + R"(", "children": [{"name": "Page", "components": [)" +
+               fields + "]}]}}";
+    };
+    a.Write("prefabs/ShortFlop", page("ShortFlop", R"({"type": "VantorGame.Rewards.Flop", "GoldArr": [10, 20]})"));
+    a.Write("prefabs/EmptyFlop", page("EmptyFlop", R"({"type": "VantorGame.Rewards.Flop"})"));
+    a.Write("prefabs/GoodFlop", page("GoodFlop", R"({"type": "VantorGame.Rewards.Flop", "GoldArr": [5, 5, 5]})"));
+    a.Write("prefabs/StillOnline",
+            page("StillOnline", R"({"type": "VantorGame.Rewards.GameOnline", "_AddReward": 10, "_AddTime": 0})"));
+    a.Write("prefabs/Online", page("Online", R"({"type": "VantorGame.Rewards.GameOnline"})"));
+    std::string all = Validate(a);
+    const char* const expected[] = {
+        "prefabs/ShortFlop.json: object 'ShortFlop/Page': VantorGame.Rewards.Flop.GoldArr: GoldArr holds 2 amounts; "
+        "the three cards need at least 3",
+        "prefabs/EmptyFlop.json: object 'EmptyFlop/Page': VantorGame.Rewards.Flop.GoldArr: GoldArr holds 0 amounts",
+        "prefabs/StillOnline.json: object 'StillOnline/Page': VantorGame.Rewards.GameOnline: _AddTime is",
+    };
+    for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\nin:\n" << all;
+    EXPECT_EQ(all.find("GoodFlop.json"), std::string::npos) << all;
+    EXPECT_EQ(all.find("prefabs/Online.json"), std::string::npos) << all;
+}
+
+}  // namespace

@@ -91,8 +91,8 @@ int32_t SystemClock::SystemUtcOffsetAt(double unixSeconds) {
     return int32_t(local.tm_gmtoff);
 }
 
-StartedClock::StartedClock(double startUnixSeconds)
-    : start(startUnixSeconds), engineTimeAtStart(EngineUnscaledTime()) {}
+StartedClock::StartedClock(double startUnixSeconds, std::optional<int32_t> fixedUtcOffset)
+    : start(startUnixSeconds), engineTimeAtStart(EngineUnscaledTime()), fixedOffset(fixedUtcOffset) {}
 
 double StartedClock::Now() const { return start + (EngineUnscaledTime() - engineTimeAtStart); }
 

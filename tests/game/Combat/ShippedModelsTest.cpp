@@ -40,6 +40,8 @@ class ShippedModelsTest : public ::testing::Test {
 protected:
     ShippedModelsTest() {
         RegisterAll(components, assetTypes);
+        // The items' pictures load from the same folder, wherever the test runs.
+        engine::UseAssetsRoot(db, db.Root());
         db.MakeCurrent();
         Inventories::InventoryItem::ResetCatalogue();
         engine::SubsystemOptions options;

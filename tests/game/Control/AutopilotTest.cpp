@@ -119,12 +119,12 @@ struct AutoLevel {
         spy->gameObject()->AddComponent<VisionTarget>();
         g.Step();
     }
-    // A soldier at (x, z) with its eye 1.5 up, its cone sweeping as `sweep` says.
-    void AddSoldier(float x, float z, Sweep sweep) {
+    // A soldier at (x, z) with its eye `eye` up, its cone sweeping as `sweep` says.
+    void AddSoldier(float x, float z, Sweep sweep, float eyeHeight = 1.5f) {
         auto* go = g.world().Create("Soldier");
         go->transform()->SetPosition({x, 0, z});
         auto* eye = g.world().Create("Eye", go);
-        eye->transform()->SetLocalPosition({0, 1.5f, 0});
+        eye->transform()->SetLocalPosition({0, eyeHeight, 0});
         auto* s = go->AddComponent<Sweeper>();
         s->mid = sweep.mid, s->swing = sweep.swing, s->period = sweep.period, s->peak = sweep.peak;
         s->Apply();
@@ -423,6 +423,37 @@ TEST(Autopilot, OnABossLevelKeepsOffTheEndWhileSoldiersLive) {
         soldier->GetComponent<VantorGame::Attributes::Health>()->TakeDamage(nullptr, 1e6f);
         l.Play(pilot, 10);
         EXPECT_EQ(pilot->result(), Autopilot::Result::Won) << "the last soldier down wins the level";
+    }
+}
+
+// Before a cone that stares across the way, the autopilot waits beside a crate that hides it
+// from that soldier, not out in the open where it stood when the cone came into view.
+TEST(Autopilot, WaitsInCoverRatherThanInTheOpen) {
+    const Sweep staring{-90, 0, 8, 0};
+    const std::string crate = R"({"prefab": "prefabs/props/CoverCrate", "name": "Crate", "transform": {"position": [1, 0, 6.5]}})";
+    for (bool withCrate : {true, false}) {
+        SCOPED_TRACE(withCrate ? "a crate beside the way" : "no cover");
+        AutoLevel l;
+        std::vector<std::string> extra = {Finish(0, 36)};
+        if (withCrate) extra.push_back(crate);
+        l.Load(kStraight, extra);
+        // Low, as the shipped soldiers' eyes are: a crate hides the spy from it.
+        l.AddSoldier(5, 9, staring, 0.3f);
+        Autopilot* pilot = l.Pilot();
+        l.Play(pilot, 150);
+        const float z = l.spy->transform()->position().z;
+        EXPECT_EQ(l.sightings, 0);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::None);
+        if (withCrate) {
+            EXPECT_GT(z, 4.5f) << "walked up to the crate";
+            EXPECT_LT(z, 6.1f) << "short of the cone";
+            EXPECT_TRUE(pilot->ShelteredAt(l.spy->transform()->position()));
+        } else {
+            EXPECT_EQ(z, 0.0f) << "nothing to hide behind: it waits where it stands";
+        }
+        l.soldier->activeVision = false;
+        l.Play(pilot, 500);
+        EXPECT_EQ(pilot->result(), Autopilot::Result::Won);
     }
 }
 

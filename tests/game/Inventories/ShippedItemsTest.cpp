@@ -9,6 +9,7 @@
 #include "World.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/Setup.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Resources.h"
 
@@ -21,6 +22,8 @@ class ShippedItemsTest : public ::testing::Test {
 protected:
     ShippedItemsTest() {
         VantorGame::RegisterAll(components, assetTypes);
+        // The items' pictures load from the same folder, wherever the test runs.
+        engine::UseAssetsRoot(db, db.Root());
         db.MakeCurrent();
         InventoryItem::ResetCatalogue();
     }

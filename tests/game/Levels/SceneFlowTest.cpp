@@ -229,6 +229,26 @@ TEST_F(SceneFlowTest, AFadeStartedDuringAnotherGoesOnFromItsOpacity) {
     EXPECT_FALSE(fader->IsFading(fader->FadeIn(0.2f)));
 }
 
+// At 60 frames a second a fade of 0.2 s moves by 1/12 a frame, and twelve such steps in
+// float do not land on 0: the cover must still end clear and let touches through.
+TEST_F(SceneFlowTest, AFadeInEndsFullyClearAndLetsTouchesThrough) {
+    struct Case {
+        float dt, time;
+    } cases[] = {{1.0f / 60.0f, 0.2f}, {1.0f / 60.0f, 0.3f}, {0.02f, 0.2f}, {1.0f / 30.0f, 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        s.gw.world().dt = c.dt;
+        auto out = fader->FadeOut(c.time);
+        for (int i = 0; i < 200 && fader->IsFading(out); ++i) s.gw.Step();
+        EXPECT_EQ(group->alpha, 1.0f);
+        EXPECT_TRUE(group->blocksRaycasts);
+        auto in = fader->FadeIn(c.time);
+        for (int i = 0; i < 200 && fader->IsFading(in); ++i) s.gw.Step();
+        EXPECT_EQ(group->alpha, 0.0f);
+        EXPECT_FALSE(group->blocksRaycasts) << "a clear cover holds no touch";
+    }
+}
+
 TEST_F(SceneFlowTest, TheSpawnerCreatesThePersistentObjectsOncePerRun) {
     s.gw.WriteAsset("prefabs/Keep.json", R"({"type": "Prefab", "root": {"name": "Keep"}})");
     s.gw.WriteAsset("scenes/Spawn.json", R"({"objects": [{"name": "Spawner", "components": [

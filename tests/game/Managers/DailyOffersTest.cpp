@@ -1,13 +1,31 @@
 // The daily offers through the shipped interface: the day's first win opens the roulette
 // in place of the card flop, the next main page opens the sign-in, the second win opens
-// the share offer, and each queued offer shows once.
+// the share offer, and each queued offer shows once. Also the pop-up holder, the main
+// page's buttons and the share with its picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "TempFolder.h"
 #include "TestClock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/LocalSocialProvider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
+#include "game/Localization/LocalizationManager.h"
+#include "game/Rewards/Day7.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/UI/MainPage.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/UI/PlanManager.h"
+#include "game/UI/RateUI.h"
 #include "engine/services/RecordingProviders.h"
 #include "engine/services/Services.h"
 #include "game/Inventories/Purse.h"
@@ -25,11 +43,28 @@ using Managers::UIManager;
 
 namespace {
 
+/// A screen that was drawn: a fixed picture for every capture.
+class DrawnScreen : public engine::IRenderer {
+public:
+    void Render(const engine::RenderFrame&, engine::Engine&) override {}
+    bool ReadScreen(engine::Picture& out) override {
+        out.width = 6;
+        out.height = 4;
+        out.pixels.assign(6 * 4 * 4, 0);
+        for (size_t i = 0; i < out.pixels.size(); i += 4) out.pixels[i] = 200, out.pixels[i + 3] = 10;
+        return true;
+    }
+    bool CopyScreenToTexture(const std::string&) override { return false; }
+};
+
 class DailyOffers : public ::testing::Test {
 protected:
     DailyOffers() : clock(8 * 3600) {
         clock.SetLocal(2026, 12, 23, 10, 0, 0);
-        engine::Services::SetAds(std::make_unique<engine::RecordingAdsProvider>());
+        auto a = std::make_unique<engine::RecordingAdsProvider>();
+        ads = a.get();
+        engine::Services::SetAds(std::move(a));
+        engine::Services::SetSocial(std::make_unique<engine::LocalSocialProvider>());
         hud->AddSubsystem<engine::ServicesSystem>();
         Services::ShowRewardedVideoScript::ResetPending();
         Services::IronManager::Instance()->Init();
@@ -70,8 +105,18 @@ protected:
         gm->OnGameWinHandler();
     }
 
+    /// Finds an object under the interface by path.
+    engine::GameObject* At(const char* path) const {
+        engine::Transform* t = ui->transform()->Find(path);
+        EXPECT_TRUE(t) << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    UI::PlanManager* Holder() const { return UI::PlanManager::Instance(); }
+
+    engine::testing::ScopedDataDir data;
     engine::testing::ScopedClock clock;
     hudtest::ShippedHud hud;
+    engine::RecordingAdsProvider* ads = nullptr;
     Levels::AppVars* vars = nullptr;
     Levels::SimpleQuest* quest = nullptr;
     Managers::GameManager* gm = nullptr;
@@ -116,6 +161,129 @@ TEST_F(DailyOffers, ALostLevelShowsAPendingShareOffer) {
     EXPECT_EQ(Logged("每日分享激活"), 1);
     EXPECT_FALSE(Pending(Levels::QuestRefs::kShare));
     EXPECT_EQ(vars->WinLevelDayCount(), 0) << "a lost level is not counted";
+}
+
+TEST_F(DailyOffers, TheHolderStartsWithEveryPopUpHiddenAndItsButtonsClickOnce) {
+    UI::PlanManager* plan = Holder();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->Popups().size(), 7u);
+    // The online reward is the main page's own widget: it shows with the page.
+    const engine::GameObject* online = plan->_GameOnline ? plan->_GameOnline->gameObject() : nullptr;
+    for (engine::GameObject* popup : plan->Popups())
+        EXPECT_EQ(popup->activeSelf(), popup == online) << popup->name;
+    // The sign-in's buttons play the click through the holder, so the interface adds none
+    // to them; the rating pop-up's buttons click through the interface.
+    Rewards::Day7* day7 = plan->_Day7.Get();
+    EXPECT_TRUE(plan->PlaysOwnClick(day7->_ButtonGet.Get()));
+    EXPECT_FALSE(plan->PlaysOwnClick(ui->rateUI->rateBtn1.Get()));
+}
+
+TEST_F(DailyOffers, GoogleButtonsWaitTwoSecondsAndDouyinButtonsShowAtOnce) {
+    UI::PlanManager* plan = Holder();
+    auto* button = plan->_Day7->_ButtonGet.Get();
+    plan->DisplayButton(button);
+    EXPECT_TRUE(button->gameObject()->activeSelf()) << "抖音 shows at once";
+    plan->InitButtonImage(button);
+    EXPECT_TRUE(button->GetComponent<engine::Image>()->enabled());
+
+    plan->AdType = UI::ADTYPE::Google;
+    plan->InitButtonImage(button);
+    EXPECT_FALSE(button->GetComponent<engine::Image>()->enabled());
+    plan->DisplayButton(button);
+    EXPECT_FALSE(button->gameObject()->activeSelf());
+    hud.world().StepSeconds(1.9f);
+    EXPECT_FALSE(button->gameObject()->activeSelf()) << "still hidden before 2 s";
+    hud.world().StepSeconds(0.2f);
+    EXPECT_TRUE(button->gameObject()->activeSelf());
+}
+
+TEST_F(DailyOffers, TheMainPageShowsTheRouletteAndSignInButtonsOnlyOnceTheirFlagsAreSet) {
+    struct Case {
+        bool lottery, signIn;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        vars->hasShowLottery = c.lottery;
+        vars->hasShowSignIn = c.signIn;
+        ui->OpenShopPage();
+        ui->OpenMainPage();
+        hud.Step();
+        EXPECT_EQ(At("MainPage/LotteryButton")->activeSelf(), c.lottery);
+        EXPECT_EQ(At("MainPage/SignInButton")->activeSelf(), c.signIn);
+    }
+    At("MainPage/SignInButton")->GetComponent<engine::Button>()->Press();
+    EXPECT_TRUE(Holder()->_Day7->gameObject()->activeSelf()) << "the button opens the sign-in";
+}
+
+TEST_F(DailyOffers, TheSignInGrantsGoldThroughThePurseAndSkinsThroughTheShop) {
+    auto* purse = hud->FindObjectOfType<Inventories::Purse>();
+    const float before = purse->GetCount();
+    ui->ShowSignIn();
+    EXPECT_EQ(Logged("今日未领"), 1);
+    Holder()->_Day7->_ButtonGet->Press();
+    EXPECT_EQ(purse->GetCount(), before + 100);
+    EXPECT_EQ(Logged("领取金币:100"), 1);
+    EXPECT_EQ(Logged("领取道具:-1"), 1);
+    ui->ShowSignIn();
+    EXPECT_EQ(Logged("今日已领"), 1);
+}
+
+TEST_F(DailyOffers, ShareWritesAPictureOfTheScreenAndPaysAThousand) {
+    hud->AddSubsystem<engine::RenderSystem>(std::make_unique<DrawnScreen>());
+    auto* purse = hud->FindObjectOfType<Inventories::Purse>();
+    UI::PlanManager* plan = Holder();
+    EXPECT_FALSE(UI::CaptureScreens::GetCaputreOnce());
+    plan->_CaptureScreens->Show([] {});
+    EXPECT_FALSE(plan->_CaptureScreens->gameObject()->activeSelf()) << "no screenshot yet: nothing opens";
+    EXPECT_FALSE(engine::Prefs::HasKey("CaptureScreens"));
+
+    quest->AddQuestNode(Levels::QuestNode(Levels::QuestRefs::kShare));
+    ui->ShowShareQuest();
+    UI::RateUI* rate = ui->rateUI.Get();
+    ASSERT_TRUE(rate->gameObject()->activeSelf());
+    const float before = purse->GetCount();
+    rate->rateBtn1->Press();
+    EXPECT_FALSE(rate->gameObject()->activeSelf()) << "gone before the capture";
+    hud.Step();
+    UI::CaptureScreens* page = plan->_CaptureScreens.Get();
+    ASSERT_TRUE(page->gameObject()->activeSelf()) << "the share page shows the picture";
+    ASSERT_TRUE(plan->screenShot);
+    EXPECT_EQ(page->_RawImage->texture, plan->screenShot);
+    EXPECT_EQ(plan->screenShot->GetPixel(0, 0).a, 1.0f) << "the screen is opaque";
+    EXPECT_TRUE(UI::CaptureScreens::GetCaputreOnce());
+    EXPECT_EQ(purse->GetCount(), before) << "nothing paid before the share";
+
+    page->_ButtonVideo->Press();
+    EXPECT_FALSE(page->gameObject()->activeSelf());
+    EXPECT_EQ(purse->GetCount(), before + 1000);
+    const auto folder = data.dir / "screenshots";
+    ASSERT_TRUE(std::filesystem::exists(folder));
+    int pngs = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) {
+        ++pngs;
+        engine::Picture saved = engine::Picture::LoadFile(f.path().string());
+        EXPECT_EQ(saved.width, 6);
+        EXPECT_EQ(saved.height, 4);
+        EXPECT_TRUE(hud.world().log().Contains(f.path().string()));
+        const std::string tip = Localization::LocalizationManager::GetInstance().GetValue("图片已保存到：") + f.path().string();
+        bool told = false;
+        for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>(false)) told |= t->text == tip;
+        EXPECT_TRUE(told) << "a tip says where: " << tip;
+    }
+    EXPECT_EQ(pngs, 1);
+}
+
+TEST_F(DailyOffers, ShareWithNothingDrawnPaysAtOnceAndLaterClosesWithoutPaying) {
+    auto* purse = hud->FindObjectOfType<Inventories::Purse>();
+    const float before = purse->GetCount();
+    ui->ShowShareUI();
+    ui->rateUI->rateBtn2->Press();
+    hud.world().StepSeconds(0.5f);
+    EXPECT_FALSE(ui->rateUI->gameObject()->activeSelf());
+    EXPECT_EQ(purse->GetCount(), before) << "later pays nothing";
+    ui->ShowShareUI();
+    ui->rateUI->rateBtn1->Press();
+    hud.Step();
+    EXPECT_EQ(purse->GetCount(), before + 1000) << "headless: no picture to show, the reward all the same";
 }
 
 }  // namespace

@@ -312,6 +312,13 @@ TEST_F(Interface, TheFailedPageOffersTheFirstPistolNotYetOwned) {
         gm->OnGameFailHandler();
         EXPECT_EQ(State(), "关卡失败");
         EXPECT_EQ(hud.world().log().Contains("显示摇奖"), all) << "owning every pistol sends the player to the roulette";
+        EXPECT_EQ(Shown("Popups/Roulette"), all);
+        if (all) {
+            // The wheel leads on (its close reloads): the failed page with its retry stays
+            // away, and still tells that every pistol is owned when it is filled.
+            EXPECT_FALSE(Shown("LevelFailPage"));
+            ui->UpdateFailPage();
+        }
         EXPECT_TRUE(Shown("LevelFailPage"));
         EXPECT_EQ(ui->gunUISTM->CurrentState(), c.panel);
         EXPECT_EQ(Text("LevelFailPage/WeaponOffer/Frame/Badge/Level"), c.level);
@@ -446,14 +453,15 @@ TEST_F(Interface, TheSpaceBarAloneAnswersEveryPage) {
     EXPECT_EQ(State(), "关卡开始");
     space(false);
     gm->OnGameWinHandler();
-    int next = 0;
-    ui->transform()->Find("LevelWinPage/Next")->gameObject()->GetComponent<engine::Button>()->onClick.AddListener(
-        [&] { ++next; });
-    space(true);
-    EXPECT_EQ(next, 1);
-    space(false);
-    space(true);
-    EXPECT_EQ(next, 2) << "each press of the key presses the button once";
+    // The won level's pop-up (the card flop, or the wheel on the day's first win) leads on:
+    // the space bar turns the free card or spins, then presses its way out, once.
+    int goneOn = 0;
+    for (const char* way : {"Popups/Flop/Card/Next", "Popups/Roulette/Card/Close", "Popups/Roulette/Card/Tomorrow"})
+        ui->transform()->Find(way)->gameObject()->GetComponent<engine::Button>()->onClick.AddListener([&] { ++goneOn; });
+    for (int frame = 0; frame < 600 && goneOn == 0; ++frame) space(frame % 2 == 0);
+    EXPECT_EQ(goneOn, 1);
+    for (int frame = 0; frame < 20; ++frame) space(frame % 2 == 0);
+    EXPECT_EQ(goneOn, 1) << "the pop-up has gone: nothing more to press";
     engine::Input::Reset();
 }
 
@@ -470,7 +478,9 @@ TEST_F(Interface, ThePageAutopilotDeclinesTheSkinOfferAndPlays) {
     UIManager::CurrentLevelPlayCount = 0;
     Build();
     ui->gameObject()->AddComponent<Managers::PageAutopilot>();
-    hud.world().StepSeconds(0.6f);
+    // Back from a level the reward box comes first: a chest, then back, then the start.
+    for (int tenth = 0; tenth < 30 && State() != "关卡开始"; ++tenth) hud.world().StepSeconds(0.1f);
+    EXPECT_EQ(Logged("抽宝箱"), 1);
     EXPECT_EQ(State(), "关卡开始");
     EXPECT_TRUE(Shown("Popups/OfferPopup"));
     hud.world().StepSeconds(0.6f);
@@ -520,6 +530,32 @@ TEST_F(Interface, ThePageAutopilotGoesOnPastTheBossAlert) {
     hud.world().StepSeconds(0.6f);
     EXPECT_EQ(State(), "关卡开始");
     EXPECT_FALSE(gm->IsGamePause());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Interface, TheRewardPopUpsOpenOverThePageAndScaleIn) {
+    Build();
+    const std::pair<const char*, std::function<void()>> popups[] = {
+        {"Popups/Roulette", [&] { ui->ShowLotter(); }},
+        {"Popups/RewardBox", [&] { ui->ShowLotter2(); }},
+        {"Popups/Flop", [&] { ui->ShowFlopBox(); }},
+    };
+    for (const auto& [path, open] : popups) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Shown(path)) << "the holder hides every pop-up";
+        open();
+        EXPECT_TRUE(Shown(path));
+        EXPECT_TRUE(ui->PopupOpen());
+        hud.world().StepSeconds(0.3f);
+        engine::Transform* card = ui->transform()->Find((std::string(path) + "/Card").c_str());
+        ASSERT_TRUE(card);
+        EXPECT_FLOAT_EQ(card->localScale().x, 1.0f);
+        ui->transform()->Find(path)->gameObject()->SetActive(false);
+    }
+    EXPECT_FALSE(ui->PopupOpen());
 }
 
 }  // namespace

@@ -61,13 +61,17 @@ private:
 /// (the app's --now); the offset follows the process's TZ rules.
 class StartedClock : public IClock {
 public:
-    explicit StartedClock(double startUnixSeconds);
+    /// With `fixedUtcOffset` the zone stays at that offset (a replay keeps the zone it was recorded in).
+    explicit StartedClock(double startUnixSeconds, std::optional<int32_t> fixedUtcOffset = std::nullopt);
     double Now() const override;
-    int32_t UtcOffsetAt(double unixSeconds) const override { return SystemClock::SystemUtcOffsetAt(unixSeconds); }
+    int32_t UtcOffsetAt(double unixSeconds) const override {
+        return fixedOffset ? *fixedOffset : SystemClock::SystemUtcOffsetAt(unixSeconds);
+    }
 
 private:
     double start;
     double engineTimeAtStart;
+    std::optional<int32_t> fixedOffset;
 };
 
 class Clock {

@@ -1,0 +1,103 @@
+// The skin shop's icons are drawn from the models (app/SkinIcons.h): every shipped skin
+// has one, and the committed picture is what the model draws today, so a changed model
+// with a stale icon fails here (tools/render_skin_icons draws them anew).
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OffscreenApp.h"
+#include "app/SkinIcons.h"
+#include "game/Inventories/SkinSuiteConfig.h"
+#include "game/VantorGame.h"
+#include "engine/Setup.h"
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/Resources.h"
+#include "engine/ui/Sprite.h"
+
+namespace vantor {
+namespace {
+
+using VantorGame::Inventories::SkinSuiteConfig;
+
+class SkinIconsTest : public testing::OffscreenApp {
+protected:
+    void SetUp() override {
+        VantorGame::RegisterAll(components, assetTypes);
+        db = std::make_unique<engine::AssetDatabase>(std::string(VANTOR_SOURCE_DIR) + "/assets", &components,
+                                                     &assetTypes);
+        engine::UseAssetsRoot(*db, db->Root());
+        db->MakeCurrent();
+        std::vector<engine::LoadError> errors;
+        engine::LoadLayerTable(db->Root(), errors);
+        OffscreenApp::SetUp();
+    }
+    void TearDown() override {
+        OffscreenApp::TearDown();
+        engine::AssetDatabase::Global().MakeCurrent();
+    }
+    engine::ComponentRegistry components;
+    engine::AssetRegistry assetTypes;
+    std::unique_ptr<engine::AssetDatabase> db;
+};
+
+TEST_F(SkinIconsTest, EveryShippedSkinShowsTheIconItsModelDraws) {
+    const auto skins = engine::Resources::LoadAll<SkinSuiteConfig>("Items/Skins");
+    ASSERT_EQ(skins.size(), 20u);
+    SkinIconStudio studio(world.engine(), app);
+    std::string error;
+    ASSERT_TRUE(studio.Open(error)) << error;
+    for (const auto& skin : skins) {
+        SCOPED_TRACE(skin->name);
+        ASSERT_TRUE(skin->icon && skin->icon->texture) << "no icon sprite";
+        std::string file = skin->name;
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const std::string path = std::string(VANTOR_SOURCE_DIR) + "/assets/ui/skins/" + file + ".png";
+        engine::Picture committed = engine::Picture::LoadFile(path, &error);
+        ASSERT_FALSE(committed.empty()) << error;
+
+        engine::Picture drawn = studio.Shoot(skin, error);
+        ASSERT_FALSE(drawn.empty()) << error;
+        const engine::PictureDiff diff = engine::ComparePictures(drawn, committed, 8);
+        ASSERT_TRUE(diff.sameSize);
+        EXPECT_LT(diff.pixelsOver, drawn.width * drawn.height / 200)
+            << path << " is not what the model draws now: run tools/render_skin_icons";
+
+        // Transparent around the model, and the model well inside the square.
+        int opaque = 0;
+        for (size_t i = 3; i < drawn.pixels.size(); i += 4) opaque += drawn.pixels[i] > 128;
+        const int all = drawn.width * drawn.height;
+        EXPECT_GT(opaque, all / 8) << "the model fills too little of the icon";
+        EXPECT_LT(opaque, all * 2 / 3) << "the background is not transparent";
+        EXPECT_EQ(drawn.At(0, 0)[3], 0);
+        EXPECT_EQ(drawn.At(drawn.width - 1, 0)[3], 0);
+    }
+}
+
+TEST(SkinIconDownsample, AveragesBlocksWithoutDarkeningTheEdges) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;  // 2 × 2 RGBA
+        std::vector<uint8_t> want;   // one RGBA pixel
+    } cases[] = {
+        {"one opaque red of four", {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {255, 0, 0, 64}},
+        {"all clear", std::vector<uint8_t>(16, 0), {0, 0, 0, 0}},
+        {"half red half blue, opaque", {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255},
+         {128, 0, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        engine::Picture big;
+        big.width = big.height = 2;
+        big.pixels = c.block;
+        engine::Picture small = Downsample(big, 2);
+        ASSERT_EQ(small.width, 1) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(small.pixels.begin(), small.pixels.end()), c.want) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vantor
