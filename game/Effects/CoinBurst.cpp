@@ -89,6 +89,17 @@ engine::Routine CoinBurst::Spray() {
     }
 }
 
+void CoinBurst::FinishNow() {
+    if (finished || !started) return;
+    StopAllCoroutines();
+    spawning = false;
+    for (auto& o : objs)
+        if (engine::GameObject* go = o.Get()) engine::Destroy(go);
+    objs.clear();
+    finished = true;
+    BurstEnded();
+}
+
 void CoinBurst::Arrived(engine::GameObject* obj) {
     std::erase_if(objs, [obj](const engine::Ref<engine::GameObject>& o) { return !o || o.Get() == obj; });
     if (obj) engine::Destroy(obj);

@@ -47,6 +47,8 @@ public:
 protected:
     /// Runs once, when the last object has arrived.
     virtual void BurstEnded() = 0;
+    /// Ends the burst now: the objects in flight go, spawning stops, BurstEnded runs.
+    void FinishNow();
 
 private:
     engine::Routine Spray();

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/Inventories/InventoryItem.h"
 #include "game/Pickups/Pickup.h"
+#include "game/Shared/IPlayState.h"
 #include "game/Shared/IUIPort.h"
 
 namespace VantorGame::Effects {
@@ -20,6 +21,14 @@ void FlyToPlayerPickup2::OnEnable() {
     CoinBurst::OnEnable();
     // The pickup has turned into its coins: its own look waits for the result.
     if (first && Running()) ShowLook(false);
+}
+
+void FlyToPlayerPickup2::Update() {
+    // The level ended with coins still on their way: they count at once, before the
+    // result pages save the game and move on.
+    if (!Running()) return;
+    auto* play = Shared::IPlayState::Instance();
+    if (play && play->IsGameOver() != Shared::GameOver::Running) FinishNow();
 }
 
 void FlyToPlayerPickup2::ShowLook(bool visible) {

@@ -1,7 +1,8 @@
 #pragma once
 // A pickup's collect burst: when enabled (the spy touched the pickup) its coins hop out
 // and fly into the spy, and only when the last has arrived is the pickup collected. The
-// pickup's own look is hidden meanwhile and comes back if the inventory had no room.
+// pickup's own look is hidden meanwhile and comes back if the inventory had no room. A
+// level that ends while its coins fly collects it at once.
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/Effects/CoinBurst.h"
@@ -19,6 +20,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    bool WantsUpdates() const override { return true; }
+    void Update() override;
     /// The money bubble for money, then the pickup goes into the inventory.
     void runComplete();
 

@@ -25,6 +25,12 @@
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/SkinPage.h"
+#include "game/Effects/FlyToPlayerPickup2.h"
+#include "game/Effects/UICurrencyCollect.h"
+#include "game/Inventories/InventoryItem.h"
+#include "game/Pickups/Pickup.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/Roulette.h"
 #include "tests/game/UI/ShippedHud.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +41,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace VantorGame;
@@ -556,6 +563,107 @@ TEST_F(Interface, TheRewardPopUpsOpenOverThePageAndScaleIn) {
         ui->transform()->Find(path)->gameObject()->SetActive(false);
     }
     EXPECT_FALSE(ui->PopupOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// A won level's pop-up pays through the coin burst: the balance grows by exactly what the
+// pop-up handed out, coins fly to it, and the way on (with the flop's interstitial) comes
+// only from the pop-up's own button.
+TEST_F(Interface, AWonLevelPaysThroughItsPopUpAndGoesOnWhenItCloses) {
+    struct Case {
+        const char* page;
+        std::function<void(UIManager&, std::function<void()>)> open;
+        const char* take;
+        const char* leave;
+    };
+    const Case cases[] = {
+        {"Popups/Flop", [](UIManager& u, std::function<void()> next) { u.ShowFlopBox(std::move(next)); },
+         "Popups/Flop/Card/Flips/Flip 3", "Popups/Flop/Card/Next"},
+        {"Popups/Roulette", [](UIManager& u, std::function<void()> next) { u.ShowLotter(std::move(next)); },
+         "Popups/Roulette/Card/Luck", "Popups/Roulette/Card/Close"},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        purse->startCount = 0;
+        const float before = purse->GetCount();
+        int wentOn = 0;
+        c.open(*ui, [&] { ++wentOn; });
+        ASSERT_TRUE(Shown(c.page));
+        hud.world().StepSeconds(0.3f);
+        Press(c.take);
+        hud.world().StepSeconds(6);  // the wheel turns about five seconds
+        int32_t won = 0;
+        if (auto* flop = ui->transform()->Find(c.page)->gameObject()->GetComponent<Rewards::Flop>()) won = flop->_rewardArr[0];
+        if (auto* wheel = ui->transform()->Find(c.page)->gameObject()->GetComponent<Rewards::Roulette>())
+            won = wheel->_RewardData[size_t(wheel->_rewardIndex)];
+        ASSERT_GE(won, 100);
+        EXPECT_EQ(purse->GetCount(), before + float(won)) << "exactly the amount won";
+        EXPECT_EQ(wentOn, 0) << "nothing goes on while the pop-up is open";
+        const int interstitials = ads->Count("ShowInterstitial");
+        Press(c.leave);
+        EXPECT_EQ(wentOn, 1);
+        EXPECT_FALSE(Shown(c.page));
+        EXPECT_EQ(ads->Count("ShowInterstitial") - interstitials, std::string(c.page) == "Popups/Flop" ? 1 : 0)
+            << "leaving the flop shows an interstitial";
+    }
+}
+
+TEST_F(Interface, MoneyWonOnAPageFliesToTheBalance) {
+    Build();
+    Tarnix::Shared::UICurrencyCollect* burst = ui->goodsCollect.Get();
+    ASSERT_TRUE(burst);
+    ui->ShowAddMoneyEffect(300);
+    ASSERT_TRUE(burst->isPlaying());
+    engine::Transform* coins = burst->parentOfCurrency.Get();
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->childCount(), burst->maxIcon) << "300 earns the full burst";
+    const auto corners = ui->moneyIcon->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+    auto farthest = [&] {
+        float d = 0;
+        for (int i = 0; i < coins->childCount(); ++i) d = std::max(d, glm::length(coins->GetChild(i)->position() - middle));
+        return d;
+    };
+    hud.world().StepSeconds(burst->timeToBoom + burst->timeToStop + 0.04f);
+    const float setOff = farthest();
+    hud.world().StepSeconds(burst->timeToCollect - 0.1f);
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_LT(farthest(), setOff * 0.2f) << "the coins close in on the balance";
+    hud.world().StepSeconds(0.2f);
+    EXPECT_FALSE(burst->isPlaying());
+    EXPECT_FALSE(burst->parentOfCurrency) << "the coins are gone once home";
+    EXPECT_EQ(purse->GetCount(), purse->startCount + 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped coin is collected through its burst; a level won while its coins still fly
+// credits them at once, before the result pages save and move on.
+TEST_F(Interface, ALevelEndingWhileCoinsFlyCreditsThemAtOnce) {
+    Build();
+    ui->StartLevel();
+    purse->startCount = 0;
+    const float before = purse->GetCount();
+    auto coinItem = Inventories::InventoryItem::GetFromID(
+        engine::Resources::Load<Inventories::InventoryItem>("Items/Coin")->itemID);
+    auto spawned = coinItem->SpawnPickup({3, 0, 0}, 4);
+    ASSERT_EQ(spawned.size(), 1u);
+    engine::Ref<Pickups::Pickup> coin = spawned[0];
+    ASSERT_TRUE(coin->GetComponent<Effects::FlyToPlayerPickup2>()) << "the shipped coin carries its burst";
+    coin->OnTriggerEnter(spy->transform());
+    hud.world().StepSeconds(0.5f);
+    ASSERT_TRUE(coin) << "still on its way";
+    EXPECT_EQ(purse->GetCount(), before);
+    gm->OnGameWinHandler();
+    hud.Step(2);
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(purse->GetCount(), before + 4 * coinItem->GetPrice());
 }
 
 }  // namespace
