@@ -94,6 +94,8 @@
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/MainPage.h"
+#include "game/UI/TouchCo.h"
+#include "game/UI/AboutCo.h"
 #include "game/UI/CaptureScreens.h"
 #include "game/UI/RateUI.h"
 #include "game/Rewards/Day7.h"
@@ -156,6 +158,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<UI::MainPage>("VantorGame.UI.MainPage");
+    registry.Register<UI::TouchCo>("VantorGame.UI.TouchCo");
+    registry.Register<UI::AboutCo>("VantorGame.UI.AboutCo");
     registry.Register<UI::CaptureScreens>("VantorGame.UI.CaptureScreens");
     registry.Register<UI::RateUI>("VantorGame.UI.RateUI");
     registry.Register<Rewards::Day7>("VantorGame.Rewards.Day7");

@@ -60,6 +60,9 @@ TEXTS = [
     ("分享", "Share"),
     ("图片已保存到：", "Picture saved to: "),
     ("分享失败", "Could not share the picture"),
+    ("关于", "About"),
+    ("服务版本", "Services version"),
+    ("点击关闭", "Tap to close"),
     # offer pop-up
     ("换个新造型出任务", "A new look for this mission"),
     ("不用了", "No thanks"),

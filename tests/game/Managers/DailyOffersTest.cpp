@@ -26,6 +26,10 @@
 #include "game/Rewards/GameOnline.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/RateUI.h"
+#include "game/UI/TouchCo.h"
+#include "game/UI/AboutCo.h"
+#include "World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/services/RecordingProviders.h"
 #include "engine/services/Services.h"
 #include "game/Inventories/Purse.h"
@@ -284,6 +288,104 @@ TEST_F(DailyOffers, ShareWithNothingDrawnPaysAtOnceAndLaterClosesWithoutPaying) 
     ui->rateUI->rateBtn1->Press();
     hud.Step();
     EXPECT_EQ(purse->GetCount(), before + 1000) << "headless: no picture to show, the reward all the same";
+}
+
+TEST_F(DailyOffers, NineQuickTapsOnTheTitleOpenTheAboutPanel) {
+    auto* tap = At("MainPage/Title/AboutTap")->GetComponent<engine::Button>();
+    EXPECT_EQ(tap->GetComponent<engine::Image>()->color.a, 0.0f) << "invisible";
+    auto panels = [&] {
+        int n = 0;
+        for (engine::Canvas* c : hud->FindObjectsOfType<engine::Canvas>())
+            for (auto* t : c->gameObject()->GetComponentsInChildren<UI::AboutCo>(false)) n += t != nullptr;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::vector<float> gaps;  // seconds before each tap
+        int opened;
+    } cases[] = {
+        {"eight quick taps", std::vector<float>(8, 0.2f), 0},
+        {"nine quick taps", std::vector<float>(9, 0.2f), 1},
+        {"a pause starts again", {0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.6f, 0.2f, 0.2f, 0.2f, 0.2f}, 0},
+        {"the pause's tap is the first of nine", {0.6f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}, 1},
+    };
+    for (const Case& c : cases) {
+        hud.world().StepSeconds(1.0f);  // a fresh run of taps
+        const int before = panels();
+        for (float gap : c.gaps) {
+            hud.world().StepSeconds(gap);
+            tap->Press();
+        }
+        hud.Step();
+        EXPECT_EQ(panels() - before, c.opened) << c.what;
+    }
+}
+
+TEST_F(DailyOffers, TheAboutPanelShowsTheServicesVersionAndClosesOnlyAfterASecond) {
+    auto* tap = At("MainPage/Title/AboutTap")->GetComponent<UI::TouchCo>();
+    for (int i = 0; i < 9; ++i) {
+        hud.world().StepSeconds(0.1f);
+        tap->OnTap();
+    }
+    hud.Step();
+    auto* about = hud->FindObjectOfType<UI::AboutCo>();
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->_verText->text, Services::IronManager::Instance()->sdkVer);
+    EXPECT_EQ(about->transform()->parent(), UI::TouchCo::TopmostCanvas()->transform()) << "on the topmost canvas";
+    engine::Ref<UI::AboutCo> ref(about);
+    hud.world().StepSeconds(0.5f);
+    about->GetComponent<engine::Button>()->Press();
+    hud.Step();
+    ASSERT_TRUE(ref) << "a tap in its first second keeps it";
+    hud.world().StepSeconds(0.6f);
+    ref->GetComponent<engine::Button>()->Press();
+    hud.Step();
+    EXPECT_FALSE(ref);
+}
+
+TEST(TopmostCanvas, HighestLayerThenHighestOrderAmongActiveEnabledCanvases) {
+    engine::testing::World w;
+    auto make = [&](const char* name, int layer, int order, bool active = true, bool enabled = true) {
+        auto* go = w.Create(name);
+        auto* c = go->AddComponent<engine::Canvas>();
+        c->sortingLayer = layer;
+        c->sortingOrder = order;
+        c->SetEnabled(enabled);
+        go->SetActive(active);
+        return c;
+    };
+    make("low", 0, 50);
+    auto* mid = make("mid", 1, 5);
+    make("lower layer, higher order", 0, 99);
+    make("hidden", 9, 0, false);
+    make("disabled", 9, 0, true, false);
+    EXPECT_EQ(UI::TouchCo::TopmostCanvas(), mid) << "the layer wins over the order";
+    auto* top = make("top", 1, 6);
+    EXPECT_EQ(UI::TouchCo::TopmostCanvas(), top) << "same layer: the higher order";
+}
+
+TEST_F(DailyOffers, AShareThatFailsSaysSoAndPaysNothing) {
+    auto social = std::make_unique<engine::RecordingSocialProvider>();
+    auto* recorder = social.get();
+    engine::Services::SetSocial(std::move(social));
+    hud->AddSubsystem<engine::RenderSystem>(std::make_unique<DrawnScreen>());
+    auto* purse = hud->FindObjectOfType<Inventories::Purse>();
+    const float before = purse->GetCount();
+    ui->ShowShareUI();
+    ui->rateUI->rateBtn1->Press();
+    hud.Step();
+    UI::CaptureScreens* page = Holder()->_CaptureScreens.Get();
+    ASSERT_TRUE(page->gameObject()->activeSelf());
+    page->_ButtonVideo->Press();
+    EXPECT_EQ(recorder->lastPng.substr(1, 3), "PNG") << "the picture goes to the network as a PNG";
+    recorder->Complete({false, {}, "disk full"});
+    EXPECT_EQ(purse->GetCount(), before);
+    EXPECT_TRUE(page->gameObject()->activeSelf()) << "the page stays, so the player can try again or go back";
+    EXPECT_TRUE(hud.world().log().Contains("disk full"));
+    const std::string tip = Localization::LocalizationManager::GetInstance().GetValue("分享失败");
+    bool told = false;
+    for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>(false)) told |= t->text == tip;
+    EXPECT_TRUE(told);
 }
 
 }  // namespace
