@@ -271,16 +271,6 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
         // Texture cameras keep their background's alpha, so a preview can sit on the UI.
         glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, toScreen ? 1.0f : view.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (look.skyGradient && toScreen) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            sky.Use();
-            sky.Set("uTop", Rgb(look.skyTop));
-            sky.Set("uHorizon", Rgb(look.skyHorizon));
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++drawCallCount;
-        }
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -318,6 +308,21 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     // the screen sees.
     glFrontFace(glm::determinant(view.view) < 0 ? GL_CW : GL_CCW);
     DrawItems(view.opaque, false);
+
+    if (clearColour && look.skyGradient && toScreen) {
+        // After the opaque pass, on the far plane: only the pixels nothing covered are
+        // shaded (the level's ground usually hides it all), with the picture unchanged.
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        sky.Use();
+        sky.Set("uTop", Rgb(look.skyTop));
+        sky.Set("uHorizon", Rgb(look.skyHorizon));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCallCount;
+        glDepthMask(GL_TRUE);
+        lit.Use();
+    }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

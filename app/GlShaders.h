@@ -71,13 +71,14 @@ void main() {
 }
 )";
 
-// Full-screen vertical gradient behind the scene.
+// Full-screen vertical gradient behind the scene, on the far plane: drawn after the
+// opaque objects with the depth test, it fills only what they left uncovered.
 inline constexpr const char* SkyVertex = R"(
 out float vHeight;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vHeight = p.y * 0.5;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.9999, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 

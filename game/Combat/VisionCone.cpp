@@ -76,8 +76,13 @@ void VisionCone::LateUpdate() {
     if (1 - std::fabs(glm::dot(tf->rotation(), facing)) > 1e-9f) tf->SetRotation(facing);
     if (timer > refresh_rate) {
         timer = 0;
-        if (mesh) UpdateMainLevel(*mesh, show_two_levels ? vision_near_range : vision_range);
-        if (show_two_levels && mesh_far) UpdateFarLevel(*mesh_far, vision_near_range, vision_range - vision_near_range);
+        const float nearReach = show_two_levels ? vision_near_range : vision_range;
+        const bool far = show_two_levels && mesh_far;
+        const float farRange = vision_range - vision_near_range;
+        // One cast per ray serves both bands.
+        CastFan(far ? std::max(nearReach, vision_near_range + farRange) : nearReach);
+        if (mesh) UpdateMainLevel(*mesh, nearReach);
+        if (far) UpdateFarLevel(*mesh_far, vision_near_range, farRange);
     }
 }
 
@@ -127,30 +132,29 @@ void VisionCone::InitMesh(engine::Mesh& m, bool far) {
     m.MarkChanged();
 }
 
-float VisionCone::CastRay(const engine::Vector3& origin, const engine::Quaternion& rotation,
-                          const engine::Vector3& ray, float length) const {
+void VisionCone::CastFan(float reach) {
+    const engine::Quaternion rotation = transform()->rotation();
+    worldRays.resize(rays.size());
+    for (size_t i = 0; i < rays.size(); ++i) worldRays[i] = rotation * rays[i];
     // Trigger volumes (pickups, finish areas) do not cut the cone.
-    auto hit = engine::Physics::Raycast(origin, rotation * ray, length, obstacle_mask,
-                                        engine::QueryTriggerInteraction::Ignore);
-    return hit ? hit->distance : length;
+    engine::Physics::RaycastDistances(transform()->position(), worldRays, reach, obstacle_mask,
+                                      engine::QueryTriggerInteraction::Ignore, distances);
 }
 
 void VisionCone::UpdateMainLevel(engine::Mesh& m, float range) {
-    const engine::Vector3 origin = transform()->position();
-    const engine::Quaternion rotation = transform()->rotation();
+    distances.resize(rays.size(), range);
     m.vertices.resize(rays.size() + 1);
     m.vertices[0] = engine::Vector3(0);
-    for (size_t i = 0; i < rays.size(); ++i) m.vertices[i + 1] = rays[i] * CastRay(origin, rotation, rays[i], range);
+    for (size_t i = 0; i < rays.size(); ++i) m.vertices[i + 1] = rays[i] * std::min(distances[i], range);
     if (m.normals.size() != m.vertices.size()) m.normals.assign(m.vertices.size(), engine::math::Up);
     m.MarkChanged();
 }
 
 void VisionCone::UpdateFarLevel(engine::Mesh& m, float offset, float range) {
-    const engine::Vector3 origin = transform()->position();
-    const engine::Quaternion rotation = transform()->rotation();
+    distances.resize(rays.size(), offset + range);
     m.vertices.resize(rays.size() * 2);
     for (size_t i = 0; i < rays.size(); ++i) {
-        const float dist = CastRay(origin, rotation, rays[i], offset + range);
+        const float dist = std::min(distances[i], offset + range);
         m.vertices[2 * i] = rays[i] * offset;
         m.vertices[2 * i + 1] = rays[i] * std::max(dist, offset);
     }

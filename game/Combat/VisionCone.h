@@ -60,10 +60,15 @@ public:
     /// Builds the fan's vertices (all rays at full range) and triangles; `far` builds
     /// the outer band, two vertices per ray.
     void InitMesh(engine::Mesh& target_mesh, bool far);
-    /// Inner cone: the origin, then each ray cut at its first obstacle within `range`.
+    /// Casts every ray of the fan once from the cone's pose, up to `reach`; both bands
+    /// are cut from these distances (a ray's first obstacle within a shorter range is
+    /// the same obstacle).
+    void CastFan(float reach);
+    /// Inner cone: the origin, then each ray cut at its first obstacle within `range`
+    /// (from the last CastFan, which reached at least as far).
     void UpdateMainLevel(engine::Mesh& target_mesh, float range);
     /// Outer band: for each ray an inner vertex at `offset` and an outer one at the first
-    /// obstacle within offset + range (never inside the inner cone).
+    /// obstacle within offset + range (never inside the inner cone), from the last CastFan.
     void UpdateFarLevel(engine::Mesh& target_mesh, float offset, float range);
 
     /// Most rays a cone casts: 360 degrees at half a degree apart.
@@ -78,10 +83,12 @@ public:
 
 private:
     engine::MeshRenderer* SetUpRenderer(engine::GameObject* go, const engine::Material& material);
-    float CastRay(const engine::Vector3& origin, const engine::Quaternion& rotation, const engine::Vector3& ray,
-                  float length) const;
 
     std::vector<engine::Vector3> rays;
+    // The last fan: world directions, and each ray's distance to its first obstacle
+    // (or the reach).
+    std::vector<engine::Vector3> worldRays;
+    std::vector<float> distances;
 };
 
 }  // namespace VantorGame::Combat

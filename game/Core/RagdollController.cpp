@@ -27,7 +27,10 @@ void RagdollController::InitRagdoll() {
         body->SetIsKinematic(true);
         auto* collider = body->GetComponent<engine::Collider>();
         if (collider) {
+            // While animated a bone is a hit box: bullets find it, but it meets no
+            // volume and no other bone (the character's own collider does that).
             collider->SetIsTrigger(true);
+            collider->SetQueryOnly(true);
         } else {
             engine::Log::Error("RagdollController on '" + name() + "': bone '" + body->name() +
                                "' has no collider");
@@ -41,7 +44,10 @@ void RagdollController::SetLimp(bool limp) {
     for (size_t i = 0; i < ragdollRigidbodys.size(); ++i) {
         if (auto* body = ragdollRigidbodys[i].Get()) body->SetIsKinematic(!limp);
         if (i < ragdollColliders.size())
-            if (auto* collider = ragdollColliders[i].Get()) collider->SetIsTrigger(!limp);
+            if (auto* collider = ragdollColliders[i].Get()) {
+                collider->SetIsTrigger(!limp);
+                collider->SetQueryOnly(!limp);
+            }
     }
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(!limp);
     // The bones keep this frame's pose and fall (or are animated) from there.

@@ -1,6 +1,6 @@
 #pragma once
 // Switches a character's body between animated (bones kinematic, their colliders
-// triggers) and limp (bones left to physics).
+// query-only triggers: hit boxes) and limp (bones left to physics).
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -28,9 +28,19 @@ LocalizationManager& LocalizationManager::GetInstance() {
 void LocalizationManager::ResetInstance() { Slot().reset(); }
 
 std::string UnescapeLineBreaks(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
+    // Copied rather than replaced in place: GCC 12 at -O3 sees a false overlap in
+    // std::string::replace and the release build stops under -Werror.
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out.push_back('\n');
+            ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }
 
 std::string LocalizationManager::GetValue(const std::string& key) {

@@ -63,7 +63,7 @@ void LocalServicePages::Update() {
     if (!video) {
         animTime = 0;
         if (kind == Kind::Offerwall)
-            if (auto* t = offerCredits.Get()) t->text = "+" + std::to_string(ads->offerwallCredits());
+            if (auto* t = offerCredits.Get()) t->text = std::string(1, '+').append(std::to_string(ads->offerwallCredits()));
         return;
     }
     // The ad runs while the game may be frozen, so it animates in real time.

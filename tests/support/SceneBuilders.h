@@ -20,7 +20,7 @@ inline StateMachine* Machine(GameObject* go, std::string entry, std::vector<Stat
 
 /// A ground position [x, 0, z] as scene text.
 inline std::string Pos(float x, float z) {
-    return "[" + std::to_string(x) + ", 0, " + std::to_string(z) + "]";
+    return std::string(1, '[').append(std::to_string(x)).append(", 0, ").append(std::to_string(z)).append("]");
 }
 
 /// A path object with waypoints (x, z) as children, as scene text; `fields` go into its LevelPath.

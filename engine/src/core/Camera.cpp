@@ -1,7 +1,10 @@
 #include "engine/core/Camera.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -75,13 +78,42 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
     return Ray{origin, math::Normalized(f - n)};
 }
 
-Camera* Camera::main() {
-    Engine* e = Engine::Current();
-    if (!e) return nullptr;
-    for (GameObject* g : e->FindGameObjectsWithTag("MainCamera")) {
+namespace {
+
+// Every camera component in existence, in any engine; kept by construction and
+// destruction so a camera made inside a batch (before its OnEnable) is known too.
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+Camera* MainByHierarchy(Engine& e) {
+    for (GameObject* g : e.FindGameObjectsWithTag("MainCamera")) {
         if (auto* c = g->GetComponent<Camera>(); c && c->enabled()) return c;
     }
     return nullptr;
+}
+
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+Camera::~Camera() { std::erase(AllCameras(), this); }
+
+Camera* Camera::main() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    Camera* found = nullptr;
+    for (Camera* c : AllCameras()) {
+        GameObject* g = c->gameObject();
+        if (!g || g->GetEngine() != e || !g->activeInHierarchy() || g->IsDestroying() || g->tag != "MainCamera")
+            continue;
+        // The object's first camera speaks for it, as in the hierarchy's answer.
+        if (g->GetComponent<Camera>() != c || !c->enabled()) continue;
+        // Several candidates: the first in hierarchy order wins.
+        if (found) return MainByHierarchy(*e);
+        found = c;
+    }
+    return found;
 }
 
 }  // namespace engine

@@ -20,7 +20,11 @@ GameObject::~GameObject() {
     MarkDead();
 }
 
-void GameObject::SetLayer(int value) { layerIndex = std::clamp(value, 0, 31); }
+void GameObject::SetLayer(int value) {
+    const int layer = std::clamp(value, 0, 31);
+    if (layer != layerIndex) ++layerVersion;
+    layerIndex = layer;
+}
 
 void GameObject::SetActive(bool value) {
     if (active == value) return;

@@ -8,7 +8,11 @@
 namespace engine {
 
 namespace {
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    std::string out(1, '"');
+    out.append(s).push_back('"');
+    return out;
+}
 }  // namespace
 
 std::vector<std::string> CheckStateContract(const StateContract& contract, const StateMachine* machine) {

@@ -165,6 +165,7 @@ void Transform::DetachFromParent() {
         auto& sib = parentTf->children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
         parentTf = nullptr;
+        ++hierarchyVersion;
         InvalidateWorld();
     }
 }
@@ -181,6 +182,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parentTf = newParent;
     if (newParent) newParent->children.push_back(this);
+    ++hierarchyVersion;
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -19,7 +19,11 @@ std::string Text(float v) {
     return buffer;
 }
 
-std::string Text(const Vector3& v) { return "[" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + "]"; }
+std::string Text(const Vector3& v) {
+    std::string out(1, '[');
+    out.append(Text(v.x)).append(", ").append(Text(v.y)).append(", ").append(Text(v.z)).push_back(']');
+    return out;
+}
 
 void Walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
     visit(object);

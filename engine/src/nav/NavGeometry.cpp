@@ -62,7 +62,8 @@ void AddBox(NavGeometry& g, const Matrix4& m, const Vector3& lo, const Vector3& 
 }
 
 bool Contributes(const Collider& c, const NavBuildSettings& s) {
-    if (!c.enabled() || c.isTrigger() || c.IsDestroying()) return false;
+    // Hit boxes are for queries only: nothing stands on them or walks into them.
+    if (!c.enabled() || c.isTrigger() || c.isQueryOnly() || c.IsDestroying()) return false;
     if (!LayerMask(s.walkableMask).Contains(c.gameObject()->layer())) return false;
     return c.attachedRigidbody() == nullptr;
 }

@@ -27,6 +27,14 @@ void Collider::SetIsTrigger(bool value) {
     if (world) world->MarkDirty(this);
 }
 
+void Collider::SetQueryOnly(bool value) {
+    if (queryOnlyFlag == value) return;
+    queryOnlyFlag = value;
+    // A solid collider leaving or joining the walkable world matters to the navmesh.
+    if (!triggerFlag) BumpStaticGeometryVersion();
+    if (world) world->MarkDirty(this);
+}
+
 void Collider::SetCenter(const Vector3& value) {
     centerOffset = value;
     ShapeChanged();
@@ -35,6 +43,7 @@ void Collider::SetCenter(const Vector3& value) {
 void Collider::Reflect(Reflector& r) {
     r.Field("isTrigger", triggerFlag);
     r.Field("center", centerOffset);
+    r.Field("queryOnly", queryOnlyFlag);
 }
 
 void Collider::OnEnable() {

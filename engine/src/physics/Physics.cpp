@@ -24,6 +24,15 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }
 
+void Physics::RaycastDistances(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                               LayerMask layerMask, QueryTriggerInteraction triggers, std::vector<float>& out) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) {
+        w->RaycastDistances(origin, directions, maxDistance, layerMask, triggers, out);
+        return;
+    }
+    out.assign(directions.size(), maxDistance);
+}
+
 std::optional<RaycastHit> Physics::Linecast(const Vector3& start, const Vector3& end, LayerMask layerMask,
                                             QueryTriggerInteraction triggers) {
     return Raycast(start, end - start, glm::length(end - start), layerMask, triggers);

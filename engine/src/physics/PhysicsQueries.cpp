@@ -112,6 +112,32 @@ private:
     Filter filter;
 };
 
+// Every accepted collider whose broadphase box meets a box: the candidates of a fan.
+class BoxCandidates final : public btBroadphaseAabbCallback {
+public:
+    explicit BoxCandidates(Filter f) : filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        ForEachCollider(proxy, filter, [&](ColliderNative& n, btCollisionObject& owner) { found.push_back({&n, &owner}); });
+        return true;
+    }
+    struct Candidate {
+        ColliderNative* native;
+        btCollisionObject* owner;
+    };
+    std::vector<Candidate> found;
+
+private:
+    Filter filter;
+};
+
+// Hands the hit-box tree's leaves to a broadphase callback as the proxies they hold.
+template <class Callback>
+struct HitBoxVisit final : btDbvt::ICollide {
+    explicit HitBoxVisit(Callback& c) : callback(c) {}
+    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+    Callback& callback;
+};
+
 RaycastHit MakeHit(const RawHit& h, const Vector3& origin, const Vector3& dir) {
     RaycastHit out;
     out.collider = h.native->collider;
@@ -124,11 +150,11 @@ RaycastHit MakeHit(const RawHit& h, const Vector3& origin, const Vector3& dir) {
 
 // Length of a ray that reaches past everything in the world, so "infinite" rays
 // stay finite for the broadphase.
-float EffectiveLength(btDiscreteDynamicsWorld& world, const Vector3& origin, float maxDistance) {
+float EffectiveLength(PhysicsWorld::Impl& w, const Vector3& origin, float maxDistance) {
     btVector3 lo, hi;
-    world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    if (!w.WorldBounds(lo, hi)) return 0;  // empty world
     Vector3 l = FromBt(lo), h = FromBt(hi);
-    if (!(l.x <= h.x)) return 0;  // empty world
+    if (!(l.x <= h.x)) return 0;
     Vector3 far = glm::max(glm::abs(l - origin), glm::abs(h - origin));
     return std::min(maxDistance, glm::length(far) + 1.0f);
 }
@@ -137,10 +163,14 @@ std::vector<RawHit> CastRay(PhysicsWorld::Impl& w, const Vector3& origin, const 
                             LayerMask mask, QueryTriggerInteraction triggers, bool all) {
     if (!(maxDistance > 0) || glm::dot(dir, dir) < 1e-12f) return {};
     w.SyncIfDirty();
-    float length = EffectiveLength(w.world, origin, maxDistance);
+    float length = EffectiveLength(w, origin, maxDistance);
     if (length <= 0) return {};
     RayVisitor visit(origin, dir, length, Filter{mask, HitsTriggers(triggers)}, all);
     w.world.getBroadphase()->rayTest(ToBt(origin), ToBt(origin + dir * length), visit);
+    if (mask.value & w.HitBoxLayers()) {
+        HitBoxVisit<RayVisitor> leaves{visit};
+        btDbvt::rayTest(w.hitBoxes.m_root, ToBt(origin), ToBt(origin + dir * length), leaves);
+    }
     return std::move(visit.hits);
 }
 
@@ -168,6 +198,49 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return out;
 }
 
+void PhysicsWorld::RaycastDistances(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                                    LayerMask layerMask, QueryTriggerInteraction triggers, std::vector<float>& out) {
+    out.assign(directions.size(), maxDistance);
+    if (!(maxDistance > 0) || directions.empty()) return;
+    pimpl->SyncIfDirty();
+    const float length = EffectiveLength(*pimpl, origin, maxDistance);
+    if (length <= 0) return;
+    // Each ray lies inside the box around the origin and the rays' ends, so every
+    // collider a ray could hit has its broadphase box in there too.
+    std::vector<Vector3> dirs;
+    dirs.reserve(directions.size());
+    Vector3 lo = origin, hi = origin;
+    for (const Vector3& d : directions) {
+        dirs.push_back(glm::dot(d, d) < 1e-12f ? Vector3(0) : math::Normalized(d));
+        const Vector3 end = origin + dirs.back() * length;
+        lo = glm::min(lo, end);
+        hi = glm::max(hi, end);
+    }
+    BoxCandidates candidates(Filter{layerMask, HitsTriggers(triggers)});
+    pimpl->world.getBroadphase()->aabbTest(ToBt(lo), ToBt(hi), candidates);
+    if (layerMask.value & pimpl->HitBoxLayers()) {
+        HitBoxVisit<BoxCandidates> leaves{candidates};
+        pimpl->hitBoxes.collideTV(pimpl->hitBoxes.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), leaves);
+    }
+    if (candidates.found.empty()) return;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        if (dirs[i] == Vector3(0)) continue;
+        // Nearest first, equal distances to the lower instance id, as Raycast decides.
+        ColliderNative* best = nullptr;
+        float bestT = length;
+        for (const BoxCandidates::Candidate& c : candidates.found) {
+            float t;
+            Vector3 normal;
+            if (!detail::RayShape(*c.native, *c.owner, origin, dirs[i], best ? bestT : length, t, normal)) continue;
+            if (!best || t < bestT || (t == bestT && c.native->collider->InstanceId() < best->collider->InstanceId())) {
+                best = c.native;
+                bestT = t;
+            }
+        }
+        if (best) out[i] = bestT;
+    }
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
                                                    QueryTriggerInteraction triggers) {
     pimpl->SyncIfDirty();
@@ -175,6 +248,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     SphereVisitor visit(pimpl->world, center, radius, Filter{layerMask, HitsTriggers(triggers)});
     btVector3 r(radius, radius, radius);
     pimpl->world.getBroadphase()->aabbTest(ToBt(center) - r, ToBt(center) + r, visit);
+    if (layerMask.value & pimpl->HitBoxLayers()) {
+        HitBoxVisit<SphereVisitor> leaves{visit};
+        pimpl->hitBoxes.collideTV(pimpl->hitBoxes.m_root, btDbvtVolume::FromMM(ToBt(center) - r, ToBt(center) + r),
+                                  leaves);
+    }
     struct Entry {
         float distance;
         int64_t id;

@@ -21,8 +21,12 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return obj && obj != self &&
-               (obj->getUserIndex() == detail::kColliderObject || obj->getUserIndex() == detail::kBodyObject);
+        if (!obj || obj == self) return false;
+        if (obj->getUserIndex() == detail::kBodyObject) return true;
+        if (obj->getUserIndex() != detail::kColliderObject) return false;
+        // Hit boxes are for queries: no trigger hears of them.
+        auto* n = static_cast<const ColliderNative*>(obj->getUserPointer());
+        return n && !n->queryOnly;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -75,18 +79,18 @@ void PhysicsWorld::Impl::UpdateTriggers() {
     std::vector<std::pair<int64_t, int64_t>> discovered;
     for (auto& cp : colliders) {
         ColliderNative& t = *cp;
-        if (!t.isTrigger || !t.object || !t.objectInWorld) continue;
+        if (!t.isTrigger || t.queryOnly || !t.object || !t.objectInWorld) continue;
         OverlapCollector collect(t.object.get());
         world.contactTest(t.object.get(), collect);
         std::sort(collect.found.begin(), collect.found.end(), [](ColliderNative* x, ColliderNative* y) {
             return x->collider->InstanceId() < y->collider->InstanceId();
         });
         Collider* tc = t.collider;
-        Rigidbody* trb = tc->attachedRigidbody();
+        Rigidbody* trb = HomeOf(t);
         for (ColliderNative* o : collect.found) {
             Collider* oc = o->collider;
             if (oc == tc || oc->gameObject() == tc->gameObject()) continue;
-            Rigidbody* orb = oc->attachedRigidbody();
+            Rigidbody* orb = HomeOf(*o);
             if (trb && trb == orb) continue;
             std::pair<int64_t, int64_t> key{tc->InstanceId(), oc->InstanceId()};
             TriggerPair pair{Ref<Collider>(tc), Ref<Collider>(oc)};

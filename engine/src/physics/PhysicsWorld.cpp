@@ -68,6 +68,14 @@ float DampingFor(float drag, float dt) {
 
 }  // namespace
 
+void detail::SimulationWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* obj = m_collisionObjects[i];
+        if (obj->isStaticOrKinematicObject() || !obj->isActive()) continue;
+        updateSingleAabb(obj);
+    }
+}
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
@@ -105,6 +113,47 @@ BodyNative* PhysicsWorld::Impl::FindBody(Rigidbody* rb) {
 void PhysicsWorld::Impl::RemoveStandalone(ColliderNative& c) {
     if (c.object && c.objectInWorld) world.removeCollisionObject(c.object.get());
     c.objectInWorld = false;
+    if (c.hitLeaf) hitBoxes.remove(c.hitLeaf);
+    c.hitLeaf = nullptr;
+}
+
+uint32_t PhysicsWorld::Impl::HitBoxLayers() const {
+    if (hitBoxes.empty()) return 0;
+    return hitBoxLayerVersion == GameObject::LayerVersion() ? hitBoxLayers : ~0u;
+}
+
+void PhysicsWorld::Impl::PlaceHitBox(ColliderNative& c, bool moved) {
+    hitBoxLayers |= 1u << c.collider->gameObject()->layer();
+    if (c.hitLeaf && !moved) return;
+    // Padded as Bullet pads the boxes of its own objects.
+    btVector3 lo, hi;
+    c.shape->getAabb(c.worldPose, lo, hi);
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btDbvtVolume box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+    if (c.hitLeaf) {
+        hitBoxes.update(c.hitLeaf, box);
+        return;
+    }
+    c.hitProxy.m_clientObject = c.object.get();
+    c.hitLeaf = hitBoxes.insert(box, &c.hitProxy);
+}
+
+bool PhysicsWorld::Impl::WorldBounds(btVector3& lo, btVector3& hi) {
+    world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    bool any = lo.x() <= hi.x();
+    if (world.getNumCollisionObjects() == 0) any = false;
+    if (!hitBoxes.empty()) {
+        const btDbvtVolume& v = hitBoxes.m_root->volume;
+        if (any) {
+            lo.setMin(v.Mins());
+            hi.setMax(v.Maxs());
+        } else {
+            lo = v.Mins();
+            hi = v.Maxs();
+        }
+        any = true;
+    }
+    return any;
 }
 
 void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
@@ -119,6 +168,9 @@ void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
 void PhysicsWorld::Impl::AddBodyToWorld(BodyNative& b) {
     if (b.inWorld) return;
     world.addRigidBody(b.body.get());
+    // Bullet's own box refresh pads the box by the contact threshold, which adding
+    // does not; the step no longer refreshes kinematic bodies, so pad it here.
+    world.updateSingleAabb(b.body.get());
     b.inWorld = true;
 }
 
@@ -129,14 +181,23 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyNative& b) {
     b.inWorld = false;
 }
 
+Rigidbody* PhysicsWorld::Impl::HomeOf(ColliderNative& c) {
+    if (c.homeHierarchy != Transform::HierarchyVersion() || c.homeCensus != Rigidbody::Census()) {
+        c.home = c.collider->attachedRigidbody();
+        c.homeHierarchy = Transform::HierarchyVersion();
+        c.homeCensus = Rigidbody::Census();
+    }
+    return c.home;
+}
+
 void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
     Collider* col = c.collider;
     BodyNative* want = nullptr;
-    if (!col->isTrigger()) {
-        Rigidbody* rb = col->attachedRigidbody();
+    if (!col->isTrigger() && !col->isQueryOnly()) {
+        Rigidbody* rb = HomeOf(c);
         if (rb && rb->native && rb->world) want = rb->native;
     }
-    if (want == c.body && !(want && c.object && c.objectInWorld)) return;
+    if (want == c.body && !(want && c.object && c.Placed())) return;
     DetachFromBody(c);
     RemoveStandalone(c);
     if (want) {
@@ -167,8 +228,16 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         c.object->setUserPointer(&c);
         c.object->setUserIndex(detail::kColliderObject);
     }
-    if (c.objectInWorld && c.isTrigger != col->isTrigger()) RemoveStandalone(c);
+    if (c.Placed() && (c.isTrigger != col->isTrigger() || c.queryOnly != col->isQueryOnly())) RemoveStandalone(c);
     c.isTrigger = col->isTrigger();
+    c.queryOnly = col->isQueryOnly();
+    if (c.queryOnly) {
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.object->setWorldTransform(pose);
+        PlaceHitBox(c, moved);
+        return;
+    }
     if (!c.objectInWorld) {
         c.object->setCollisionShape(c.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -177,6 +246,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         c.object->setWorldTransform(pose);
         world.addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        // Padded by the contact threshold, as every later refresh is (see AddBodyToWorld).
+        world.updateSingleAabb(c.object.get());
         c.objectInWorld = true;
     } else if (moved) {
         c.object->setWorldTransform(pose);
@@ -213,7 +284,9 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
         b.useGravity == rb.useGravity() && b.isKinematic == rb.isKinematic())
         return;
     bool wasIn = b.inWorld;
-    bool kinematicChanged = b.propsApplied && b.isKinematic != rb.isKinematic();
+    // Compared with the last applied state even when a shape rebuild asked for the props
+    // again: the kinematic switch may only be seen here, with the rebuild.
+    bool kinematicChanged = b.everApplied && b.isKinematic != rb.isKinematic();
     if (wasIn) RemoveBodyFromWorld(b);
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -251,6 +324,7 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
     b.useGravity = rb.useGravity();
     b.isKinematic = rb.isKinematic();
     b.propsApplied = true;
+    b.everApplied = true;
     if (wasIn) AddBodyToWorld(b);
 }
 
@@ -267,7 +341,8 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     btRigidBody& body = *b.body;
     if (b.isKinematic) {
         body.setWorldTransform(pose);
-        world.updateSingleAabb(&body);
+        // A body with no shape has no box worth keeping (a bone while it is a hit box).
+        if (!b.children.empty()) world.updateSingleAabb(&body);
     } else if (pos != b.lastPosition || rot != b.lastRotation) {
         // Moved by code: teleport.
         body.setWorldTransform(pose);
@@ -328,12 +403,17 @@ void PhysicsWorld::Impl::SyncAll() {
         if (it->second.body) it->second.body->poseStale = true;
     }
     stale.clear();
+    hitBoxLayers = 0;
+    hitBoxLayerVersion = GameObject::LayerVersion();
     for (auto& cp : colliders) {
         ColliderNative& c = *cp;
-        bool settled = c.hasShape && !c.fieldsDirty && (c.body || c.objectInWorld);
+        // A structural change may be a Rigidbody that came or went: look for each home again.
+        c.homeCensus = ~0ull;
+        bool settled = c.hasShape && !c.fieldsDirty && (c.body || c.Placed());
         // Re-parenting or a new Rigidbody above may move the collider into another body.
         AssignHome(c);
-        if (settled && (c.body || c.objectInWorld)) continue;
+        if (c.hitLeaf) hitBoxLayers |= 1u << c.collider->gameObject()->layer();
+        if (settled && (c.body || c.Placed())) continue;
         SyncCollider(c);
         c.fieldsDirty = false;
         if (c.body) c.body->childMoved = true;
@@ -415,6 +495,8 @@ PhysicsWorld* PhysicsWorld::Current() {
 
 void PhysicsWorld::OnFixedStep(Engine&, float fixedDt) {
     pimpl->SyncForStep();
+    // Hit boxes move every frame; a pass a step keeps their tree tight.
+    pimpl->hitBoxes.optimizeIncremental(1);
     pimpl->SyncJoints();
     pimpl->Step(fixedDt);
     pimpl->WriteBack();

@@ -57,10 +57,22 @@ struct ColliderNative {
     // A standalone object (static solid or trigger); null while part of a body.
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;
+    // A query-only collider's object stays out of the Bullet world: its leaf in the
+    // world's hit-box tree, whose data is this proxy (pointing at the object).
+    btDbvtNode* hitLeaf = nullptr;
+    btBroadphaseProxy hitProxy;
+    /// In the Bullet world or in the hit-box tree.
+    bool Placed() const { return objectInWorld || hitLeaf; }
     BodyNative* body = nullptr;
     // Pose of the shape in the world, as last pushed.
     btTransform worldPose = btTransform::getIdentity();
     bool isTrigger = false;
+    bool queryOnly = false;
+    // The Rigidbody it moves with (attachedRigidbody), looked up again only when a
+    // parent or a Rigidbody changed anywhere: the lookup walks up the hierarchy.
+    Rigidbody* home = nullptr;
+    uint64_t homeHierarchy = ~0ull;
+    uint64_t homeCensus = ~0ull;
     // The transform it was registered under, and whether a field changed since the last sync.
     Transform* tf = nullptr;
     bool fieldsDirty = true;
@@ -80,6 +92,7 @@ struct BodyNative {
     bool useGravity = true;
     bool isKinematic = false;
     bool propsApplied = false;
+    bool everApplied = false;
     Transform* tf = nullptr;
     // The body's transform moved, or one of its colliders did, since the last sync.
     bool poseStale = true;
@@ -107,6 +120,17 @@ struct TriggerPair {
 
 namespace engine {
 
+namespace detail {
+/// The Bullet world, whose step only refreshes the boxes of the bodies the simulation
+/// moves: static colliders and kinematic bodies get theirs from the sync when their
+/// transforms move, so the step need not touch thousands of animated hit boxes again.
+class SimulationWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+}  // namespace detail
+
 struct PhysicsWorld::Impl final : TransformWatcher {
     Impl();
     ~Impl() override;
@@ -118,7 +142,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<detail::ColliderNative>> colliders;  // registration order
     std::vector<std::unique_ptr<detail::BodyNative>> bodies;
@@ -128,6 +152,17 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     std::map<std::pair<int64_t, int64_t>, detail::TriggerPair> pairs;
 
     uint32_t ignoreLayers[32] = {};  // bit j of entry i: layers i and j do not collide
+    // Query-only colliders (hit boxes), outside the Bullet world so the step's pair search
+    // never walks them; queries look here too, unless their mask holds none of the layers
+    // the hit boxes had when synced (every layer after any object changed its layer).
+    btDbvt hitBoxes;
+    uint32_t hitBoxLayers = 0;
+    uint64_t hitBoxLayerVersion = 0;
+    /// Layers a query may find in the hit-box tree.
+    uint32_t HitBoxLayers() const;
+    void PlaceHitBox(detail::ColliderNative& c, bool moved);
+    /// Bounds of every object and hit box, for rays that must stay finite.
+    bool WorldBounds(btVector3& lo, btVector3& hi);
     bool structureDirty = true;
     float fixedDt = 0.02f;
     // Transforms whose world pose changed since the last sync: only their colliders and
@@ -152,6 +187,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     void WriteBack();
     void UpdateTriggers();
 
+    /// `c`'s attachedRigidbody(), cached.
+    Rigidbody* HomeOf(detail::ColliderNative& c);
     void AssignHome(detail::ColliderNative& c);
     void SyncCollider(detail::ColliderNative& c);
     void SyncBody(detail::BodyNative& b);

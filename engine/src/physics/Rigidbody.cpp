@@ -14,6 +14,7 @@ using detail::FromBt;
 using detail::ToBt;
 
 Rigidbody::~Rigidbody() {
+    ++census;
     if (world) world->Unregister(this, false);
 }
 
@@ -27,27 +28,22 @@ void Rigidbody::Reflect(Reflector& r) {
 
 void Rigidbody::SetMass(float value) {
     massValue = value;
-    ApplyFieldChanges();
 }
 
 void Rigidbody::SetDrag(float value) {
     dragValue = value;
-    ApplyFieldChanges();
 }
 
 void Rigidbody::SetAngularDrag(float value) {
     angularDragValue = value;
-    ApplyFieldChanges();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     gravityOn = value;
-    ApplyFieldChanges();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
     kinematic = value;
-    ApplyFieldChanges();
 }
 
 void Rigidbody::OnEnable() {

@@ -36,7 +36,11 @@ constexpr int kOlderCopies = 3;
 fs::path CorruptCopy(const fs::path& file, int age) {
     fs::path p = file;
     p += ".corrupt";
-    if (age > 0) p += "." + std::to_string(age);
+    if (age > 0) {
+        // Two appends: GCC 12 at -O3 sees a false overlap in "." + std::to_string(age).
+        p += ".";
+        p += std::to_string(age);
+    }
     return p;
 }
 

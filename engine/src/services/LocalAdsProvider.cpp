@@ -18,7 +18,7 @@ std::optional<double> LocalAdsProvider::ParseFill(std::string_view text, std::st
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= 0 && value <= 1)
         return value;
-    if (error) *error = "\"" + std::string(text) + "\" is not a fill (always, never or a fraction from 0 to 1)";
+    if (error) *error = std::string(1, '"').append(text).append("\" is not a fill (always, never or a fraction from 0 to 1)");
     return std::nullopt;
 }
 
@@ -27,7 +27,7 @@ bool LocalAdsProvider::ParseEnding(std::string_view text, Ending* ending, bool* 
     else if (text == "close") *ending = Ending::Close, *noFill = false;
     else if (text == "none") *ending = Ending::Player, *noFill = true;
     else {
-        if (error) *error = "\"" + std::string(text) + "\" is not one of watch, close, none";
+        if (error) *error = std::string(1, '"').append(text).append("\" is not one of watch, close, none");
         return false;
     }
     return true;

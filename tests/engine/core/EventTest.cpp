@@ -21,8 +21,8 @@ struct Listener {
 TEST(Events, ListenersRunInInsertionOrder) {
     Event<int> ev;
     std::vector<std::string> log;
-    ev.AddListener([&](int v) { log.push_back("a" + std::to_string(v)); });
-    ev.AddListener([&](int v) { log.push_back("b" + std::to_string(v)); });
+    ev.AddListener([&](int v) { log.push_back(std::string("a").append(std::to_string(v))); });
+    ev.AddListener([&](int v) { log.push_back(std::string("b").append(std::to_string(v))); });
     ev.Invoke(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1"}));
 }

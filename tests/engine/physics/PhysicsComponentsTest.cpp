@@ -32,10 +32,10 @@ TEST(PhysicsComponents, RegisteredUnderPlainNamesWithTheirDesignerFields) {
         const char* type;
         Names fields;
     } cases[] = {
-        {"BoxCollider", {"isTrigger", "center", "size"}},
-        {"SphereCollider", {"isTrigger", "center", "radius"}},
-        {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
-        {"MeshCollider", {"isTrigger", "center", "vertices", "triangles"}},
+        {"BoxCollider", {"isTrigger", "center", "queryOnly", "size"}},
+        {"SphereCollider", {"isTrigger", "center", "queryOnly", "radius"}},
+        {"CapsuleCollider", {"isTrigger", "center", "queryOnly", "radius", "height", "direction"}},
+        {"MeshCollider", {"isTrigger", "center", "queryOnly", "vertices", "triangles"}},
         {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
         {"NavMeshAgent",
          {"speed", "angularSpeed", "acceleration", "stoppingDistance", "autoBraking", "radius", "height", "baseOffset",

@@ -150,5 +150,109 @@ TEST(Raycast, BadMeshIsReportedAndCollidesWithNothing) {
     EXPECT_TRUE(s.world.log().Contains("MeshCollider on 'Broken'"));
 }
 
+// A fan of rays answers what one Raycast per direction would, in every kind of scene
+// a cone meets: each primitive, a mesh, colliders moving with a body, triggers kept or
+// ignored, layers out of the mask, shapes around the origin, a zero direction, and
+// rays that meet nothing.
+TEST(Raycast, FanDistancesMatchOneRaycastPerDirection) {
+    PhysicsScene s;
+    s.Box("Wall", {0, 0.3f, 3}, {4, 1, 0.2f}, kWalls);
+    s.Box("Turned", {-2.5f, 0.3f, 1.5f}, {1.5f, 1, 0.3f}, kWalls)->transform()->SetEulerAngles({0, 35, 0});
+    s.Box("Glass", {2, 0.3f, 1}, {0.5f, 1, 0.5f}, kGlass);
+    s.Sphere("Ball", {1, 0.3f, -2}, 0.5f, kWalls);
+    s.Box("Volume", {-1, 0.3f, -1}, {1, 1, 1}, kWalls)->SetIsTrigger(true);
+    s.Box("Around", {0, 0.3f, 0}, {0.3f, 0.3f, 0.3f}, kWalls);  // holds the first origin
+    GameObject* cart = s.world.Create("Cart");
+    cart->SetLayer(kWalls);
+    cart->transform()->SetPosition({-3, 0, -3});
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* post = s.world.Create("Post", cart);
+    post->SetLayer(kWalls);
+    post->transform()->SetLocalPosition({0.5f, 0.3f, 0});
+    auto* capsule = post->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(2);
+    GameObject* ramp = s.world.Create("Ramp");
+    ramp->SetLayer(kWalls);
+    ramp->AddComponent<MeshCollider>()->SetMesh({{4, -1, -4}, {4, 2, -4}, {4, 2, 4}, {4, -1, 4}}, {0, 1, 2, 0, 2, 3});
+    s.world.Step();
+
+    std::vector<Vector3> dirs;
+    for (int a = 0; a < 72; ++a) {
+        float r = float(a) * 5 * math::Deg2Rad;
+        dirs.push_back({std::cos(r), a % 9 == 0 ? 0.2f : 0.0f, std::sin(r)});
+    }
+    dirs.push_back(Vector3(0));
+    struct Case {
+        Vector3 origin;
+        float reach;
+        int32_t mask;
+        QueryTriggerInteraction triggers;
+    } cases[] = {
+        {{0, 0.3f, 0}, 8, Physics::AllLayers, QueryTriggerInteraction::Ignore},
+        {{0.5f, 0.3f, -0.5f}, 8, Physics::AllLayers, QueryTriggerInteraction::Ignore},
+        {{0.5f, 0.3f, -0.5f}, 8, Physics::AllLayers, QueryTriggerInteraction::Collide},
+        {{0.5f, 0.3f, -0.5f}, 8, 1 << kWalls, QueryTriggerInteraction::Ignore},
+        {{0.5f, 0.3f, -0.5f}, 1.2f, Physics::AllLayers, QueryTriggerInteraction::Ignore},
+        {{-1, 0.3f, 1}, Physics::Infinity, Physics::AllLayers, QueryTriggerInteraction::Collide},
+        {{30, 0.3f, 30}, 5, Physics::AllLayers, QueryTriggerInteraction::Ignore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "origin " << c.origin.x << "," << c.origin.z << " reach " << c.reach
+                                        << " mask " << c.mask << " triggers " << int(c.triggers));
+        std::vector<float> fan;
+        Physics::RaycastDistances(c.origin, dirs, c.reach, LayerMask(c.mask), c.triggers, fan);
+        ASSERT_EQ(fan.size(), dirs.size());
+        int hits = 0;
+        for (size_t i = 0; i < dirs.size(); ++i) {
+            auto one = Physics::Raycast(c.origin, dirs[i], c.reach, LayerMask(c.mask), c.triggers);
+            hits += one.has_value();
+            if (one && one->collider->Kind() == ColliderKind::Mesh) {
+                EXPECT_NEAR(fan[i], one->distance, 1e-4f) << "ray " << i;
+            } else {
+                EXPECT_EQ(fan[i], one ? one->distance : c.reach) << "ray " << i;
+            }
+        }
+        if (c.origin.x < 10) {
+            EXPECT_GT(hits, 0);
+        }
+    }
+}
+
+// Query-only colliders (hit boxes) live apart from the simulated world; every query
+// still finds them on their layer, also right after their layer changed, and not
+// outside the mask.
+TEST(Raycast, EveryQueryFindsQueryOnlyCollidersOnTheirCurrentLayer) {
+    enum class Query { Ray, RayAll, Fan, Sphere };
+    for (Query q : {Query::Ray, Query::RayAll, Query::Fan, Query::Sphere}) {
+        for (bool layerChanged : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "query " << int(q) << (layerChanged ? " after a layer change" : ""));
+            PhysicsScene s;
+            BoxCollider* box = s.Box("HitBox", {0, 0, 5}, {1, 1, 1}, layerChanged ? kGlass : kWalls);
+            box->SetQueryOnly(true);
+            s.world.Step();
+            auto found = [&](int32_t mask) {
+                switch (q) {
+                    case Query::Ray: return Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, mask).has_value();
+                    case Query::RayAll: return !Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 20, mask).empty();
+                    case Query::Fan: {
+                        std::vector<float> d;
+                        Physics::RaycastDistances({0, 0, 0}, {{0, 0, 1}}, 20, mask, QueryTriggerInteraction::Collide, d);
+                        return d[0] < 20;
+                    }
+                    case Query::Sphere: return !Physics::OverlapSphere({0, 0, 4}, 1, mask).empty();
+                }
+                return false;
+            };
+            if (layerChanged) {
+                EXPECT_FALSE(found(1 << kWalls));
+                box->gameObject()->SetLayer(kWalls);
+            }
+            EXPECT_TRUE(found(1 << kWalls));
+            EXPECT_FALSE(found(1 << kGlass));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

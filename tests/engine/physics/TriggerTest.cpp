@@ -100,5 +100,72 @@ TEST(Trigger, HandlerMayDestroyTheOtherObject) {
     EXPECT_EQ(s.physics->ColliderCount(), 1u);
 }
 
+// A character's animated bones are query-only: bullets (queries) find them, but no
+// volume hears of them and they do not meet each other; the character's own collider
+// is what enters volumes. Switching query-only off brings the events back.
+TEST(Trigger, QueryOnlyCollidersMeetNothingButQueriesFindThem) {
+    const int boneLayer = 8;
+    for (bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger bones" : "solid bones");
+        TriggerScene s;
+        auto bone = [&](const std::string& name) {
+            GameObject* go = s.world.Create(name, s.player);
+            go->SetLayer(boneLayer);
+            auto* box = go->AddComponent<BoxCollider>();
+            box->SetSize({0.4f, 0.4f, 0.4f});
+            box->SetIsTrigger(trigger);
+            box->SetQueryOnly(true);
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            return box;
+        };
+        BoxCollider* hips = bone("Hips");
+        bone("Spine");
+        auto* hipsLog = hips->gameObject()->AddComponent<TriggerLog>();
+        s.MoveTo(0);
+        s.MoveTo(0);
+        EXPECT_EQ(s.volumeLog->events, Events{"enter Player"});
+        EXPECT_TRUE(hipsLog->events.empty()) << "no volume, no other bone, not its own character";
+
+        auto hit = s.physics->Raycast({-5, 0, 0}, {1, 0, 0}, 10, LayerMask(1 << boneLayer),
+                                      QueryTriggerInteraction::Collide);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, 4.8f, 1e-4f);
+
+        hips->SetQueryOnly(false);
+        s.MoveTo(0);
+        EXPECT_EQ(s.volumeLog->events, (Events{"enter Player", "enter Hips"}));
+        hips->SetQueryOnly(true);
+        s.MoveTo(0);
+        EXPECT_EQ(s.volumeLog->events, (Events{"enter Player", "enter Hips", "exit Hips"}));
+    }
+}
+
+// Colliders that move with the same body never meet: that holds when a collider is
+// moved under the body, or when a body between them goes, with no other change.
+TEST(Trigger, AColliderThatComesToMoveWithTheVolumesBodyStopsMeetingIt) {
+    enum class How { Reparent, RemoveTheBodyBetween };
+    for (How how : {How::Reparent, How::RemoveTheBodyBetween}) {
+        SCOPED_TRACE(int(how));
+        PhysicsScene s;
+        GameObject* cart = s.world.Create("Cart");
+        cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* sensor = s.world.Create("Sensor", cart);
+        auto* volume = sensor->AddComponent<BoxCollider>();
+        volume->SetSize({2, 2, 2});
+        volume->SetIsTrigger(true);
+        auto* log = sensor->AddComponent<TriggerLog>();
+        GameObject* shelf = s.world.Create("Shelf", how == How::Reparent ? nullptr : cart);
+        if (how == How::RemoveTheBodyBetween) shelf->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* crate = s.world.Create("Crate", how == How::Reparent ? nullptr : shelf);
+        crate->AddComponent<BoxCollider>();
+        s.world.Step(2);
+        ASSERT_EQ(log->events, Events{"enter Crate"});
+        if (how == How::Reparent) crate->transform()->SetParent(cart->transform());
+        else s.world->Destroy(shelf->GetComponent<Rigidbody>());
+        s.world.Step(2);
+        EXPECT_EQ(log->events, (Events{"enter Crate", "exit Crate"}));
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing

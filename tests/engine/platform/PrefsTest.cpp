@@ -99,7 +99,11 @@ TEST(Prefs, FailedSaveLeavesThePreviousFileComplete) {
 std::filesystem::path Aside(int age = 0) {
     std::filesystem::path p = Prefs::FilePath();
     p += ".corrupt";
-    if (age > 0) p += "." + std::to_string(age);
+    if (age > 0) {
+        // Two appends: GCC 12 at -O3 sees a false overlap in "." + std::to_string(age).
+        p += ".";
+        p += std::to_string(age);
+    }
     return p;
 }
 
@@ -165,11 +169,12 @@ TEST(Prefs, BadKeysAreDroppedOneByOneAndTheOthersKept) {
         auto section = [&](const char* name, const char* good) {
             std::string body = good;
             if (std::string(c.into) == name) body += std::string(", ") + c.bad;
-            return "\"" + std::string(name) + "\": {" + body + "}";
+            return std::string(1, '"').append(name).append("\": {").append(body).append("}");
         };
-        std::string withBad = "{" + section("int", "\"coins\": 250") + ", " + section("float", "\"MusicVolume\": 0.5") +
-                              ", " + section("string", "\"currentSaveName\": \"sav_4\"") +
-                              (*c.into ? std::string() : std::string(", ") + c.bad) + "}";
+        std::string withBad(1, '{');
+        withBad += section("int", "\"coins\": 250") + ", " + section("float", "\"MusicVolume\": 0.5") +
+                   ", " + section("string", "\"currentSaveName\": \"sav_4\"") +
+                   (*c.into ? std::string() : std::string(", ") + c.bad) + "}";
         WriteAll(Prefs::FilePath(), withBad);
         SCOPED_TRACE(withBad);
 

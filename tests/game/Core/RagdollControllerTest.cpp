@@ -65,12 +65,14 @@ struct Soldier {
         for (auto& b : ragdoll->ragdollRigidbodys) out.push_back(b->name());
         return out;
     }
-    // Every bone: {kinematic, collider is a trigger}.
+    // Every bone: {kinematic, collider is a trigger}. Animated bones are hit boxes
+    // (query-only triggers); limp ones are solid.
     void ExpectBones(bool kinematic, bool trigger) const {
         ASSERT_EQ(ragdoll->ragdollColliders.size(), ragdoll->ragdollRigidbodys.size());
         for (size_t i = 0; i < ragdoll->ragdollRigidbodys.size(); ++i) {
             EXPECT_EQ(ragdoll->ragdollRigidbodys[i]->isKinematic(), kinematic) << ragdoll->ragdollRigidbodys[i]->name();
             EXPECT_EQ(ragdoll->ragdollColliders[i]->isTrigger(), trigger) << ragdoll->ragdollColliders[i]->name();
+            EXPECT_EQ(ragdoll->ragdollColliders[i]->isQueryOnly(), trigger) << ragdoll->ragdollColliders[i]->name();
             EXPECT_EQ(ragdoll->ragdollColliders[i]->gameObject(), ragdoll->ragdollRigidbodys[i]->gameObject());
         }
     }

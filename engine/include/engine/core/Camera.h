@@ -26,6 +26,9 @@ public:
     /// Pixel size used when drawing into a texture.
     int targetWidth = 512, targetHeight = 512;
 
+    Camera();
+    ~Camera() override;
+
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;
 
@@ -45,6 +48,8 @@ public:
     Ray ScreenPointToRay(const Vector2& screen) const;
 
     /// The first enabled camera tagged "MainCamera" in the loaded scenes, or null.
+    /// Looks through the cameras that exist rather than the whole hierarchy, which
+    /// matters when every floating mark turns to the camera each frame.
     static Camera* main();
 };
 

@@ -24,6 +24,8 @@ public:
     int layer() const { return layerIndex; }
     /// Sets the layer (0..31); values outside are clamped.
     void SetLayer(int value);
+    /// Bumped whenever any object's layer changes (caches sorted by layer poll it).
+    static uint64_t LayerVersion() { return layerVersion; }
 
     Transform* transform() const { return transformPtr; }
 
@@ -114,6 +116,7 @@ private:
     Transform* transformPtr = nullptr;
     Engine* engine = nullptr;
     int layerIndex = 0;
+    static inline uint64_t layerVersion = 0;
     int sceneId = 0;
     bool active = true;
     bool activeHier = true;

@@ -95,6 +95,9 @@ public:
     /// Bumped whenever any transform's local pose or parent changes, so pollers can
     /// skip a pass over every object when nothing moved.
     static uint64_t GlobalVersion() { return globalVersion; }
+    /// Bumped whenever any transform gets another parent (or none), so caches of what
+    /// lies above an object know when to look again.
+    static uint64_t HierarchyVersion() { return hierarchyVersion; }
 
     /// The one watcher told when this transform's world pose goes stale (null for none).
     TransformWatcher* watcher() const { return watcherPtr; }
@@ -116,6 +119,7 @@ private:
     /// Computes the cached world pose (and the parents' first) when stale.
     void EnsureWorld() const;
     static inline uint64_t globalVersion = 0;
+    static inline uint64_t hierarchyVersion = 0;
 
     // World pose derived from the local poses up the chain. A cached pose implies the
     // parent's is cached too, so invalidation can stop at a transform already stale.

@@ -25,6 +25,12 @@ public:
     /// Triggers report overlaps (OnTriggerEnter/Exit) and never push bodies.
     bool isTrigger() const { return triggerFlag; }
     void SetIsTrigger(bool value);
+    /// Seen by ray and overlap queries only: it takes part in no contact and in no
+    /// trigger event (its own or another trigger's), and never joins a body's shape.
+    /// A living character's bones are such hit boxes: bullets find them, while the
+    /// character's own collider is what walks into volumes.
+    bool isQueryOnly() const { return queryOnlyFlag; }
+    void SetQueryOnly(bool value);
     /// Shape centre in the object's local space.
     const Vector3& center() const { return centerOffset; }
     void SetCenter(const Vector3& value);
@@ -59,6 +65,7 @@ protected:
 
 private:
     bool triggerFlag = false;
+    bool queryOnlyFlag = false;
     Vector3 centerOffset{0};
 };
 

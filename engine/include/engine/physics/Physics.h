@@ -57,6 +57,12 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                               float maxDistance = Infinity, LayerMask layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// For each of `directions` from one origin, the distance to the nearest hit
+    /// within maxDistance (maxDistance when nothing is hit): the answers of one
+    /// Raycast per direction, found with a single broadphase pass over the rays'
+    /// bounds. For fans of rays such as vision cones. `out` is resized to match.
+    static void RaycastDistances(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                                 LayerMask layerMask, QueryTriggerInteraction triggers, std::vector<float>& out);
     /// True when something blocks the segment from `start` to `end`.
     static std::optional<RaycastHit> Linecast(const Vector3& start, const Vector3& end,
                                               LayerMask layerMask = DefaultRaycastLayers,

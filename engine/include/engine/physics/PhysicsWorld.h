@@ -41,6 +41,9 @@ public:
                                        LayerMask layerMask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
                                          QueryTriggerInteraction triggers);
+    /// See Physics::RaycastDistances.
+    void RaycastDistances(const Vector3& origin, const std::vector<Vector3>& directions, float maxDistance,
+                          LayerMask layerMask, QueryTriggerInteraction triggers, std::vector<float>& out);
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;

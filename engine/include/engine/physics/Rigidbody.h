@@ -31,7 +31,7 @@ struct EnumNames<ForceMode> {
 
 class Rigidbody : public Component {
 public:
-    Rigidbody() = default;
+    Rigidbody() { ++census; }
     ~Rigidbody() override;
 
     float mass() const { return massValue; }
@@ -45,6 +45,9 @@ public:
     void SetUseGravity(bool value);
     bool isKinematic() const { return kinematic; }
     /// Switching to dynamic hands the body to the simulation at rest where it stands.
+    /// Like the other field setters it takes effect at the next fixed step (or at once
+    /// when the body's velocity is set or a force applied), so setting up many bodies
+    /// costs no world sync each.
     void SetIsKinematic(bool value);
 
     Vector3 velocity() const;
@@ -72,6 +75,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Bumped whenever a Rigidbody is made or freed: colliders cache the body they move with.
+    static uint64_t Census() { return census; }
+
     /// Internal: the physics world's record of this body (null while unregistered).
     detail::BodyNative* native = nullptr;
     PhysicsWorld* world = nullptr;
@@ -85,6 +91,7 @@ private:
     bool kinematic = false;
     Vector3 storedVelocity{0};
     Vector3 storedAngularVelocity{0};
+    static inline uint64_t census = 0;
 };
 
 }  // namespace engine
