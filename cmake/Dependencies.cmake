@@ -1,4 +1,9 @@
 # Third-party libraries, all from Debian packages installed by scripts/setup.
+# The WebAssembly build (scripts/web) has its own, built for the web.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

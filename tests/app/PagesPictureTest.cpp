@@ -147,6 +147,13 @@ TEST_F(PagesPictureTest, EveryPageMatchesItsPicture) {
              u.fsm->Fire("LevelStart");
              u.fsm->Fire("LevelFail");
          }},
+        // The skin offer before a level after a level end, the offered skin turning live.
+        {"offer", "关卡开始",
+         [](UIManager& u) {
+             UIManager::CurrentLevelPlayCount = 0;
+             u.fsm->Fire("LevelStart");
+         },
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 #include "engine/platform/OpenURL.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cstring>
@@ -15,6 +17,11 @@ namespace engine {
 namespace {
 
 bool SpawnDetached(const std::vector<std::string>& args) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; links go through the browser the app installs.
+    Log::Error("cannot start " + args[0] + " in a web page");
+    return false;
+#else
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -30,6 +37,7 @@ bool SpawnDetached(const std::vector<std::string>& args) {
         ::waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 ProcessLauncher& Launcher() {
