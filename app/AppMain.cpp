@@ -50,6 +50,8 @@ namespace {
 
 // Frames each play of --level-report may take (100 s of play) unless --frames says.
 constexpr int kReportFrameBudget = 6000;
+// The instant --level-report's plays start at without --now: 2026-06-01 10:00 UTC.
+constexpr double kReportStart = 1780308000.0;
 
 // --validate: every problem on its own line, exit code 0 only when there are none.
 int ValidateData(engine::AssetDatabase& assets) {
@@ -396,6 +398,9 @@ int RunApp(const Options& given) {
         Options headless = options;
         headless.headless = true;
         UseServices(headless);
+        // The day's pages (sign-in, online reward) follow the clock: without --now every play
+        // starts at the same instant, so two runs of the report play alike.
+        if (options.now.empty()) engine::Clock::Set(std::make_unique<engine::StartedClock>(kReportStart, 0));
         return RunLevelReport(assets, options.reportLevels, options.frames > 0 ? options.frames : kReportFrameBudget,
                               options.seed);
     }

@@ -11,6 +11,7 @@
 #include "game/Combat/VisionTarget.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/PilotActions.h"
+#include "game/Control/PatrolPath.h"
 #include "game/Control/PlayerController.h"
 #include "game/Control/RobotController.h"
 #include "game/Levels/LevelPath.h"
@@ -67,6 +68,46 @@ constexpr float kBodyHeight = 1.8f;
 constexpr float kOffForGood = 3.0f;
 // How far along a way (and its next paths) a branch is judged.
 constexpr float kBranchJudgeLength = 60.0f;
+
+// A patrolling soldier or robot standing out its wait at a waypoint turns, when the wait is
+// over, to face the next one: seconds until then (negative when it is not waiting) and the
+// way it will face. A player sees it pace to and fro and knows it is about to turn.
+template <class C>
+float PendingTurn(const C& c, engine::Vector3* facing) {
+    const PatrolPath* route = c.patrolPath.Get();
+    if (!route || c.IsAggrevated() || !(c.timeSinceArrivedAtWaypoint < c.waypointDwellTime)) return -1;
+    engine::Vector3 to = route->GetWaypoint(c.currentWaypointIndex) - c.transform()->position();
+    to.y = 0;
+    const float length = engine::math::Magnitude(to);
+    if (length < 1e-3f) return -1;
+    *facing = to / length;
+    return c.waypointDwellTime - c.timeSinceArrivedAtWaypoint;
+}
+float PendingTurnOf(const Combat::EnemyVision& vision, engine::Vector3* facing) {
+    if (auto* robot = vision.GetComponent<RobotController>()) return PendingTurn(*robot, facing);
+    if (auto* soldier = vision.GetComponent<EnemyController>()) return PendingTurn(*soldier, facing);
+    return -1;
+}
+
+// The cone's own test (angle, range, heights, horizontal line of sight) with the soldier
+// facing `facing` instead of the way it faces now.
+bool SeesPointFacing(const Combat::EnemyVision& vision, const engine::Vector3& point, const engine::Vector3& facing,
+                     const engine::GameObject* self) {
+    const engine::Vector3 from = vision.GetEye();
+    const engine::Vector3 d = point - from;
+    engine::Vector3 h = d;
+    h.y = 0;
+    const float flat = engine::math::Magnitude(h);
+    if (!(engine::math::Angle(facing, h) < vision.vision_angle / 2 && flat < vision.vision_range &&
+          d.y < vision.vision_height_above && d.y > -vision.vision_height_below))
+        return false;
+    if (flat <= 0) return true;
+    auto hit = engine::Physics::Raycast(from, h / flat, flat, vision.vision_mask, engine::QueryTriggerInteraction::Ignore);
+    return !hit || (self && (hit->gameObject == self || hit->transform()->IsChildOf(self->transform())));
+}
+
+// Seconds of margin around a soldier's turn: it may come a frame or two early.
+constexpr float kTurnMargin = 0.3f;
 
 // The first trigger collider on the laser's object: its beam.
 const engine::Collider* BeamOf(const Traps::LaserTrap& laser) {
@@ -154,13 +195,18 @@ void Autopilot::AnswerBranch(PlayerController& player) {
     auto* ui = Shared::IUIPort::Instance();
     // Marked first: the answer may open a new choice.
     branchAnswered = true;
-    if (PilotActions::TakeBranch(ChooseBranch(player))) return;
+    const int32_t choice = ChooseBranch(player);
+    if (PilotActions::TakeBranch(choice)) {
+        engine::Log::Info("autoplay: branch " + std::to_string(choice));
+        return;
+    }
     branchAnswered = false;
     Levels::LevelPath* path = PathOf(player);
     // Without a UI, or without the path's marker canvas, nobody offers the page: answer
     // the path directly. Otherwise the page comes a moment later.
     if (path && (!ui || !path->uiBranch)) {
-        branchAnswered = PilotActions::PathBranch(player, ChooseBranch(player));
+        branchAnswered = PilotActions::PathBranch(player, choice);
+        if (branchAnswered) engine::Log::Info("autoplay: branch " + std::to_string(choice));
     }
 }
 
@@ -179,7 +225,6 @@ int32_t Autopilot::ChooseBranch(const PlayerController& player) const {
             best = int32_t(i);
         }
     }
-    engine::Log::Info("autoplay: branch " + std::to_string(best));
     return best;
 }
 
@@ -398,10 +443,19 @@ bool Autopilot::WayAheadSeen() const {
     if (!target || !target->CanBeSeen()) return false;
     const std::vector<engine::Vector3> way = PredictWay(lookAhead);
     if (way.empty()) return false;
+    auto* player = GetComponent<PlayerController>();
+    const float speed = player ? SpeedOf(*player) : 0;
     for (Combat::EnemyVision* vision : gameObject()->GetEngine()->FindObjectsOfType<Combat::EnemyVision>()) {
         if (!vision->activeVision || !vision->enabled()) continue;
-        for (const engine::Vector3& point : way)
-            if (CanVisionSeePoint(*vision, point, gameObject())) return true;
+        engine::Vector3 facing(0);
+        const float turnIn = PendingTurnOf(*vision, &facing);
+        for (size_t i = 0; i < way.size(); ++i) {
+            if (CanVisionSeePoint(*vision, way[i], gameObject())) return true;
+            // A point reached once the soldier has turned is judged by where he will face.
+            const float at = speed > 0 ? float(i + 1) * sampleSpacing / speed : 0;
+            if (turnIn >= 0 && at + kTurnMargin >= turnIn && SeesPointFacing(*vision, way[i], facing, gameObject()))
+                return true;
+        }
     }
     return false;
 }

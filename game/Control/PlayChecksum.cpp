@@ -29,7 +29,11 @@ public:
     }
     void Int(int64_t v) {
         Bytes(&v, sizeof v);
-        if (text) *text += " " + std::to_string(v);
+        if (text) {
+            // Two appends: GCC 12 at -O3 sees a false overlap in " " + std::to_string(v).
+            *text += ' ';
+            *text += std::to_string(v);
+        }
     }
     void Float(float v) {
         const uint32_t bits = std::bit_cast<uint32_t>(v);
