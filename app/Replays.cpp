@@ -21,6 +21,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "game/Control/PilotActions.h"
 #include "game/Control/PlayChecksum.h"
+#include "game/Managers/PagePilot.h"
 #include "game/Inventories/Purse.h"
 #include "game/Levels/LevelsManager.h"
 #include "game/Shared/IPlayState.h"
@@ -307,7 +308,16 @@ bool ReplaySession::AfterFrame(engine::Engine& eng, float dt) {
     const engine::ReplayFrame& f = replay.frames[size_t(frameIndex)];
     ++frameIndex;
     auto& due = PilotActions::Due();
-    if (!due.empty()) {
+    // A stand-in that could not do what was recorded (no button under the recorded point).
+    std::string undone;
+    for (auto* pilot : eng.FindObjectsOfType<VantorGame::Control::ReplayPilot>())
+        if (pilot->failed > 0) undone = "a recorded pad press or branch answer could not be done";
+    for (auto* pilot : eng.FindObjectsOfType<VantorGame::Managers::ReplayPagePilot>())
+        if (pilot->failed > 0) undone = "the recorded press found " + pilot->lastFailure;
+    if (!undone.empty()) {
+        std::fprintf(stderr, "%s: diverges at frame %" PRId64 ": %s\n", file.string().c_str(), frameIndex, undone.c_str());
+        diverged = true;
+    } else if (!due.empty()) {
         std::fprintf(stderr, "%s: diverges at frame %" PRId64 ": %zu recorded autopilot action%s not done (first: kind %d)\n",
                      file.string().c_str(), frameIndex, due.size(), due.size() == 1 ? " was" : "s were",
                      int(due.front().kind));
@@ -317,6 +327,11 @@ bool ReplaySession::AfterFrame(engine::Engine& eng, float dt) {
                      file.string().c_str(), frameIndex, Hex(checksum).c_str(), Hex(f.checksum).c_str());
         std::fprintf(stderr, "play state now:\n%s\n", VantorGame::Control::DescribePlayState(eng).c_str());
         diverged = true;
+    }
+    if (diverged) {
+        std::fprintf(stderr,
+                     "(the run plays differently from its recording; after a deliberate change of play, "
+                     "scripts/record-replays records the kept replays again)\n");
     }
     due.clear();
     return !diverged;

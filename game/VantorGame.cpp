@@ -94,6 +94,7 @@
 #include "game/UI/PadUI.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/MainPage.h"
+#include "game/UI/Test.h"
 #include "game/UI/TouchCo.h"
 #include "game/UI/AboutCo.h"
 #include "game/UI/CaptureScreens.h"
@@ -158,6 +159,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<Services::Main>("VantorGame.Services.Main");
     registry.Register<UI::PlanManager>("VantorGame.UI.PlanManager");
     registry.Register<UI::MainPage>("VantorGame.UI.MainPage");
+    registry.Register<UI::Test>("VantorGame.UI.Test");
     registry.Register<UI::TouchCo>("VantorGame.UI.TouchCo");
     registry.Register<UI::AboutCo>("VantorGame.UI.AboutCo");
     registry.Register<UI::CaptureScreens>("VantorGame.UI.CaptureScreens");

@@ -58,6 +58,9 @@ FACINGS = {"north": 0, "east": 90, "south": 180, "west": -90}
 CORRIDOR_HALF = 5.0
 DOOR_HALF = 1.6  # the door prefab's opening with its frames
 BEAM_LENGTH = 4.0  # the laser prefabs' beam
+DOOR_VOLUME_HALF_DEPTH = 3.0  # the door prefab's trigger volume reaches 3 m either side
+KEY_REACH = 0.7  # the key pickup's trigger radius
+DOOR_CLEAR_HALF = 0.8  # the part of the opening the spy's body passes without touching the frame
 
 
 class DescriptionError(Exception):
@@ -180,10 +183,28 @@ def parse(n, path):
         fail(where, "no finish or target: only a boss level (a multiple of 5) is won by its soldiers alone")
     if n % 5 == 0 and level.soldiers == 0:
         fail(where, "a boss level needs soldiers: it is won when every one is down")
-    for opens, kwhere in level.keys:
+    for door_id, (dwhere, dx, dz) in level.doors.items():
+        for pts, pwhere in [(p["points"], p["where"]) for p in level.paths] + \
+                [(w["points"], w["where"]) for p in level.paths for w in p["ways"]]:
+            for (ax, az), (bx, bz) in zip(pts, pts[1:]):
+                if (az - dz) * (bz - dz) > 0 or az == bz:
+                    continue
+                cx = ax + (bx - ax) * (dz - az) / (bz - az)
+                # The spy walks by the path, not by the walls: he must pass the opening
+                # clear of its frame, and inside the volume that opens the door.
+                if abs(cx - dx) > DOOR_CLEAR_HALF:
+                    fail(pwhere, "the path crosses door \"%s\" (z %g) at x %g, not through its opening "
+                         "(x %g to %g)" % (door_id, dz, cx, dx - DOOR_CLEAR_HALF, dx + DOOR_CLEAR_HALF))
+    for opens, kwhere, (kx, kz) in level.keys:
         if opens not in level.doors:
             fail(kwhere, "the key opens \"%s\", which is no door id of this level (%s)" %
                  (opens, ", ".join(sorted(level.doors)) or "none"))
+        _, dx, dz = level.doors[opens]
+        # A door opens when the spy walks into its volume; a key picked up inside it
+        # unlocks a door that then never sees him arrive.
+        if abs(kz - dz) < DOOR_VOLUME_HALF_DEPTH + KEY_REACH and abs(kx - dx) < DOOR_HALF + KEY_REACH:
+            fail(kwhere, "the key lies inside the volume of door \"%s\" (z %g, %g deep each side): "
+                 "put it where the spy takes it before he reaches the door" % (opens, dz, DOOR_VOLUME_HALF_DEPTH))
     return level
 
 
@@ -231,6 +252,10 @@ def p_path(level, where, rest):
     pts = points_of(where, words, "path point")
     if len(pts) < 2:
         fail(where, "a path needs at least two points")
+    for (ax, az), (bx, bz) in zip(pts, pts[1:] + (pts[:1] if opts.get("loop") else [])):
+        if math.dist((ax, az), (bx, bz)) < 0.01:
+            fail(where, "two points in a row at %g,%g: a loop closes by itself, and a path never "
+                 "stands still" % (ax, az))
     entry = {"id": "path" if not level.paths else "path%d" % (len(level.paths) + 1), "points": pts, "ways": [],
              "where": where, "closed": bool(opts.get("loop"))}
     if level.pending_ways:
@@ -324,7 +349,7 @@ def p_doorway(level, where, rest):
     door_id = opts.get("id", level.next_id("door"))
     if door_id in level.doors:
         fail(where, "door id \"%s\" is used twice" % door_id)
-    level.doors[door_id] = where
+    level.doors[door_id] = (where, x, z)
     color = "#8D96A0"
     left_w = (x - DOOR_HALF) + CORRIDOR_HALF
     right_w = CORRIDOR_HALF - (x + DOOR_HALF)
@@ -462,7 +487,7 @@ def p_key(level, where, rest):
     if "opens" not in opts:
         level.coins.append({"item": {"asset": "Items/Key"}, "number": 1, "offset": pos(x, z)})
         return
-    level.keys.append((opts["opens"], where))
+    level.keys.append((opts["opens"], where, (x, z)))
     level.pieces.append({"prefab": "prefabs/pickups/Key", "name": "Key for %s" % opts["opens"],
                          "transform": {"position": pos(x, z)},
                          "overrides": [{"type": "VantorGame.Pickups.Pickup", "fields": {

@@ -18,7 +18,7 @@ path   0,-12 0,0
 way    safe 0,0 -3,4 -3,20 0,24
 way    rich 0,0 3,4 3,20 0,24
 path   0,24 0,28
-doorway 10 locked id=gate
+doorway 26 locked id=gate
 key    -3,6 opens=gate
 laser  3,12 blink=1/2@0.5
 soldier 2,8 face=west route=2,8;4,8 loop
@@ -58,8 +58,14 @@ class BrokenDescriptions(unittest.TestCase):
          "needs time both on and off"),
         ("key for no door", "title t\narena -14 30\npath 0,-12 0,0\nkey 0,2 opens=gate\nfinish 0,0", 4,
          "no door id of this level"),
+        ("key inside its door's volume", "title t\narena -14 30\npath 0,-12 0,20\ndoorway 10 locked\nkey 0,8 opens=door1\nfinish 0,18", 5,
+         "the key lies inside the volume of door \"door1\""),
+        ("path past the door's opening", "title t\narena -14 30\npath 0,-12 0,0 3,20\ndoorway 10\nfinish 3,18", 3,
+         "the path crosses door \"door1\" (z 10) at x 1.5, not through its opening"),
         ("two finishes", "title t\narena -14 30\npath 0,-12 0,0\nfinish 0,0\ntarget 0,2\n", 5,
          "one finish or one target"),
+        ("loop closed by hand", "title t\narena -14 30\npath 0,-12 0,0\npath 0,0 0,5 3,5 0,0 loop\n", 4,
+         "two points in a row at 0,0"),
         ("piece after a loop", "title t\narena -14 30\npath 0,-12 0,0\npath 0,0 0,5 3,5 loop\npath 3,5 3,9\n", 5,
          "nothing follows a loop path"),
         ("sight bands out of order", "title t\narena -14 30\npath 0,-12 0,0\nsoldier 1,1 sight=4/8\n", 4,

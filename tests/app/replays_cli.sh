@@ -24,6 +24,16 @@ replayed=$(sed -n 's/^replayed [^:]*: //p' "$work/play.txt")
 [ "$replayed" = "$recorded; every checksum matched" ] || fail "replay summary '$replayed' is not '$recorded; every checksum matched'"
 [ "$(ls -l --time-style=full-iso "$work/data" | md5sum)" = "$before" ] || fail "the replay changed the recording's data folder"
 
+# A run that continues a saved game keeps the saves it began with: its replay starts from
+# them (the purse of level 2 carries into level 3) without reading the folder again.
+"$vantor" --headless --level 3 --autoplay --autoplay-levels 1 --frames 3000 --assets "$assets" \
+    --data-dir "$work/data" --record "$work/level3.vrp" >"$work/rec3.txt" 2>&1 || fail "level 3 recording exit $?"
+recorded3=$(sed -n 's/^recorded [^:]*: //p' "$work/rec3.txt")
+mv "$work/data" "$work/data-moved"
+replayed3=$("$vantor" --headless --replay "$work/level3.vrp" --assets "$assets" 2>/dev/null | sed -n 's/^replayed [^:]*: //p')
+[ "$replayed3" = "$recorded3; every checksum matched" ] || fail "continued game: '$replayed3' is not '$recorded3; every checksum matched'"
+[ ! -e "$work/data" ] || fail "the replay made the recording's data folder again"
+
 # Refusals: exit 2, one line, naming the file and what is wrong.
 size=$(stat -c %s "$rec")
 head -c $((size / 2)) "$rec" >"$work/cut.vrp"

@@ -45,7 +45,7 @@ TEST(LevelStart, EveryBaseLevelLoadsWithItsGameFlow) {
 
 TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) {
     Shipped s;
-    EXPECT_EQ(s.RunLoad(16), "Vantor-Game-Level 6");
+    EXPECT_EQ(s.RunLoad(16), "Vantor-Game-Level 8");
     std::vector<std::string> lines;
     // The platform services start on the level manager's first frame, in the middle of
     // the load; their lines are not part of the mapping.
@@ -63,7 +63,7 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
     for (auto& t : s.g.log().Texts())
         if (t != "正在加载..." && !isServiceLine(t) && !t.starts_with("Loading to ") && isLoaderLine(t))
             lines.push_back(t);
-    EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:5", "循环关卡映射2:6",
+    EXPECT_EQ(lines, (std::vector<std::string>{"加载：Level 16 关", "16_15", "1", "循环关卡映射1:7", "循环关卡映射2:8",
                                                "创建：Level 16 关"}));
     auto* lm = VantorGame::Levels::LevelsManager::Instance();
     ASSERT_NE(lm, nullptr);
@@ -72,7 +72,7 @@ TEST(LevelStart, LoopedLevelsLogTheirMappingAndKeepTheProgressionAcrossTheLoad) 
     // A later level replaces the scene; the persistent objects stay.
     lm->StartCoroutine(lm->LoadLevelAsync(17));
     for (int i = 0; i < 30 && s.g->RunningRoutineCount() > 0; ++i) s.g.Step();
-    EXPECT_EQ(engine::SceneManager::Of(&s.g.engine())->GetActiveScene().name, "Vantor-Game-Level 8");
+    EXPECT_EQ(engine::SceneManager::Of(&s.g.engine())->GetActiveScene().name, "Vantor-Game-Level 11");
     EXPECT_EQ(VantorGame::Levels::LevelsManager::Instance(), lm);
 }
 
@@ -93,6 +93,38 @@ TEST(ShippedStats, EveryCharacterClassHasHitPoints) {
         for (int level : {1, 5, 50}) EXPECT_GT(table->GetStat(Stat::Health, c, level), 0) << int(c) << " " << level;
     }
     EXPECT_TRUE(s.g.log().Errors().empty());
+}
+
+}  // namespace
+
+#include "game/Control/EnemyController.h"
+#include "game/Levels/FinishTrigger.h"
+
+namespace {
+
+// A level number is won by its scene only if the scene offers a win that applies at that
+// number: a finish line or a finish object anywhere, downing every soldier only on a
+// boss number (a multiple of five). The loop table must never send a boss scene, which
+// has neither, to another number.
+TEST(LevelStart, EveryLevelNumberCanBeWonInTheSceneItLoads) {
+    int loopLength = 0;
+    {
+        Shipped s;
+        s.RunLoad(1);
+        loopLength = int(VantorGame::Levels::LevelsManager::Instance()->randLevel.size());
+    }
+    ASSERT_GT(loopLength, 0);
+    for (int level = 1; level <= 15 + 2 * loopLength; ++level) {
+        Shipped s;
+        const std::string scene = s.RunLoad(level);
+        SCOPED_TRACE("level " + std::to_string(level) + " in " + scene);
+        auto* gm = VantorGame::Managers::GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        const bool finish = !s.g->FindObjectsOfType<VantorGame::Levels::FinishTrigger>().empty() || gm->finishHealthObj;
+        const bool soldiers = !s.g->FindObjectsOfType<VantorGame::Control::EnemyController>().empty();
+        if (level % 5 == 0) EXPECT_TRUE(finish || soldiers);
+        else EXPECT_TRUE(finish) << "no finish line or finish object, and the boss rule does not apply here";
+    }
 }
 
 }  // namespace

@@ -27,6 +27,12 @@
 #include "game/UI/PlanManager.h"
 #include "game/UI/RateUI.h"
 #include "game/UI/TouchCo.h"
+#include "game/UI/Test.h"
+#include "game/Rewards/Flop.h"
+#include "game/Rewards/GameOnline.h"
+#include "game/Rewards/RewardBox.h"
+#include "game/Rewards/Roulette.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/AboutCo.h"
 #include "World.h"
 #include "engine/ui/Canvas.h"
@@ -386,6 +392,53 @@ TEST_F(DailyOffers, AShareThatFailsSaysSoAndPaysNothing) {
     bool told = false;
     for (engine::Text* t : ui->gameObject()->GetComponentsInChildren<engine::Text>(false)) told |= t->text == tip;
     EXPECT_TRUE(told);
+}
+
+TEST_F(DailyOffers, TheTestPanelOpensEachPopUpWithLoggingCallbacks) {
+    hud->AddSubsystem<engine::RenderSystem>(std::make_unique<DrawnScreen>());
+    engine::GameObject* panel = hud.Spawn("prefabs/ui/TestPanel", ui->transform());
+    hud.Step();
+    UI::PlanManager* plan = Holder();
+    auto press = [&](const std::string& state) {
+        engine::Transform* t = panel->transform()->Find("Test " + state);
+        ASSERT_TRUE(t) << state;
+        t->gameObject()->GetComponent<engine::Button>()->Press();
+        hud.Step();
+    };
+    struct Case {
+        const char* state;
+        std::function<engine::GameObject*()> page;
+        const char* logged;
+    } cases[] = {
+        {"截屏", [] { return nullptr; }, nullptr},
+        {"在线", [&] { return plan->_GameOnline->gameObject(); }, nullptr},
+        {"推荐", [&] { return plan->_EnterExtend->gameObject(); }, nullptr},
+        {"签到", [&] { return plan->_Day7->gameObject(); }, "今日未领"},
+        {"转盘", [&] { return plan->_Roulette->gameObject(); }, "从未完成过转盘"},
+        {"分享", [&] { return plan->_CaptureScreens->gameObject(); }, "未弹出过分享"},
+        {"翻牌", [&] { return plan->_Flop->gameObject(); }, nullptr},
+        {"宝箱", [&] { return plan->_RewardBox->gameObject(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        press(c.state);
+        if (engine::GameObject* page = c.page()) {
+            EXPECT_TRUE(page->activeSelf()) << c.state;
+            page->SetActive(false);
+        }
+        if (c.logged) {
+            EXPECT_EQ(Logged(c.logged), 1) << c.state;
+        }
+    }
+    EXPECT_TRUE(plan->screenShot) << "截屏 took a screenshot";
+    // The sign-in's callbacks only log.
+    press("签到");
+    plan->_Day7->Claim();
+    EXPECT_EQ(Logged("今日未领"), 2) << "still unclaimed at the second opening";
+    EXPECT_EQ(Logged("领取金币:100"), 1);
+    EXPECT_EQ(hud->FindObjectOfType<Inventories::Purse>()->GetCount(), 0) << "nothing paid";
+    const auto lines = hud.world().log().Texts().size();
+    panel->GetComponent<UI::Test>()->Show("其他");
+    EXPECT_EQ(hud.world().log().Texts().size(), lines) << "an unknown state does nothing";
 }
 
 }  // namespace
