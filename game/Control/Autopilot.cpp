@@ -184,7 +184,10 @@ void Autopilot::Update() {
     branchAnswered = false;
     const bool seen = careful && WayAheadSeen() && !ShelterAhead();
     const bool barred = careful && !seen && (WayAheadBarred() || HoldForSoldiers(*player));
-    if (seen || barred) {
+    // Whatever is ahead, a stop across a laser's line is the worst place to wait: he walks
+    // on out of it (crossing was judged before he stepped in; after a revive he stands
+    // where the beam caught him).
+    if ((seen || barred) && !InLaserLine()) {
         if (player->isMoving) {
             ++(seen ? waitCount : hazardWaitCount);
             PilotActions::Pad(*player, false);
@@ -372,6 +375,17 @@ bool Autopilot::WayAheadBarred() const {
                     if (BodyTouches(way[i], b.min(), b.max())) return true;
             }
         }
+    }
+    return false;
+}
+
+bool Autopilot::InLaserLine() const {
+    const engine::Vector3 at = transform()->position();
+    for (const LaserWatch& w : lasers) {
+        const engine::Collider* beam = w.laser ? BeamOf(*w.laser) : nullptr;
+        if (!beam) continue;
+        const engine::Bounds b = beam->bounds();
+        if (BodyTouches(at, b.min(), b.max())) return true;
     }
     return false;
 }

@@ -85,6 +85,9 @@ public:
     /// Whether a laser that is on (or would come on while the spy crosses it) or a door
     /// leaf lies on the next hazardLookAhead seconds of the way.
     bool WayAheadBarred() const;
+    /// Whether the spy stands across a laser's line (its beam on or off): no place to wait,
+    /// since the beam may come on while he stands there.
+    bool InLaserLine() const;
     /// Whether a laser's beam shows at this moment (its object active, the trap and its
     /// trigger enabled).
     static bool LaserOn(const Traps::LaserTrap& laser);

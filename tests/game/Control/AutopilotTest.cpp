@@ -341,6 +341,29 @@ TEST(Autopilot, CrossesALaserOnlyInAnOffPhaseLongEnoughToClearIt) {
     }
 }
 
+// The way ahead comes into a cone's sight while the spy is crossing a laser's line in its
+// off phase: he steps out of the line before he waits, and the beam coming on again finds
+// nobody.
+TEST(Autopilot, NeverWaitsAcrossALasersLine) {
+    AutoLevel l;
+    l.Load(kStraight, {Finish(0, 36), Laser("Laser", 0, 4)});
+    l.Blink("Laser", 0.5f, 3, false);
+    l.g->Find("Laser")->GetComponent<Blinker>()->t = 0.5f;  // off for the next 3 s
+    l.AddSoldier(5, 8, Sweep{-90, 0, 8, 0});
+    l.soldier->activeVision = false;
+    Autopilot* pilot = l.Pilot();
+    for (int i = 0; i < 300 && l.spy->transform()->position().z < 3.8f; ++i) l.g.Step();
+    ASSERT_GE(l.spy->transform()->position().z, 3.8f) << "the spy walks into the laser's line";
+    l.soldier->activeVision = true;
+    l.Play(pilot, 240);
+    const float z = l.spy->transform()->position().z;
+    EXPECT_EQ(pilot->result(), Autopilot::Result::None) << Autopilot::ResultName(pilot->result());
+    EXPECT_FALSE(l.spy->health->IsDead());
+    EXPECT_GT(z, 4.4f) << "out of the beam's line";
+    EXPECT_LT(z, 5.5f) << "and waiting short of the cone";
+    EXPECT_EQ(l.sightings, 0);
+}
+
 // A locked door on the way: the autopilot stops short of the leaf (the careless walker walks
 // through it) and goes on once the door has opened.
 TEST(Autopilot, WaitsBeforeADoorLeafUntilTheDoorHasOpened) {
