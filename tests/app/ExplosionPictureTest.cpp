@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "OffscreenApp.h"
+#include "ShippedGame.h"
 #include "engine/Setup.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/Camera.h"
@@ -30,12 +31,7 @@ using engine::Vector3;
 class ExplosionPictureTest : public testing::OffscreenApp {
 protected:
     void SetUp() override {
-        VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
-        engine::AssetDatabase& assets = engine::AssetDatabase::Global();
-        engine::UseAssetsRoot(assets, std::string(VANTOR_SOURCE_DIR) + "/assets");
-        std::vector<engine::LoadError> errors;
-        engine::LoadLayerTable(assets.Root(), errors);
-        engine::AddStandardSubsystems(world.engine(), {nullptr, &assets});
+        testing::UseShippedGame(world.engine());
         Open(false);
 
         auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();

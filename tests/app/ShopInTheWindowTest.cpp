@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "OffscreenApp.h"
+#include "ShippedGame.h"
 #include "TempFolder.h"
 #include "engine/Setup.h"
 #include "engine/core/AssetRegistry.h"
@@ -44,12 +45,7 @@ using VantorGame::Managers::UIManager;
 class ShopInTheWindowTest : public testing::OffscreenApp {
 protected:
     void SetUp() override {
-        VantorGame::RegisterAll(engine::ComponentRegistry::Global(), engine::AssetRegistry::Global());
-        engine::AssetDatabase& assets = engine::AssetDatabase::Global();
-        engine::UseAssetsRoot(assets, std::string(VANTOR_SOURCE_DIR) + "/assets");
-        std::vector<engine::LoadError> errors;
-        engine::LoadLayerTable(assets.Root(), errors);
-        engine::AddStandardSubsystems(world.engine(), {nullptr, &assets});
+        testing::UseShippedGame(world.engine());
         VantorGame::Inventories::InventoryItem::ResetCatalogue();
         engine::Services::SetAds(std::make_unique<engine::RecordingAdsProvider>());
         VantorGame::Services::IronManager::Instance()->Init();
