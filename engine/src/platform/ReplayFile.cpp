@@ -12,6 +12,9 @@
 namespace engine {
 namespace {
 
+// Whether -limit <= v <= limit, without std::abs (which has no answer for the lowest value).
+bool Within(int64_t v, int64_t limit) { return v >= -limit && v <= limit; }
+
 constexpr char kMagic[8] = {'V', 'N', 'T', 'R', 'R', 'P', 'L', 'Y'};
 
 // ---- writing
@@ -298,9 +301,13 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
             f.dt = r.fixedStep;
         } else {
             const size_t at = in.at();
-            units += in.Signed("a frame's step");
-            if (!in.failed() && (units < 1 || units > int64_t(1.0 / Replay::kStepUnit)))
+            const int64_t change = in.Signed("a frame's step");
+            // The running step stays within (0, 1 s]; a change beyond that range is refused
+            // before it is added, so a hostile one cannot overflow the sum.
+            const int64_t most = int64_t(1.0 / Replay::kStepUnit);
+            if (!in.failed() && (!Within(change, most) || units + change < 1 || units + change > most))
                 in.Fail("frame " + std::to_string(i + 1) + "'s step is not between 0 and 1 second", at);
+            if (!in.failed()) units += change;
             f.dt = float(double(units) * Replay::kStepUnit);
         }
         f.checksum = uint32_t(in.Fixed(3, "a frame's checksum"));
@@ -343,8 +350,8 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
             const int64_t dx = in.Signed("an input's position");
             const int64_t dy = in.Signed("an input's position");
             constexpr int64_t kFar = 1 << 20;
-            if (!in.failed() && (std::abs(dx) > 2 * kFar || std::abs(dy) > 2 * kFar || std::abs(lastX + dx) > kFar ||
-                                 std::abs(lastY + dy) > kFar))
+            if (!in.failed() && (!Within(dx, 2 * kFar) || !Within(dy, 2 * kFar) || !Within(lastX + dx, kFar) ||
+                                 !Within(lastY + dy, kFar)))
                 in.Fail("an input's position is out of range", posAt);
             if (!in.failed()) {
                 lastX += dx;
@@ -370,7 +377,7 @@ ReplayReadResult DecodeReplay(const std::string& bytes) {
             in.Fail("an action falls after the last frame", at);
             break;
         }
-        if (std::abs(x) > 1 << 20 || std::abs(y) > 1 << 20) {
+        if (!Within(x, 1 << 20) || !Within(y, 1 << 20)) {
             in.Fail("an action's position is out of range", at);
             break;
         }

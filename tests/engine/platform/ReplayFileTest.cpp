@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -149,6 +151,13 @@ TEST(ReplayFileTest, EveryChangedByteIsRefused) {
         }
 }
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 TEST(ReplayFileTest, DamageIsNamedInWords) {
     struct Case {
         const char* what;
@@ -180,6 +189,9 @@ TEST(ReplayFileTest, DamageIsNamedInWords) {
         {"a file name with a folder", withFile("saves/sav_1.sav"), "is not a plain file name"},
         {"an unknown input kind", badKind, "unknown input kind"},
         {"a count larger than the file", good.substr(0, 8) + std::string("\x01\x7f", 2), "the file ends inside the build id"},
+        // Found by the fuzzer: a step change near the largest number overflowed the running step.
+        {"a step change far out of range", ReadWhole(std::string(VANTOR_SOURCE_DIR) + "/tests/fuzz/replay_reader/step-overflow.vrp"),
+         "step is not between 0 and 1 second"},
     };
     for (const Case& c : cases) {
         ReplayReadResult r = DecodeReplay(c.bytes);
