@@ -144,8 +144,7 @@ bool GlRenderer::Init(bool gles, std::string& error) {
         const char* vs;
         const char* fs;
         const char* name;
-    } programs[] = {{lit, shaders::LitVertex, shaders::LitFragment, "lit"},
-                    {sky, shaders::SkyVertex, shaders::SkyFragment, "sky"},
+    } programs[] = {{sky, shaders::SkyVertex, shaders::SkyFragment, "sky"},
                     {blob, shaders::BlobVertex, shaders::BlobFragment, "shadow"},
                     {particle, shaders::ParticleVertex, shaders::ParticleFragment, "particle"}};
     for (auto& p : programs) {
@@ -154,6 +153,10 @@ bool GlRenderer::Init(bool gles, std::string& error) {
             return false;
         }
     }
+    glesContext = gles;
+    // The plainest variant proves the shared source compiles here; the others are built
+    // from it when a frame first needs them.
+    if (!BuildLit(LitKey{}, error)) return false;
     glGenVertexArrays(1, &emptyVao);
 
     glGenVertexArrays(1, &blobVao);
@@ -275,31 +278,21 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    Matrix4 viewProj = view.projection * view.view;
-    lit.Use();
-    lit.Set("uViewProj", viewProj);
-    Vector3 lightColour = lighting.hasLight ? Rgb(lighting.color) * lighting.intensity : Vector3(0);
-    lit.Set("uLightDir", lighting.direction);
-    lit.Set("uLightColor", lightColour);
-    lit.Set("uAmbient", Rgb(look.ambientColor));
-    lit.Set("uGround", Rgb(look.groundColor));
-    lit.Set("uEye", view.eye);
-    lit.Set("uFogColor", Rgb(look.fogColor));
-    lit.Set("uFog", Vector3(look.fogStart, look.fogEnd, look.fog ? 1.0f : 0.0f));
-    const int lamps = int(std::min(lighting.points.size(), size_t(8)));
-    lit.Set("uPointCount", lamps);
-    static const char* const kPos[8] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]",
-                                        "uPointPos[4]", "uPointPos[5]", "uPointPos[6]", "uPointPos[7]"};
-    static const char* const kColour[8] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]", "uPointColor[3]",
-                                           "uPointColor[4]", "uPointColor[5]", "uPointColor[6]", "uPointColor[7]"};
-    static const char* const kRange[8] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]", "uPointRange[3]",
-                                          "uPointRange[4]", "uPointRange[5]", "uPointRange[6]", "uPointRange[7]"};
-    for (int i = 0; i < lamps; ++i) {
-        const engine::PointLightItem& p = lighting.points[size_t(i)];
-        lit.Set(kPos[i], p.position);
-        lit.Set(kColour[i], Rgb(p.color) * p.intensity);
-        lit.Set(kRange[i], p.range);
-    }
+    // What every lit variant reads the same for the whole view; a variant picks it up
+    // the first time it draws in this view.
+    ++litViewStamp;
+    litView.viewProj = view.projection * view.view;
+    litView.lightDir = lighting.direction;
+    litView.lightColour = lighting.hasLight ? Rgb(lighting.color) * lighting.intensity : Vector3(0);
+    litView.ambient = Rgb(look.ambientColor);
+    litView.ground = Rgb(look.groundColor);
+    litView.eye = view.eye;
+    litView.fogColour = Rgb(look.fogColor);
+    litView.fog = Vector2(look.fogStart, look.fogEnd);
+    litView.fogOn = look.fog;
+    litView.lamps.clear();
+    for (size_t i = 0; i < std::min(lighting.points.size(), size_t(kMaxLamps)); ++i)
+        litView.lamps.push_back(lighting.points[i]);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -321,14 +314,12 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCallCount;
         glDepthMask(GL_TRUE);
-        lit.Use();
     }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     DrawShadows(view);
-    lit.Use();
     DrawItems(view.transparent, true);
     glDisable(GL_CULL_FACE);
     DrawParticles(view, target);
@@ -337,8 +328,65 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     glDisable(GL_CULL_FACE);
 }
 
+bool GlRenderer::BuildLit(const LitKey& key, std::string& error) {
+    // Each variant is compiled without the branches and the lamp loop it does not need:
+    // a software rasteriser runs both sides of a branch and one masked pass of a loop
+    // for every fragment, even when a uniform decides them.
+    std::string defines = "#define UNLIT " + std::to_string(key.unlit ? 1 : 0) + "\n#define FOG " +
+                          std::to_string(key.fog ? 1 : 0) + "\n#define LAMPS " + std::to_string(key.lamps) + "\n";
+    auto variant = std::make_unique<LitVariant>();
+    if (!variant->program.Build(shaders::LitVertex, (defines + shaders::LitFragment).c_str(), glesContext, error)) {
+        error = "lit " + error;
+        return false;
+    }
+    litVariants[key.Index()] = std::move(variant);
+    return true;
+}
+
+GlProgram* GlRenderer::UseLit(const LitKey& key) {
+    auto it = litVariants.find(key.Index());
+    if (it == litVariants.end()) {
+        std::string error;
+        if (!BuildLit(key, error)) {
+            if (litFailures.insert(key.Index()).second) Log::Error(error);
+            return nullptr;
+        }
+        it = litVariants.find(key.Index());
+    }
+    LitVariant& v = *it->second;
+    GlProgram& p = v.program;
+    p.Use();
+    if (v.viewStamp == litViewStamp) return &p;
+    v.viewStamp = litViewStamp;
+    p.Set("uViewProj", litView.viewProj);
+    p.Set("uLightDir", litView.lightDir);
+    p.Set("uLightColor", litView.lightColour);
+    p.Set("uAmbient", litView.ambient);
+    p.Set("uGround", litView.ground);
+    p.Set("uEye", litView.eye);
+    p.Set("uFogColor", litView.fogColour);
+    p.Set("uFog", litView.fog);
+    static const char* const kPos[kMaxLamps] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]",
+                                                "uPointPos[4]", "uPointPos[5]", "uPointPos[6]", "uPointPos[7]"};
+    static const char* const kColour[kMaxLamps] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
+                                                   "uPointColor[3]", "uPointColor[4]", "uPointColor[5]",
+                                                   "uPointColor[6]", "uPointColor[7]"};
+    static const char* const kRange[kMaxLamps] = {"uPointRange[0]", "uPointRange[1]", "uPointRange[2]",
+                                                  "uPointRange[3]", "uPointRange[4]", "uPointRange[5]",
+                                                  "uPointRange[6]", "uPointRange[7]"};
+    for (int i = 0; i < key.lamps; ++i) {
+        const engine::PointLightItem& lamp = litView.lamps[size_t(i)];
+        p.Set(kPos[i], lamp.position);
+        p.Set(kColour[i], Rgb(lamp.color) * lamp.intensity);
+        p.Set(kRange[i], lamp.range);
+    }
+    return &p;
+}
+
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent) {
     int additiveState = -1;
+    GlProgram* current = nullptr;
+    LitKey currentKey;
     for (const DrawItem& item : items) {
         GpuMesh& g = Upload(*item.mesh);
         const Material& m = item.material;
@@ -353,11 +401,17 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent)
                 additiveState = additive;
             }
         }
+        LitKey key{m.unlit, litView.fogOn, m.unlit ? 0 : int(litView.lamps.size())};
+        if (!current || !(key == currentKey)) {
+            current = UseLit(key);
+            currentKey = key;
+            if (!current) continue;
+        }
+        GlProgram& lit = *current;
         lit.Set("uModel", item.model);
         lit.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(item.model))));
         lit.Set("uColor", m.color);
         lit.Set("uEmission", Rgb(m.emission));
-        lit.Set("uUnlit", m.unlit ? 1 : 0);
         lit.Set("uAdditive", transparent && m.additive ? 1 : 0);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);

@@ -5,11 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/GlProgram.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
 
 namespace vantor {
@@ -61,7 +63,37 @@ private:
     void CopySceneDepth(const Target& target);
     void EvictUnusedMeshes();
 
-    GlProgram lit, sky, blob, particle;
+    static constexpr int kMaxLamps = 8;
+    /// Which lit shader a draw needs: the material's unlit flag, the view's fog and lamps.
+    struct LitKey {
+        bool unlit = false;
+        bool fog = false;
+        int lamps = 0;
+        int Index() const { return (unlit ? 1 : 0) | (fog ? 2 : 0) | (lamps << 2); }
+        bool operator==(const LitKey&) const = default;
+    };
+    struct LitVariant {
+        GlProgram program;
+        uint64_t viewStamp = 0;  // the view whose uniforms it holds
+    };
+    /// The view's share of the lit uniforms, kept to hand to each variant it draws with.
+    struct LitView {
+        engine::Matrix4 viewProj{1.0f};
+        engine::Vector3 lightDir{0}, lightColour{0}, ambient{0}, ground{0}, eye{0}, fogColour{0};
+        engine::Vector2 fog{0};
+        bool fogOn = false;
+        std::vector<engine::PointLightItem> lamps;
+    };
+    bool BuildLit(const LitKey& key, std::string& error);
+    /// Binds the lit variant for `key` with this view's uniforms; null when it does not build.
+    GlProgram* UseLit(const LitKey& key);
+
+    std::map<int, std::unique_ptr<LitVariant>> litVariants;
+    std::set<int> litFailures;
+    LitView litView;
+    uint64_t litViewStamp = 0;
+    bool glesContext = false;
+    GlProgram sky, blob, particle;
     std::unique_ptr<Target> screen;
     std::map<std::string, std::unique_ptr<Target>> targets;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes;

@@ -30,7 +30,6 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUnlit;
 uniform int uAdditive;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -38,35 +37,38 @@ uniform vec3 uAmbient;
 uniform vec3 uGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
-uniform int uPointCount;
-uniform vec3 uPointPos[8];
-uniform vec3 uPointColor[8];  // colour times intensity
-uniform float uPointRange[8];
+uniform vec2 uFog;  // start, end
+#if LAMPS > 0
+uniform vec3 uPointPos[LAMPS];
+uniform vec3 uPointColor[LAMPS];  // colour times intensity
+uniform float uPointRange[LAMPS];
+#endif
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     vec3 c = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
-        float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
-        vec3 lamps = vec3(0.0);
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 toLight = uPointPos[i] - vWorld;
-            float d = length(toLight);
-            float fade = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
-            float facing = clamp((dot(n, toLight / max(d, 0.0001)) + 0.2) / 1.2, 0.0, 1.0);
-            lamps += uPointColor[i] * facing * fade * fade;
-        }
-        c = base.rgb * (ambient + uLightColor * wrap + lamps);
+#if !UNLIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+    float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
+    vec3 lamps = vec3(0.0);
+#if LAMPS > 0
+    for (int i = 0; i < LAMPS; ++i) {
+        vec3 toLight = uPointPos[i] - vWorld;
+        float d = length(toLight);
+        float fade = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+        float facing = clamp((dot(n, toLight / max(d, 0.0001)) + 0.2) / 1.2, 0.0, 1.0);
+        lamps += uPointColor[i] * facing * fade * fade;
     }
+#endif
+    c = base.rgb * (ambient + uLightColor * wrap + lamps);
+#endif
     c += uEmission;
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#if FOG
+    float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
     fragColor = uAdditive == 1 ? vec4(c * base.a, 1.0) : vec4(c, base.a);
 }
 )";

@@ -81,10 +81,15 @@ std::string SdlMixerBackend::TryOpen() {
 
 void SdlMixerBackend::Close() {
     if (!opened) return;
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (auto& [handle, chunk] : clips) Mix_FreeChunk(chunk);
+    for (auto& [handle, clip] : clips) {
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+        if (clip.music) Mix_FreeMusic(clip.music);
+    }
     clips.clear();
     for (ChannelState& c : channels) c = {};
+    stream = {};
     Mix_CloseAudio();
     Mix_Quit();
     if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -99,35 +104,78 @@ engine::AudioClipInfo SdlMixerBackend::LoadClip(const std::string& file) {
         info.silent = true;
         return info;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-        info.error = file + ": " + Mix_GetError();
-        return info;
+    Clip clip{file};
+    // Opening the stream reads only the headers: it tells the length before anything is decoded.
+    if (Mix_Music* music = Mix_LoadMUS(file.c_str())) {
+        double seconds = Mix_MusicDuration(music);
+        if (seconds > double(streamLongerThan)) {
+            clip.music = music;
+            info.length = float(seconds);
+        } else {
+            Mix_FreeMusic(music);
+        }
+    }
+    if (!clip.music) {
+        clip.chunk = Mix_LoadWAV(file.c_str());
+        if (!clip.chunk) {
+            info.error = file + ": " + Mix_GetError();
+            return info;
+        }
+        int bytesPerSecond = frequency * outputChannels * bytesPerSample;
+        info.length = bytesPerSecond > 0 ? float(clip.chunk->alen) / float(bytesPerSecond) : -1;
     }
     info.handle = nextClip++;
-    clips[info.handle] = chunk;
-    int bytesPerSecond = frequency * outputChannels * bytesPerSample;
-    info.length = bytesPerSecond > 0 ? float(chunk->alen) / float(bytesPerSecond) : -1;
+    clips[info.handle] = std::move(clip);
     return info;
 }
 
-void SdlMixerBackend::UnloadClip(engine::AudioClipHandle clip) {
-    auto it = clips.find(clip);
+Mix_Chunk* SdlMixerBackend::ChunkOf(Clip& clip) {
+    if (!clip.chunk) {
+        clip.chunk = Mix_LoadWAV(clip.file.c_str());
+        if (!clip.chunk) engine::Log::Error("audio: " + clip.file + " does not decode: " + Mix_GetError());
+    }
+    return clip.chunk;
+}
+
+void SdlMixerBackend::UnloadClip(engine::AudioClipHandle handle) {
+    auto it = clips.find(handle);
     if (it == clips.end()) return;
+    Clip& clip = it->second;
     for (int ch = 0; ch < Channels; ++ch) {
-        if (Mix_GetChunk(ch) == it->second && Mix_Playing(ch)) {
+        if (clip.chunk && Mix_GetChunk(ch) == clip.chunk && Mix_Playing(ch)) {
             Mix_HaltChannel(ch);
             channels[size_t(ch)].voice = -1;
         }
     }
-    Mix_FreeChunk(it->second);
+    if (stream.clip == handle) {
+        Mix_HaltMusic();
+        stream = {};
+    }
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    if (clip.music) Mix_FreeMusic(clip.music);
     clips.erase(it);
 }
 
-engine::AudioVoice SdlMixerBackend::Play(engine::AudioClipHandle clip, const engine::AudioPlayParams& params) {
-    auto it = clips.find(clip);
+engine::AudioVoice SdlMixerBackend::Play(engine::AudioClipHandle handle, const engine::AudioPlayParams& params) {
+    auto it = clips.find(handle);
     if (!opened || it == clips.end()) return -1;
-    int ch = Mix_PlayChannel(-1, it->second, params.loop ? -1 : 0);
+    Clip& clip = it->second;
+    // The stream cannot pan, and there is one: a positioned voice, or a second long one
+    // while the first still sounds, is mixed from decoded data on a channel.
+    if (clip.music && !params.positioned && !OnStream(stream.voice)) {
+        // The volume goes first, so not one buffer is mixed at the last track's volume.
+        stream = {nextVoice++, handle, params.volume, false};
+        ApplyStreamVolume();
+        if (Mix_PlayMusic(clip.music, params.loop ? -1 : 0) != 0) {
+            engine::Log::Error("audio: " + clip.file + " does not play: " + Mix_GetError());
+            stream = {};
+            return -1;
+        }
+        return stream.voice;
+    }
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return -1;
+    int ch = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
     if (ch < 0 || ch >= Channels) return -1;  // every channel busy
     ChannelState& state = channels[size_t(ch)];
     state.voice = nextVoice++;
@@ -135,6 +183,11 @@ engine::AudioVoice SdlMixerBackend::Play(engine::AudioClipHandle clip, const eng
     ApplyVolume(ch);
     SetPan(state.voice, params.pan);
     return state.voice;
+}
+
+bool SdlMixerBackend::OnStream(engine::AudioVoice voice) const {
+    // A paused stream may not report itself as playing; it still holds the stream.
+    return opened && voice >= 0 && stream.voice == voice && (stream.paused || Mix_PlayingMusic());
 }
 
 int SdlMixerBackend::ChannelOf(engine::AudioVoice voice) const {
@@ -145,6 +198,11 @@ int SdlMixerBackend::ChannelOf(engine::AudioVoice voice) const {
 }
 
 void SdlMixerBackend::Stop(engine::AudioVoice voice) {
+    if (OnStream(voice)) {
+        Mix_HaltMusic();
+        stream = {};
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -152,21 +210,41 @@ void SdlMixerBackend::Stop(engine::AudioVoice voice) {
 }
 
 void SdlMixerBackend::Pause(engine::AudioVoice voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+    if (OnStream(voice)) {
+        Mix_PauseMusic();
+        stream.paused = true;
+    } else if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_Pause(ch);
+    }
 }
 
 void SdlMixerBackend::Resume(engine::AudioVoice voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    if (OnStream(voice)) {
+        Mix_ResumeMusic();
+        stream.paused = false;
+    } else if (int ch = ChannelOf(voice); ch >= 0) {
+        Mix_Resume(ch);
+    }
 }
 
-bool SdlMixerBackend::IsPlaying(engine::AudioVoice voice) const { return ChannelOf(voice) >= 0; }
+bool SdlMixerBackend::IsPlaying(engine::AudioVoice voice) const { return OnStream(voice) || ChannelOf(voice) >= 0; }
 
 void SdlMixerBackend::ApplyVolume(int ch) {
     float v = std::clamp(channels[size_t(ch)].volume * master, 0.0f, 1.0f);
     Mix_Volume(ch, int(std::lround(v * MIX_MAX_VOLUME)));
 }
 
+void SdlMixerBackend::ApplyStreamVolume() {
+    float v = std::clamp(stream.volume * master, 0.0f, 1.0f);
+    Mix_VolumeMusic(int(std::lround(v * MIX_MAX_VOLUME)));
+}
+
 void SdlMixerBackend::SetVolume(engine::AudioVoice voice, float volume) {
+    if (OnStream(voice)) {
+        stream.volume = volume;
+        ApplyStreamVolume();
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     channels[size_t(ch)].volume = volume;
@@ -174,6 +252,7 @@ void SdlMixerBackend::SetVolume(engine::AudioVoice voice, float volume) {
 }
 
 void SdlMixerBackend::SetPan(engine::AudioVoice voice, float pan) {
+    // A streamed voice was started unpositioned and stays centred.
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     pan = std::clamp(pan, -1.0f, 1.0f);
@@ -188,6 +267,7 @@ void SdlMixerBackend::SetMasterVolume(float volume) {
     if (!opened) return;
     for (int ch = 0; ch < Channels; ++ch)
         if (channels[size_t(ch)].voice >= 0) ApplyVolume(ch);
+    if (OnStream(stream.voice)) ApplyStreamVolume();
 }
 
 }  // namespace vantor

@@ -86,14 +86,20 @@ bool SkinIconStudio::Open(std::string& error) {
     s->camera = camera;
 
     // The stage brings its own key, fill and rim lights; here only the sun and the
-    // ambient of a plain studio (no sky, no fog) are added.
+    // ambient of a plain studio (no sky, no fog) are added. All of it is dimmed to the
+    // shot's exposure: lit at full strength a white suit clips to flat white.
+    const float exposure = std::clamp(look.exposure, 0.1f, 1.0f);
+    for (auto* light : s->root->GetComponentsInChildren<engine::Light>()) light->intensity *= exposure;
     auto* settings = eng.CreateGameObject("Icon Look")->AddComponent<engine::RenderSettings>();
     settings->look.skyGradient = false;
     settings->look.fog = false;
-    settings->look.ambientColor = engine::Color(0.40f, 0.42f, 0.48f, 1);
+    settings->look.ambientColor = engine::Color(0.40f * exposure, 0.42f * exposure, 0.48f * exposure, 1);
+    settings->look.groundColor = engine::Color(settings->look.groundColor.r * exposure,
+                                               settings->look.groundColor.g * exposure,
+                                               settings->look.groundColor.b * exposure, 1);
     auto* key = eng.CreateGameObject("Icon Sun")->AddComponent<engine::Light>();
     key->transform()->SetRotation(engine::math::Euler(35, 150, 0));
-    key->intensity = 0.3f;
+    key->intensity = 0.3f * exposure;
     stage = std::move(s);
     return true;
 }
@@ -140,7 +146,22 @@ engine::Picture SkinIconStudio::Shoot(const std::shared_ptr<VantorGame::Inventor
         error = "the icon texture was not drawn";
         return {};
     }
-    return Downsample(big, std::max(1, look.supersample));
+    engine::Picture icon = Downsample(big, std::max(1, look.supersample));
+    RestoreExposure(icon, look.exposure);
+    return icon;
+}
+
+void RestoreExposure(engine::Picture& picture, float exposure) {
+    // Brightness goes through 1 - (1 - y)^p with p = 1 / exposure: its slope at black is
+    // 1 / exposure (undoing the dimming) and it flattens to no slope at white.
+    const double p = 1.0 / std::clamp(double(exposure), 0.1, 1.0);
+    for (size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+        uint8_t* px = &picture.pixels[i];
+        const double y = (0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2]) / 255.0;
+        if (y <= 0) continue;
+        const double gain = (1.0 - std::pow(1.0 - std::min(y, 1.0), p)) / y;
+        for (int c = 0; c < 3; ++c) px[c] = uint8_t(std::lround(std::min(255.0, px[c] * gain)));
+    }
 }
 
 engine::Picture Downsample(const engine::Picture& big, int factor) {

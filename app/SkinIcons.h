@@ -2,7 +2,8 @@
 // The skin shop's icons, drawn from the skin models themselves: each skin is put on the
 // shop's preview stage (prefabs/ui/SkinStage, holding the default pistol), lit by a key,
 // a fill and a rim light, framed from the knees up at a slight turn, and drawn over a
-// transparent background at a few times the icon size, then filtered down. So the 20
+// transparent background at a few times the icon size (at a lower exposure, brought back
+// up with a highlight roll-off), then filtered down. So the 20
 // pictures always show the 20 models that ship. tools/render_skin_icons writes them.
 #include <memory>
 #include <string>
@@ -26,7 +27,16 @@ struct SkinIconLook {
     int size = 256;
     /// The model is drawn this many times larger each way, then averaged down.
     int supersample = 3;
+    /// The stage's lights are dimmed by this much for the shot and the picture brought back
+    /// up by RestoreExposure, so a white suit keeps its shading instead of washing out.
+    float exposure = 0.55f;
 };
+
+/// Brings a picture drawn at `exposure` back to full brightness: dark and middle tones come
+/// out as though drawn at full light, and highlights are rolled off, so light that would
+/// have clipped at full exposure still shades. It works on each pixel's brightness and
+/// scales the three channels alike, so hues stay; black stays black, white stays white.
+void RestoreExposure(engine::Picture& picture, float exposure);
 
 /// A photo stage for skin icons in `engine` (which `app` draws).
 class SkinIconStudio {

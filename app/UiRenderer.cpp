@@ -89,9 +89,14 @@ unsigned UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture) {
         c->source = texture;
     }
     if (c->version != texture->version()) {
-        c->gl.Upload(texture->width(), texture->height(), texture->pixels().data(),
+        const std::vector<uint8_t>& rgba = texture->pixels();
+        if (rgba.empty()) return 0;  // the file no longer decodes (logged once)
+        c->gl.Upload(texture->width(), texture->height(), rgba.data(),
                      texture->filterMode == Texture2D::FilterMode::Bilinear);
         c->version = texture->version();
+        // The GPU holds the picture now; a file-backed one decodes again if it is ever
+        // uploaded anew, so its CPU copy would only double the memory.
+        texture->ReleasePixels();
     }
     c->lastUsed = frame;
     return c->gl.id();

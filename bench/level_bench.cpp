@@ -6,14 +6,12 @@
 // moments the thread was not running.
 #include <benchmark/benchmark.h>
 
+#include "support/FrameStats.h"
 #include "support/RatioReporter.h"
 #include "support/ShippedAssets.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 #include <map>
 #include <memory>
@@ -54,12 +52,6 @@ std::map<int, Frames>& FrameTimes() {
     return times;
 }
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 void BM_BaselineEmptyFrame(benchmark::State& state) {
     auto eng = NewEngine();
     for (auto _ : state) eng->Tick(kFrame);
@@ -86,11 +78,8 @@ void BM_LevelPlaythrough(benchmark::State& state) {
             ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
         state.ResumeTiming();
         for (int i = 0; i < kMaxFrames && pilot->result() == VantorGame::Control::Autopilot::Result::None; ++i) {
-            auto t0 = std::chrono::steady_clock::now();
-            double c0 = ThreadCpuSeconds();
-            eng->Tick(kFrame);
-            double cpu = ThreadCpuSeconds() - c0;
-            double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            double took = 0, cpu = 0;
+            vantor::bench::TimeFrame([&] { eng->Tick(kFrame); }, took, cpu);
             FrameTimes()[level].wall.push_back(took);
             FrameTimes()[level].cpu.push_back(cpu);
             // VANTOR_BENCH_SLOW=1 names the frames over a millisecond.
@@ -116,16 +105,11 @@ void Report(const vantor::bench::RatioReporter& r) {
     for (auto& [level, frames] : FrameTimes()) {
         for (auto [what, times] : {std::pair{"wall", frames.wall}, std::pair{"cpu ", frames.cpu}}) {
             if (times.empty()) continue;
-            std::vector<double> t = times;
-            std::sort(t.begin(), t.end());
-            double mean = 0;
-            for (double x : t) mean += x;
-            mean /= double(t.size());
-            double p99 = t[std::min(t.size() - 1, size_t(double(t.size()) * 0.99))];
-            double max = t.back();
+            const auto t = vantor::bench::Summarise(times);
             std::printf("level %d %s, %zu frames: mean %.3f ms (%.1f x), 99th percentile %.3f ms (%.1f x), "
                         "slowest %.3f ms (%.1f x)\n",
-                        level, what, t.size(), mean * 1e3, mean / base, p99 * 1e3, p99 / base, max * 1e3, max / base);
+                        level, what, t.frames, t.mean * 1e3, t.mean / base, t.p99 * 1e3, t.p99 / base, t.max * 1e3,
+                        t.max / base);
         }
     }
 }

@@ -1,19 +1,21 @@
 // Every base level: how long it takes to load (from the level progression's start of the
 // load to the level standing ready, the spy on his path), against loading a plain scene of
-// 250 boxes with colliders (about a level's object count) in the same run; and the game logic per frame of the largest level (the most objects) played
-// headless by the autopilot from its first frame of play to the win, against a frame of the
-// same engine with no scene. Goals: every level loads in under 100 ms, and the largest
-// level's logic takes under 1 ms a frame. Wall time and the main thread's CPU time are both
-// given for the frames: on a busy machine the wall clock also counts preemptions.
+// 250 boxes with colliders (about a level's object count) in the same run; and the game
+// logic per frame of every level played headless by the autopilot from its first frame of
+// play to the win, against a frame of the same engine with no scene: the mean, the 99th
+// percentile and the slowest frame. Goals: every level loads in under 100 ms; no frame of
+// play takes more than 2 ms of logic, and the mean stays under 1 ms. The goals are judged on
+// the main thread's CPU time; the wall clock is given as well (on a busy machine it also
+// counts preemptions). VANTOR_BENCH_SLOW=<ms> names every frame of play slower than that.
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
+#include "support/FrameStats.h"
 #include "support/ShippedAssets.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,21 +42,18 @@ constexpr int kMaxFrames = 6000;
 
 std::unique_ptr<Engine> NewEngine() { return vantor::bench::ShippedAssets::Get().NewEngine(); }
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 // Starts level n and runs frames until it stands ready (its scene is the active one and the
-// spy is on his path); the spy, or null when it never does.
-VantorGame::Control::PlayerController* LoadLevel(Engine& eng, int n) {
+// spy is on his path); the spy, or null when it never does. `slowestTick`, when given, gets
+// the slowest of the frames run meanwhile (the load itself happens in one of them).
+VantorGame::Control::PlayerController* LoadLevel(Engine& eng, int n, double* slowestTick = nullptr) {
     if (!VantorGame::Core::StartAtLevel(eng, n)) return nullptr;
     // Whatever scene the level tables map it to.
     std::string prefix = VantorGame::Levels::LevelsManager::SceneName(0);
     prefix.pop_back();
     for (int i = 0; i < kLoadFrames; ++i) {
-        eng.Tick(kFrame);
+        double wall = 0, cpu = 0;
+        vantor::bench::TimeFrame([&] { eng.Tick(kFrame); }, wall, cpu);
+        if (slowestTick) *slowestTick = std::max(*slowestTick, cpu);
         if (SceneManager::Of(&eng)->GetActiveScene().name.rfind(prefix, 0) != 0) continue;
         if (auto* spy = eng.FindObjectOfType<VantorGame::Control::PlayerController>()) return spy;
     }
@@ -70,7 +69,7 @@ int BaseLevels() {
     return levels->maxBaseLevel > 0 ? levels->maxBaseLevel : int(levels->levelMapping.size());
 }
 
-// Objects in each level once it stands ready, to find the largest.
+// Objects in each level once it stands ready.
 std::map<int, size_t>& ObjectCounts() {
     static std::map<int, size_t> counts;
     return counts;
@@ -132,33 +131,29 @@ void BM_BaselineEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineEmptyFrame);
 
-struct FrameTimes {
-    int level = 0;
+// Frames of play of each level, in seconds.
+struct Playthrough {
     std::vector<double> wall, cpu;
+    double slowestLoadTick = 0;  // CPU time of the slowest frame while the level loaded
     bool won = false;
 };
-FrameTimes& Played() {
-    static FrameTimes times;
-    return times;
+std::map<int, Playthrough>& Played() {
+    static std::map<int, Playthrough> played;
+    return played;
 }
 
-// The largest level, played once by the autopilot; each frame of play is timed.
-void BM_LargestLevelPlaythrough(benchmark::State& state) {
-    int largest = 0;
-    size_t most = 0;
-    for (auto [level, objects] : ObjectCounts())
-        if (objects > most) most = objects, largest = level;
-    if (!largest) {
-        state.SkipWithError("no level loaded");
-        return;
-    }
-    FrameTimes& times = Played();
-    times = FrameTimes{};
-    times.level = largest;
+// One level played once by the autopilot, from its first frame of play to its end; each
+// frame of play is timed.
+void BM_LevelPlaythrough(benchmark::State& state) {
+    const int level = int(state.range(0));
+    const char* slow = std::getenv("VANTOR_BENCH_SLOW");
+    const double slowSeconds = slow ? std::atof(slow) * 1e-3 : 0;
+    Playthrough& times = Played()[level];
+    times = Playthrough{};
     for (auto _ : state) {
         state.PauseTiming();
         auto eng = NewEngine();
-        auto* spy = LoadLevel(*eng, largest);
+        auto* spy = LoadLevel(*eng, level, &times.slowestLoadTick);
         if (!spy) {
             state.SkipWithError("the level does not load");
             return;
@@ -169,21 +164,24 @@ void BM_LargestLevelPlaythrough(benchmark::State& state) {
         state.ResumeTiming();
         using Result = VantorGame::Control::Autopilot::Result;
         for (int i = 0; i < kMaxFrames && pilot->result() == Result::None; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            const double c0 = ThreadCpuSeconds();
-            eng->Tick(kFrame);
-            times.cpu.push_back(ThreadCpuSeconds() - c0);
-            times.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            double wall = 0, cpu = 0;
+            vantor::bench::TimeFrame([&] { eng->Tick(kFrame); }, wall, cpu);
+            times.wall.push_back(wall);
+            times.cpu.push_back(cpu);
+            if (slow && cpu > slowSeconds)
+                std::fprintf(stderr, "level %d, frame %d of play: %.3f ms cpu, %.3f ms wall\n", level, i, cpu * 1e3,
+                             wall * 1e3);
         }
         times.won = pilot->result() == Result::Won;
         state.PauseTiming();
         eng.reset();
         state.ResumeTiming();
     }
-    state.counters["level"] = largest;
     state.counters["frames"] = double(times.wall.size());
     state.counters["won"] = times.won;
 }
+
+constexpr double kSlowestGoal = 2e-3, kMeanGoal = 1e-3;
 
 void Report(const vantor::bench::RatioReporter& r, int levels) {
     const double plain = r.Seconds("BM_LoadPlainScene");
@@ -204,22 +202,28 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
         std::printf("Slowest: level %d, %.2f ms (%.2f x the plain scene; goal under 100 ms: %s)\n", slowestLevel,
                     slowest * 1e3, plain > 0 ? slowest / plain : 0.0, slowest < 0.1 ? "met" : "MISSED");
     const double base = r.Seconds("BM_BaselineEmptyFrame");
-    const FrameTimes& played = Played();
-    if (base <= 0 || played.wall.empty()) return;
-    std::printf("\nLogic per frame of the largest level (%d, %s), against an empty frame of this run (%.4f ms):\n",
-                played.level, played.won ? "won" : "NOT won", base * 1e3);
-    for (auto [what, frames] : {std::pair{"wall", played.wall}, std::pair{"cpu ", played.cpu}}) {
-        std::vector<double> t = frames;
-        std::sort(t.begin(), t.end());
-        double mean = 0;
-        for (double x : t) mean += x;
-        mean /= double(t.size());
-        const double p99 = t[std::min(t.size() - 1, size_t(double(t.size()) * 0.99))];
-        std::printf("  %s, %zu frames: mean %.3f ms (%.1f x), 99th percentile %.3f ms (%.1f x), slowest %.3f ms "
-                    "(%.1f x); goal: mean under 1 ms: %s\n",
-                    what, t.size(), mean * 1e3, mean / base, p99 * 1e3, p99 / base, t.back() * 1e3, t.back() / base,
-                    mean < 1e-3 ? "met" : "MISSED");
+    if (base <= 0 || Played().empty()) return;
+    std::printf("\nLogic per frame of play (main thread CPU), against an empty frame of this run (%.4f ms);\n"
+                "ms (x the empty frame). The wall clock's slowest frame follows; the load column is the slowest\n"
+                "frame while the level loaded, which is not a frame of play:\n",
+                base * 1e3);
+    std::printf("  level frames result        mean                 p99              slowest (frame)     "
+                "wall slowest   load\n");
+    int over = 0, overMean = 0;
+    for (auto& [level, p] : Played()) {
+        const auto cpu = vantor::bench::Summarise(p.cpu);
+        const auto wall = vantor::bench::Summarise(p.wall);
+        if (!cpu.frames) continue;
+        const bool tooSlow = cpu.max > kSlowestGoal;
+        over += tooSlow;
+        overMean += cpu.mean > kMeanGoal;
+        std::printf("  %5d %6zu %-7s %6.3f (%7.0f x) %6.3f (%7.0f x) %6.3f (%7.0f x) %5zu %8.3f ms %7.2f ms%s\n",
+                    level, cpu.frames, p.won ? "won" : "NOT won", cpu.mean * 1e3, cpu.mean / base, cpu.p99 * 1e3,
+                    cpu.p99 / base, cpu.max * 1e3, cpu.max / base, cpu.slowestFrame, wall.max * 1e3,
+                    p.slowestLoadTick * 1e3, tooSlow ? "  OVER 2 ms" : "");
     }
+    std::printf("Goals: no frame of play over 2 ms: %s (%d levels over); mean under 1 ms: %s\n",
+                over ? "MISSED" : "met", over, overMean ? "MISSED" : "met");
 }
 
 }  // namespace
@@ -228,10 +232,11 @@ int main(int argc, char** argv) {
     const int levels = BaseLevels();
     for (int n = 1; n <= levels; ++n)
         benchmark::RegisterBenchmark("BM_LoadLevel", BM_LoadLevel)->Arg(n)->Unit(benchmark::kMillisecond);
-    // After the loads, which find the largest level.
-    benchmark::RegisterBenchmark("BM_LargestLevelPlaythrough", BM_LargestLevelPlaythrough)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
+    for (int n = 1; n <= levels; ++n)
+        benchmark::RegisterBenchmark("BM_LevelPlaythrough", BM_LevelPlaythrough)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     // The ratios are printed by Report: the loads against the plain scene, the frames against
     // an empty one.
     return vantor::bench::RunWithRatios(argc, argv, {}, [levels](const auto& r) { Report(r, levels); });

@@ -140,9 +140,17 @@ def horns(color):
             shape("HornRight", "Cone", color, (-0.15, 0.24, 0), rot=(0, 0, 40), scale=(0.05, 0.14, 0.05))]
 
 
-def cone_hat(color, tip, height=0.28, tilt=0):
-    return [shape("ConeHat", "Cone", color, (0, 0.24, 0), rot=(tilt, 0, 0), scale=(0.3, height, 0.3)),
-            shape("ConeTip", "Sphere", tip, (0, 0.24 + height * 0.95, -tilt * 0.003), scale=(0.07, 0.07, 0.07))]
+def cone_hat(color, tip, height=0.28, tilt=0, base=0.24):
+    # The cone primitive is centred on its pivot (from -0.5 to 0.5 along its axis), so the
+    # pivot goes halfway up the tilted axis to stand the cone's base on the head, and the
+    # tip ball sits on the apex, sunk a little into it. A negative tilt leans it back.
+    up = (math.cos(math.radians(tilt)), math.sin(math.radians(tilt)))
+    ball = 0.07
+    along = height - ball * 0.3
+    mid = (0, round(base + up[0] * height / 2, 4), round(up[1] * height / 2, 4))
+    apex = (0, round(base + up[0] * along, 4), round(up[1] * along, 4))
+    return [shape("ConeHat", "Cone", color, mid, rot=(tilt, 0, 0), scale=(0.3, height, 0.3)),
+            shape("ConeTip", "Sphere", tip, apex, scale=(ball, ball, ball))]
 
 
 def stripes(color, count, y0, step, width, depth, under="Stripe"):

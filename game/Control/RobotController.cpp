@@ -62,15 +62,16 @@ void RobotController::Update() {
     facedPlayer = false;
     if (!CanRunning()) return;
     if (playerHealth && playerHealth->IsDead()) return;
-    if (IsAggrevated()) {
+    // A spy revived from the cage cannot be caught again in this level: the robot has
+    // nothing more to do with him and goes back to its round even while he is in sight,
+    // rather than standing turned to him for as long as he stays in its cone.
+    PlayerController* spy = playerController.Get();
+    if (IsAggrevated() && spy && spy->canCatched) {
         FacePlayer();
         facedPlayer = true;
-        // The spy accepts a capture once; afterwards the call is ignored, but the robot
-        // keeps its agent stopped while it has him in sight.
-        if (auto* spy = playerController.Get(); spy && spy->canCatched) {
-            spy->Catched();
-            if (auto* m = mover.Get()) m->Cancel();
-        }
+        // While he sits in the cage the call is ignored; the agent stays stopped.
+        spy->Catched();
+        if (auto* m = mover.Get()) m->Cancel();
     } else {
         PatrolBehaviour();
     }

@@ -2,8 +2,9 @@
 // A robot: an unarmed enemy that walks its patrol route like a soldier (loop or back and
 // forth, standing a while at each waypoint) or guards its start position. Once its
 // vision has noticed the spy it stops patrolling, keeps turned towards him and cages him
-// through the spy's own capture (which the spy accepts once; a spy revived from the cage
-// cannot be caught again). It has no hit points and ignores damage.
+// through the spy's own capture (which the spy accepts once). A spy revived from the cage
+// cannot be caught again, so the robot then goes back to its round and pays him no more
+// heed. It has no hit points and ignores damage.
 #include <cstdint>
 #include <limits>
 

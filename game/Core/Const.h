@@ -6,6 +6,8 @@ namespace VantorGame::Core {
 struct Const {
     /// Prefix that names of the game's own types and objects carry.
     static constexpr const char* GamePrefix = "VantorGame.";
+    /// Name of the level's object that carries the camera rig's impulse source.
+    static constexpr const char* CameraShakeObject = "Camera Shake";
 };
 
 }  // namespace VantorGame::Core

@@ -6,6 +6,7 @@
 #include "game/Attributes/Health.h"
 #include "game/Control/PlayerController.h"
 #include "game/Props/EffectAutoRemover.h"
+#include "engine/anim/ImpulseSource.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Prefab.h"
 #include "engine/physics/Collider.h"
@@ -54,6 +55,10 @@ void ExplosiveBarrel::Explode() {
         // are spent; any other is cleared after a fixed time.
         auto* effect = effectPrefab->Instantiate(*eng, transform()->position(), transform()->rotation());
         if (effect && !effect->GetComponent<Props::EffectAutoRemover>()) eng->Destroy(effect, kEffectSeconds);
+        // The effect's own impulse source shakes the camera with the blast's shape; the rig's
+        // source stays the one the spy's hurts use.
+        if (auto* shake = effect ? effect->GetComponentInChildren<engine::ImpulseSource>() : nullptr)
+            shake->GenerateImpulse();
     }
 
     const engine::Vector3 centre = transform()->position();

@@ -14,7 +14,12 @@ std::string GameUtils::FormatTime(float seconds) { return Tarnix::Shared::Tarnix
 
 void GameUtils::ShakeScreen(const engine::Vector3& direction, float strength) {
     engine::Engine* eng = engine::Engine::Current();
-    auto* source = eng ? eng->FindObjectOfType<engine::ImpulseSource>() : nullptr;
+    if (!eng) return;
+    // The rig's source is named: a blast carries its own source with its own shake, and
+    // the first source of the type could be the blast's.
+    engine::GameObject* rig = eng->Find(Core::Const::CameraShakeObject);
+    auto* source = rig ? rig->GetComponent<engine::ImpulseSource>() : nullptr;
+    if (!rig) source = eng->FindObjectOfType<engine::ImpulseSource>();  // a scene with an unnamed rig
     if (source) source->GenerateImpulse({direction.x * strength, direction.y * strength, 0});
 }
 

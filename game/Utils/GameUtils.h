@@ -12,7 +12,8 @@ class GameUtils {
 public:
     /// Same text as TarnixUtils::FormatTime.
     static std::string FormatTime(float seconds);
-    /// Shakes the camera through the scene's impulse source along (dir.x, dir.y) x strength.
+    /// Shakes the camera through the rig's impulse source (on the object named
+    /// Const::CameraShakeObject) along (dir.x, dir.y) x strength.
     static void ShakeScreen(const engine::Vector3& direction, float strength);
     /// A horizontal unit vector perpendicular to `dir`.
     static engine::Vector3 GetVerticalDir(const engine::Vector3& dir);

@@ -75,7 +75,46 @@ TEST_F(SkinIconsTest, EveryShippedSkinShowsTheIconItsModelDraws) {
         EXPECT_LT(opaque, all * 2 / 3) << "the background is not transparent";
         EXPECT_EQ(drawn.At(0, 0)[3], 0);
         EXPECT_EQ(drawn.At(drawn.width - 1, 0)[3], 0);
+
+        // A white suit keeps its shading: hardly any of the model is washed out to flat white.
+        int solid = 0, flat = 0;
+        for (size_t i = 0; i < drawn.pixels.size(); i += 4) {
+            if (drawn.pixels[i + 3] < 250) continue;
+            ++solid;
+            flat += std::min({drawn.pixels[i], drawn.pixels[i + 1], drawn.pixels[i + 2]}) >= 250;
+        }
+        EXPECT_LT(flat, solid / 33) << "overexposed: " << flat << " of " << solid << " pixels are flat white";
     }
+}
+
+TEST(SkinIconExposure, ShadowsAsAtFullLightHighlightsStillShadeHuesStay) {
+    constexpr float kExposure = 0.55f;
+    auto restored = [&](std::vector<uint8_t> rgb) {
+        engine::Picture p;
+        p.width = int(rgb.size() / 3);
+        p.height = 1;
+        for (size_t i = 0; i < rgb.size(); i += 3) p.pixels.insert(p.pixels.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+        RestoreExposure(p, kExposure);
+        std::vector<int> out;
+        for (size_t i = 0; i < p.pixels.size(); i += 4) out.insert(out.end(), {p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]});
+        EXPECT_EQ(p.pixels[3], 255) << "alpha is left alone";
+        return out;
+    };
+    // Black and full white are fixed points; a dark grey comes out as at full light.
+    EXPECT_EQ(restored({0, 0, 0, 255, 255, 255}), (std::vector<int>{0, 0, 0, 255, 255, 255}));
+    const int dark = restored({20, 20, 20})[0];
+    EXPECT_NEAR(dark, 20 / kExposure, 2);
+    // Two bright whites that full light would both have clipped (drawn at 0.75 and 0.9,
+    // that is 1.36 and 1.64 at full light) stay apart and below white.
+    const auto whites = restored({191, 191, 191, 230, 230, 230});
+    EXPECT_LT(whites[0], whites[3] - 4);
+    EXPECT_LT(whites[3], 255);
+    EXPECT_GT(whites[0], 230);
+    // A colour is brightened as a whole: its channels keep their ratios.
+    const auto orange = restored({140, 70, 28});
+    EXPECT_NEAR(double(orange[1]) / orange[0], 0.5, 0.01);
+    EXPECT_NEAR(double(orange[2]) / orange[0], 0.2, 0.01);
+    EXPECT_GT(orange[0], 140 * 1.3);
 }
 
 TEST(SkinIconDownsample, AveragesBlocksWithoutDarkeningTheEdges) {

@@ -43,7 +43,7 @@ void AudioSource::Play() {
     if (!handle) return;
     clipLength = clipAsset->length();
     SpatialMix mix = s->MixFor(*this);
-    voice = s->backend().Play(handle, {gain * mix.gain, mix.pan, looping});
+    voice = s->backend().Play(handle, {gain * mix.gain, mix.pan, looping, blend > 0});
     lastGain = mix.gain;
     lastPan = mix.pan;
     if (voice >= 0) s->Register(this);
@@ -55,7 +55,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
     AudioClipHandle handle = s->Prepare(*oneShotClip);
     if (!handle) return;
     SpatialMix mix = s->MixFor(*this);
-    AudioVoice v = s->backend().Play(handle, {gain * volumeScale * mix.gain, mix.pan, false});
+    AudioVoice v = s->backend().Play(handle, {gain * volumeScale * mix.gain, mix.pan, false, blend > 0});
     if (v < 0) return;
     oneShots.push_back({v, volumeScale});
     s->Register(this);

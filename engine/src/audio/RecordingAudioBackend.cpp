@@ -66,6 +66,7 @@ AudioVoice RecordingAudioBackend::Play(AudioClipHandle clip, const AudioPlayPara
     v.volume = params.volume;
     v.pan = params.pan;
     v.loop = params.loop;
+    v.positioned = params.positioned;
     v.length = it->second.length;
     voices[id] = v;
     return id;

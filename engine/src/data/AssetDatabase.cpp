@@ -86,6 +86,7 @@ std::vector<std::string> AssetDatabase::FileTypes() const {
 void AssetDatabase::Clear() {
     cache.clear();
     resolved.clear();
+    verdicts.clear();
 }
 
 size_t AssetDatabase::UnloadUnused() {
@@ -103,9 +104,18 @@ size_t AssetDatabase::UnloadUnused() {
 }
 
 bool AssetDatabase::RefusesPath(const std::string& path, std::string* why) const {
-    std::string p = path;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return !p.empty() && !PathInsideRoot(root, p, why);
+    // Every asset reference of every Instantiate asks this again; the answer walks the
+    // folders on disk (symbolic links), so it is kept per path, as resolutions are.
+    auto known = verdicts.find(path);
+    if (known == verdicts.end()) {
+        std::string p = path;
+        std::replace(p.begin(), p.end(), '\\', '/');
+        std::string reason;
+        const bool refused = !p.empty() && !PathInsideRoot(root, p, &reason);
+        known = verdicts.emplace(path, Verdict{refused, std::move(reason)}).first;
+    }
+    if (known->second.refused && why) *why = known->second.why;
+    return known->second.refused;
 }
 
 std::string AssetDatabase::Resolve(const std::string& path, bool resourcesOnly) const {
@@ -120,7 +130,9 @@ std::string AssetDatabase::Resolve(const std::string& path, bool resourcesOnly) 
         if (!resourcesOnly) candidates.push_back(p + ext);
     }
     std::error_code ec;
+    // Most candidates do not exist: one look at the file comes before the walk of its links.
     for (auto& c : candidates) {
+        if (!fs::is_regular_file(fs::path(root) / c, ec)) continue;
         auto file = PathInsideRoot(root, c);
         if (file && fs::is_regular_file(*file, ec)) return fs::path(c).lexically_normal().generic_string();
     }

@@ -113,8 +113,10 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
                 errors.insert(errors.end(), more.begin(), more.end());
                 ++report.prefabs;
             } else {
-                if (asset)
+                if (asset) {
+                    asset->CheckDeferredData();  // what it reads fails into the log, collected below
                     for (auto& check : checks.assets) check(*asset, f, errors);
+                }
                 ++report.assets;
             }
         }

@@ -145,10 +145,20 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     Impl();
     ~Impl() override;
 
+    // Bullet's default pools set up 4096 contact manifolds and as many pair algorithms
+    // (4 MB, every page written) before the first body. A level keeps a few hundred pairs;
+    // past its pool Bullet takes them from the heap, so a crowd still works.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     // Declared first so they outlive the Bullet world that points at them.
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape emptyShape;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -50,24 +50,72 @@ void Texture2D::OnLoaded() {
         Log::Error("Texture2D '" + path + "': picture '" + file + "' could not be loaded");
         return;
     }
-    SetPixels(loaded->width(), loaded->height(), loaded->pixels());
+    // The same file: the pixels come from it when first needed, not copied from the shared one.
+    w = loaded->w;
+    h = loaded->h;
+    source = loaded->source;
+    unreadable = false;
+    data.clear();
+    if (source.empty()) data = loaded->data;
+    ++ver;
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    if (data.empty() && !source.empty() && !unreadable) Decode();
+    return data;
+}
+
+void Texture2D::ReleasePixels() const {
+    if (source.empty()) return;
+    std::vector<uint8_t>().swap(data);
+}
+
+bool Texture2D::CheckDeferredData() const {
+    if (source.empty() || !data.empty()) return !unreadable;
+    bool ok = Decode();
+    ReleasePixels();
+    return ok;
+}
+
+bool Texture2D::Decode() const {
+    int iw = 0, ih = 0, n = 0;
+    unsigned char* px = stbi_load(source.c_str(), &iw, &ih, &n, 4);
+    if (!px || iw != w || ih != h) {
+        const char* why = px ? "it changed size since it was loaded" : stbi_failure_reason();
+        if (px) stbi_image_free(px);
+        Log::Error("Texture2D: cannot read picture '" + source + "': " + (why ? why : "unknown format"));
+        unreadable = true;
+        return false;
+    }
+    data.assign(px, px + size_t(iw) * size_t(ih) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+void Texture2D::OwnPixels() {
+    if (!source.empty()) pixels();
+    source.clear();
 }
 
 void Texture2D::Reinitialize(int width, int height) {
     w = std::max(0, width);
     h = std::max(0, height);
     data.assign(size_t(w) * size_t(h) * 4, 0);
+    source.clear();
+    unreadable = false;
     ++ver;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+    if (x < 0 || y < 0 || x >= w || y >= h || pixels().empty()) return Color::Clear();
     const uint8_t* p = &data[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    OwnPixels();
+    if (data.empty()) return;  // the file no longer decodes (logged)
     uint8_t* p = &data[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -84,6 +132,8 @@ void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     w = width;
     h = height;
     data = std::move(rgba);
+    source.clear();
+    unreadable = false;
     ++ver;
 }
 
@@ -102,7 +152,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& encoded) {
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;
-    if (!IsValid()) return out;
+    if (!IsValid() || pixels().empty()) return out;
     auto write = [](void* ctx, void* bytes, int size) {
         auto* v = static_cast<std::vector<uint8_t>*>(ctx);
         auto* b = static_cast<uint8_t*>(bytes);
@@ -123,19 +173,20 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& filePath) {
         return nullptr;
     }
     int iw = 0, ih = 0, n = 0;
-    if (stbi_info(filePath.c_str(), &iw, &ih, &n) && TooLarge(iw, ih)) {
-        Log::Error("Texture2D: picture '" + filePath + "' " + SizeText(iw, ih));
-        return nullptr;
-    }
-    unsigned char* px = stbi_load(filePath.c_str(), &iw, &ih, &n, 4);
-    if (!px) {
+    if (!stbi_info(filePath.c_str(), &iw, &ih, &n) || iw <= 0 || ih <= 0) {
         const char* why = stbi_failure_reason();
         Log::Error("Texture2D: cannot read picture '" + filePath + "': " + (why ? why : "unknown format"));
         return nullptr;
     }
+    if (TooLarge(iw, ih)) {
+        Log::Error("Texture2D: picture '" + filePath + "' " + SizeText(iw, ih));
+        return nullptr;
+    }
     auto tex = std::make_shared<Texture2D>();
-    tex->SetPixels(iw, ih, std::vector<uint8_t>(px, px + size_t(iw) * size_t(ih) * 4));
-    stbi_image_free(px);
+    tex->w = iw;
+    tex->h = ih;
+    tex->source = filePath;
+    ++tex->ver;
     std::filesystem::path p(filePath);
     tex->name = p.stem().string();
     cache[filePath] = tex;

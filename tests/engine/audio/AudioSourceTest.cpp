@@ -182,6 +182,8 @@ TEST_F(AudioTest, PositionedSoundsFollowTheListener) {
     auto play = mixer->CallsOf("Play")[0];
     EXPECT_FLOAT_EQ(play.volume, 0.05f);
     EXPECT_FLOAT_EQ(play.pan, 1.0f);
+    // The mixer is told the pan may move, so it never streams such a voice unpanned.
+    EXPECT_TRUE(mixer->Voice(play.voice)->positioned);
     EXPECT_NE(world->Find("One shot audio"), nullptr);
 
     // Turning the listener around puts the sound on its left.
@@ -201,6 +203,7 @@ TEST_F(AudioTest, PositionedSoundsFollowTheListener) {
     flat->PlayOneShot(click);
     EXPECT_FLOAT_EQ(mixer->CallsOf("Play").back().volume, 1.0f);
     EXPECT_FLOAT_EQ(mixer->CallsOf("Play").back().pan, 0.0f);
+    EXPECT_FALSE(mixer->Voice(mixer->CallsOf("Play").back().voice)->positioned);
 }
 
 TEST(AudioSpatialize, RolloffPanAndBlend) {

@@ -61,17 +61,19 @@ TEST_F(AssetPathTest, ReferencesThatLeaveTheFolderAreRefusedWithTheirPlace) {
         {R"({"name": "S", "components": [{"type": "Test.Spawner", "prefab": {"prefab": "prefabs/Elsewhere/Evil"}}]})",
          {"object 'S'", "symbolic link"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.object);
-        EXPECT_FALSE(scenes->LoadSceneFromString(R"({"objects": [)" + c.object + "]}", "scenes/Bad.json"));
-        bool named = false;
-        for (auto& e : scenes->LastErrors()) {
-            bool all = e.file == "scenes/Bad.json";
-            for (auto& f : c.fragments) all = all && e.ToString().find(f) != std::string::npos;
-            named = named || all;
+    // Twice: the database remembers its answer for a path, reason included.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.object + (pass ? " (asked again)" : ""));
+            EXPECT_FALSE(scenes->LoadSceneFromString(R"({"objects": [)" + c.object + "]}", "scenes/Bad.json"));
+            bool named = false;
+            for (auto& e : scenes->LastErrors()) {
+                bool all = e.file == "scenes/Bad.json";
+                for (auto& f : c.fragments) all = all && e.ToString().find(f) != std::string::npos;
+                named = named || all;
+            }
+            EXPECT_TRUE(named) << ToString(scenes->LastErrors());
         }
-        EXPECT_TRUE(named) << ToString(scenes->LastErrors());
-    }
     // Paths that wander but stay inside still load.
     EXPECT_TRUE(scenes->LoadSceneFromString(
         R"({"objects": [{"prefab": "prefabs/../prefabs/./Good"}, {"name": "C", "components": [{"type": "Test.Coin", "item": {"asset": "Items/../Items/Gold"}}]}]})",

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "World.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/ui/Sprite.h"
@@ -88,6 +89,68 @@ TEST_F(TextureTest, SpriteAssetLoadsItsRegionAndReportsAMissingTexture) {
     auto picture = LoadPictureAsset("files/corners.png", typeid(Texture2D));
     EXPECT_TRUE(std::dynamic_pointer_cast<Texture2D>(picture));
     EXPECT_TRUE(std::dynamic_pointer_cast<Sprite>(LoadPictureAsset("files/corners.png", typeid(Sprite))));
+}
+
+// A loaded picture holds only its size until its pixels are asked for, and lets them go
+// again once drawn: the file gives the same bytes back. Edited pixels are never let go.
+TEST_F(TextureTest, FilePixelsDecodeAtFirstUseAndComeBackAfterRelease) {
+    auto tex = Texture2D::Load("files/corners.png");
+    ASSERT_TRUE(tex);
+    EXPECT_TRUE(tex->IsValid());
+    EXPECT_FALSE(tex->HasPixelsInMemory());
+    const uint64_t version = tex->version();
+    const std::vector<uint8_t> first = tex->pixels();
+    ASSERT_EQ(first.size(), 32u);
+    tex->ReleasePixels();
+    EXPECT_FALSE(tex->HasPixelsInMemory());
+    EXPECT_EQ(tex->version(), version) << "releasing is not a change: nothing uploads again";
+    EXPECT_EQ(tex->GetPixel(0, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(tex->pixels(), first);
+
+    // A texture asset naming the file reads it itself rather than copying the shared pixels.
+    Texture2D asset;
+    asset.file = "files/corners.png";
+    asset.OnLoaded();
+    EXPECT_EQ(asset.width(), 4);
+    EXPECT_FALSE(asset.HasPixelsInMemory());
+    EXPECT_EQ(asset.pixels(), first);
+
+    tex->SetPixel(0, 1, Color(0, 0, 1, 1));
+    tex->ReleasePixels();
+    EXPECT_TRUE(tex->HasPixelsInMemory());
+    EXPECT_EQ(tex->GetPixel(0, 1), Color(0, 0, 1, 1)) << "an edit survives a release";
+    EXPECT_EQ(tex->GetPixel(3, 0), Color(1, 1, 0, 1));
+    Texture2D made(2, 2);
+    made.ReleasePixels();
+    EXPECT_EQ(made.pixels().size(), 16u);
+}
+
+// A file whose header reads but whose pixels do not (cut short) loads with its size; the
+// first use names the file, and the texture is invalid from then on. Validation decodes
+// every picture, so it finds such a file before a player does.
+TEST_F(TextureTest, AFileThatStopsDecodingNamesItselfAtFirstUse) {
+    testing::TempFolder folder;
+    std::ifstream in(std::string(VANTOR_SOURCE_DIR) + "/tests/engine/ui/files/corners.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 40u);
+    const std::string cut = (folder.path / "cut.png").string();
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);
+
+    auto tex = Texture2D::LoadFile(cut);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->width(), 4);
+    EXPECT_TRUE(world.log().Errors().empty());
+    EXPECT_FALSE(tex->CheckDeferredData());
+    ASSERT_EQ(world.log().Errors().size(), 1u);
+    EXPECT_NE(world.log().Errors().front().find("cannot read picture '" + cut + "'"), std::string::npos)
+        << world.log().Errors().front();
+    EXPECT_FALSE(tex->IsValid());
+    EXPECT_TRUE(tex->pixels().empty());
+    EXPECT_EQ(tex->GetPixel(0, 0), Color::Clear());
+    EXPECT_TRUE(tex->EncodeToPNG().empty());
+    EXPECT_EQ(world.log().Errors().size(), 1u) << "said once";
+    auto sprite = Sprite::Create(Texture2D::LoadFile((folder.path / "cut.png").string()));
+    EXPECT_FALSE(sprite->CheckDeferredData());
 }
 
 TEST_F(TextureTest, PixelsEditedInCodeRoundTripThroughPng) {

@@ -102,6 +102,34 @@ TEST_F(ShippedModelsTest, EverySkinHasHandsBonesAndTheShootingAnimation) {
     EXPECT_LT(attack->events[0].time, attack->events[1].time);
 }
 
+TEST_F(ShippedModelsTest, AConeHatWearsItsBallOnItsTipAndSitsOnTheHead) {
+    // The cone mesh is centred on its pivot, from -0.5 to 0.5 along its axis.
+    int hats = 0;
+    for (auto& skin : engine::Resources::LoadAll<Inventories::SkinSuiteConfig>("")) {
+        auto* root = w.Create("Root")->transform();
+        Inventories::SkinSuite* suite = skin->Spawn(root);
+        ASSERT_NE(suite, nullptr) << skin->path;
+        engine::Transform* head = suite->transform()->Find("Hips/Spine/Head");
+        engine::Transform* hat = head ? head->Find("ConeHat") : nullptr;
+        engine::Transform* ball = head ? head->Find("ConeTip") : nullptr;
+        if (hat && ball) {
+            SCOPED_TRACE(skin->path);
+            ++hats;
+            const engine::Vector3 apex = hat->TransformPoint({0, 0.5f, 0});
+            const float radius = 0.5f * ball->lossyScale().y;
+            EXPECT_LT(engine::math::Distance(ball->position(), apex), radius) << "the ball floats off the tip";
+            engine::Transform* face = head->Find("Face");
+            ASSERT_NE(face, nullptr);
+            const engine::Vector3 base = hat->TransformPoint({0, -0.5f, 0});
+            EXPECT_LT(engine::math::Distance(base, face->position()), 0.6f * face->lossyScale().y + 0.02f)
+                << "the hat stands on the head";
+            EXPECT_GT(apex.y, face->position().y + 0.5f * face->lossyScale().y) << "and rises above it";
+        }
+        w->DestroyImmediate(root->gameObject());
+    }
+    EXPECT_GE(hats, 1) << "the Santa skin wears one";
+}
+
 TEST_F(ShippedModelsTest, EveryPistolHasAModelWithAGripAndFiresBullets) {
     auto weapons = engine::Resources::LoadAll<Inventories::WeaponConfig>("");
     ASSERT_GE(weapons.size(), 5u);

@@ -125,7 +125,8 @@ TEST(RobotController, SeesTheSpyTurnsAndCagesHimThenLetsARevivedSpyWalkOn) {
     s.g.Step(30);
     EXPECT_EQ(caught, 1) << "the spy accepts one capture";
 
-    // A paid-out video revives the spy; he walks on in full view of the robot.
+    // A paid-out video revives the spy. He cannot be caught again in this level, so the
+    // robot has no more to do with him: it stops turning to follow him as he walks on.
     s.ui->OnRevive.Invoke();
     EXPECT_EQ(s.SpyState(), "复活");
     EXPECT_FALSE(s.spy->CanCatched());
@@ -133,10 +134,11 @@ TEST(RobotController, SeesTheSpyTurnsAndCagesHimThenLetsARevivedSpyWalkOn) {
     s.spy->StartMove();
     EXPECT_EQ(s.SpyState(), "移动");
     const float z0 = s.spy->transform()->position().z;
-    s.g.Step(10);
-    ASSERT_TRUE(s.robot->IsAggrevated()) << "still in sight";
-    EXPECT_LT(s.AngleOffSpy(), 2.0f) << "the robot keeps turned to him";
-    s.g.Step(50);
+    const Vector3 facing = s.robot->transform()->forward();
+    s.g.Step(20);
+    EXPECT_LT(engine::math::Angle(s.robot->transform()->forward(), facing), 0.5f) << "it no longer turns to him";
+    EXPECT_GT(s.AngleOffSpy(), 5.0f) << "he has walked out of its gaze";
+    s.g.Step(40);
     EXPECT_EQ(caught, 1) << "a spy revived from the cage is not caught again";
     EXPECT_FALSE(s.spy->isCatched);
     EXPECT_LT(s.spy->transform()->position().z, z0 - 1) << "he walks on";
@@ -194,23 +196,20 @@ TEST(RobotController, PatrolsLikeASoldierUntilItNoticesTheSpy) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 0, 1})) << "back and forth";
     EXPECT_FALSE(s.robot->IsAggrevated());
 
-    // Seen but uncatchable (revived from a cage): no new patrol moves, turned towards him
-    // every frame, and its agent is not stopped for him.
+    // Seen but uncatchable (revived from a cage): it goes on with its round as though he
+    // were not there, neither standing turned to him nor stopping its agent for him.
     s.spy->canCatched = false;
     auto* agent = s.robot->GetComponent<engine::NavMeshAgent>();
     s.robot->OnSeeTarget(s.spy->GetComponent<VantorGame::Combat::VisionTarget>(), 2);
-    const int index = s.robot->currentWaypointIndex;
-    const float waited = s.robot->timeSinceArrivedAtWaypoint;
-    const bool wasStopped = agent->isStopped();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 60 * 50 && order.size() < 7; ++i) {
         s.g.Step();
         s.robot->OnSeeTarget(s.spy->GetComponent<VantorGame::Combat::VisionTarget>(), 2);  // vision keeps reporting
-        ASSERT_LT(s.AngleOffSpy(), 1.0f) << "frame " << i;
+        if (s.robot->currentWaypointIndex != last) order.push_back(last = s.robot->currentWaypointIndex);
     }
-    EXPECT_EQ(s.robot->currentWaypointIndex, index) << "no patrol while it watches him";
-    EXPECT_GT(s.robot->timeSinceArrivedAtWaypoint, waited) << "its timer still runs";
-    EXPECT_EQ(agent->isStopped(), wasStopped) << "only a catch stops the agent";
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 0, 1, 2, 1})) << "the round goes on";
+    EXPECT_FALSE(agent->isStopped());
     EXPECT_FALSE(s.spy->isCatched);
+    EXPECT_TRUE(s.robot->IsAggrevated()) << "it still has him in sight";
 
     // Losing some other target does not make it forget the spy; losing the spy does.
     VantorGame::Combat::VisionTarget other;

@@ -4,7 +4,15 @@
 #include "GameWorld.h"
 #include "game/Traps/ExplosiveBarrel.h"
 #include "game/VantorGame.h"
+#include "game/Control/PlayerController.h"
+#include "game/Core/Const.h"
+#include "game/Utils/GameUtils.h"
+#include "engine/anim/ImpulseListener.h"
+#include "engine/anim/ImpulseSource.h"
 #include "engine/core/Layers.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -14,6 +22,7 @@ using VantorGame::Traps::ExplosiveBarrel;
 namespace {
 
 constexpr int kEnemy = 9;
+const std::string kAssets = std::string(VANTOR_SOURCE_DIR) + "/assets";
 
 struct Blast {
     engine::testing::GameWorld g{VantorGame::RegisterAll};
@@ -79,6 +88,87 @@ TEST(ExplosiveBarrel, PushesTheBodiesOfWhatItDamaged) {
     b.barrelHealth->TakeDamage(nullptr, 1);
     b.g.Step(10);
     EXPECT_GT(pushed->transform()->position().x, before + 0.05f) << "thrown away from the barrel";
+}
+
+// The shipped barrel in a level's camera set-up: a camera that feels impulses and the rig's
+// own source, named as the levels name it. `decoyFirst` puts another impulse source (a
+// blast placed in the scene) ahead of the rig in the scene's order.
+struct ShakeScene {
+    engine::testing::GameWorld g{VantorGame::RegisterAll, kAssets};
+    engine::ImpulseListener* camera = nullptr;
+    engine::ImpulseSource* rig = nullptr;
+    Health* barrel = nullptr;
+
+    explicit ShakeScene(bool decoyFirst) {
+        std::vector<engine::LoadError> errors;
+        engine::LoadLayerTable(kAssets, errors);
+        EXPECT_TRUE(errors.empty());
+        if (decoyFirst) {
+            auto* decoy = g->CreateGameObject("Placed Blast")->AddComponent<engine::ImpulseSource>();
+            decoy->amplitude = 3;
+            decoy->duration = 2;
+        }
+        camera = g->CreateGameObject("Main Camera")->AddComponent<engine::ImpulseListener>();
+        rig = g->CreateGameObject(VantorGame::Core::Const::CameraShakeObject)->AddComponent<engine::ImpulseSource>();
+        rig->amplitude = 0.3f;
+        rig->frequency = 12;
+        rig->duration = 0.3f;
+        auto prefab = g.assets().LoadPrefab("prefabs/props/Barrel");
+        EXPECT_TRUE(prefab);
+        auto* go = prefab ? prefab->Instantiate(g.engine(), {0, 0, 5}, engine::Quaternion(1, 0, 0, 0)) : nullptr;
+        barrel = go ? go->GetComponent<Health>() : nullptr;
+        g.Step();
+        EXPECT_TRUE(barrel && !barrel->IsDead()) << (g.log().Texts().empty() ? "" : g.log().Texts().back());
+    }
+    /// The largest camera offset per axis over `frames` frames.
+    engine::Vector3 Peak(int frames) {
+        engine::Vector3 peak(0);
+        for (int i = 0; i < frames; ++i) {
+            g.Step();
+            peak = glm::max(peak, glm::abs(camera->Offset()));
+        }
+        return peak;
+    }
+};
+
+TEST(ExplosiveBarrel, ItsBlastJoltsTheCameraThroughItsOwnSource) {
+    ShakeScene s(false);
+    ASSERT_NE(s.barrel, nullptr);
+    EXPECT_EQ(s.Peak(30), engine::Vector3(0)) << "nothing shakes before the blast";
+
+    s.barrel->TakeDamage(nullptr, 1000);
+    // The shipped blast: a short vertical jolt, clearly felt yet smaller than a metre.
+    const engine::Vector3 peak = s.Peak(20);
+    EXPECT_GT(peak.y, 0.15f);
+    EXPECT_LT(peak.y, 0.6f);
+    EXPECT_EQ(peak.x, 0);
+    EXPECT_EQ(peak.z, 0);
+    s.Peak(10);
+    EXPECT_EQ(s.Peak(20), engine::Vector3(0)) << "over within a second";
+}
+
+TEST(ExplosiveBarrel, NeitherItsBlastNorAnyOtherSourceTakesTheSpysShakes) {
+    // The spy's hurt shake must have the rig's shape (0.3 s at 12 Hz along his forward's x),
+    // whatever other impulse sources the scene holds: one ahead of the rig, and the blast's
+    // while it is still in the scene.
+    for (bool blastFirst : {false, true}) {
+        SCOPED_TRACE(blastFirst ? "after a blast" : "plain");
+        ShakeScene s(true);
+        if (blastFirst) {
+            s.barrel->TakeDamage(nullptr, 1000);
+            s.Peak(40);  // the blast's jolt is over; its effect is still in the scene
+            ASSERT_NE(s.g->Find("Explosion(Clone)"), nullptr);
+        }
+        VantorGame::Utils::GameUtils::ShakeScreen({1, 0, 0}, 1.5f);
+        const double start = s.g->time.time;
+        for (int i = 0; i < 20; ++i) {
+            s.g.Step();
+            const float t = float(s.g->time.time - start);
+            const engine::Vector3 want = engine::ImpulseSignal({1.5f, 0, 0}, 0.3f, 12, 0.3f, t);
+            ASSERT_NEAR(s.camera->Offset().x, want.x, 1e-4f) << "frame " << i;
+            ASSERT_EQ(s.camera->Offset().y, 0) << "frame " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct AudioPlayParams {
     float volume = 1;   // final gain 0..1 (source volume, one-shot scale, rolloff applied)
     float pan = 0;      // -1 full left .. 0 centre .. 1 full right
     bool loop = false;  // repeat until stopped
+    bool positioned = false;  // heard from a place: its pan may change while it plays
 };
 
 class IAudioBackend {

@@ -27,6 +27,7 @@ public:
         float volume = 1;
         float pan = 0;
         bool loop = false;
+        bool positioned = false;
         bool paused = false;
         bool playing = true;
         double position = 0;  // seconds into the clip

@@ -18,6 +18,9 @@ public:
     virtual void Reflect(Reflector& /*r*/) {}
     /// Called once after its fields are loaded.
     virtual void OnLoaded() {}
+    /// Reads now whatever the asset would only read at first use (a picture's pixels), so
+    /// validation finds a broken file; false when something did not read (logged).
+    virtual bool CheckDeferredData() const { return true; }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // when that file exists, else Items/Pistol 1.json below the assets folder.
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,11 @@ private:
     std::map<std::string, FileLoader> fileTypes;
     std::map<std::string, Entry> cache;              // by file below the root
     std::map<std::string, std::string> resolved;     // request -> file, both modes
+    struct Verdict {
+        bool refused;
+        std::string why;
+    };
+    mutable std::unordered_map<std::string, Verdict> verdicts;  // RefusesPath's answers by path
     std::shared_ptr<int> token = std::make_shared<int>(0);
 };
 

@@ -31,6 +31,8 @@ public:
     /// Loads the texture and fills an empty rect with the whole picture; an error
     /// naming the sprite and the picture is logged when the picture is missing.
     void OnLoaded() override;
+    /// Decodes the texture's pixels now (validation).
+    bool CheckDeferredData() const override { return !texture || texture->CheckDeferredData(); }
 
     /// A sprite over a region of a texture (the whole texture when rect is empty).
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, Rect rect = {},

@@ -1,7 +1,10 @@
 #pragma once
-// A picture in memory: RGBA bytes, 8 bits per channel, loaded from PNG or made by code
-// (screen captures). The renderer uploads it again whenever version() changes.
+// A picture: RGBA bytes, 8 bits per channel, loaded from PNG or made by code (screen
+// captures). The renderer uploads it again whenever version() changes.
 // Row 0 of the pixel data is the top row of the picture (file order).
+// A picture loaded from a file and never edited keeps only its size until something asks
+// for its pixels, and may let them go again (ReleasePixels) once the GPU holds a copy:
+// the file can always give them back, so they need not stay in memory twice.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,11 +33,21 @@ public:
 
     int width() const { return w; }
     int height() const { return h; }
-    const std::vector<uint8_t>& pixels() const { return data; }
+    /// The RGBA rows, decoded from the file first when they are not in memory; empty (the
+    /// failure logged with the path, and the texture invalid from then on) when the file no
+    /// longer decodes.
+    const std::vector<uint8_t>& pixels() const;
+    /// Frees the decoded pixels when the file can give them back (loaded and never edited);
+    /// pixels made or edited in code always stay. Size and version are unchanged.
+    void ReleasePixels() const;
+    /// Whether the pixels are in memory now.
+    bool HasPixelsInMemory() const { return !data.empty(); }
+    /// Decodes the whole file now (validation); false, logged, when it does not decode.
+    bool CheckDeferredData() const override;
     /// Bumped by every change of size or pixels.
     uint64_t version() const { return ver; }
     /// Whether it holds any pixels.
-    bool IsValid() const { return w > 0 && h > 0; }
+    bool IsValid() const { return w > 0 && h > 0 && !unreadable; }
 
     /// Resizes to w×h transparent black.
     void Reinitialize(int width, int height);
@@ -51,8 +64,9 @@ public:
     /// PNG bytes of the picture; empty when there are no pixels.
     std::vector<uint8_t> EncodeToPNG() const;
 
-    /// Loads a picture file; logs an error naming the path and returns null when it
-    /// is missing or not a picture. Loads of the same path share one texture.
+    /// Loads a picture file's size; logs an error naming the path and returns null when it
+    /// is missing or not a picture. Loads of the same path share one texture. The pixels
+    /// are decoded at their first use.
     static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
     /// Pictures wider or taller than this are refused before they are decoded (a valid
     /// 16000x16000 PNG would take 1 GB).
@@ -66,8 +80,16 @@ public:
     static void ClearCache();
 
 private:
+    // Decodes `source` into `data`; on failure logs it and marks the texture unreadable.
+    bool Decode() const;
+    // Edits need the pixels in memory, and they then belong to the texture, not the file.
+    void OwnPixels();
+
     int w = 0, h = 0;
-    std::vector<uint8_t> data;
+    mutable std::vector<uint8_t> data;
+    // The file the pixels come back from while they are unedited; empty for pixels made in code.
+    std::string source;
+    mutable bool unreadable = false;
     uint64_t ver = 0;
 };
 
