@@ -30,6 +30,9 @@ void HealthBar::Awake() {
     // inside its own file; it shows the nearest one above it.
     if (!healthComponent && !healthComponent.IsGone())
         healthComponent = engine::Ref<Health>(GetComponentInParent<Health>());
+    // The hearts are made in the first frame of play; their pictures are read now, while
+    // the level loads.
+    if (bloodIconPrefab) bloodIconPrefab->Preload();
 }
 
 void HealthBar::Start() { bloodBarIcons.clear(); }

@@ -2,6 +2,7 @@
 
 #include "game/Core/PeristentObjectSpawner.h"
 #include "game/Levels/LevelsManager.h"
+#include "game/Localization/LocalizationManager.h"
 #include "game/Levels/SavingWrapper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,9 @@ engine::GameObject* SpawnPersistentObjects(engine::Engine& engine) {
         engine.MarkPersistent(root);
         PeristentObjectSpawner::hasSpawned = true;
     }
+    // The language data is read here, with the rest of the start-up, rather than by the
+    // first text shown in the first frame of the first level.
+    Localization::LocalizationManager::GetInstance();
     return root;
 }
 

@@ -21,6 +21,21 @@ std::optional<fs::path> Refuse(std::string* why, std::string text) {
     return std::nullopt;
 }
 
+// Where the assets folder really is. Every path check needs it and the folder does not move
+// while the game runs, so the answer for the last folder (a relative one taken from the
+// working folder) is kept: walking its links costs several calls into the file system.
+fs::path RealRoot(const fs::path& root) {
+    static thread_local fs::path lastRoot, lastReal;
+    std::error_code ec;
+    const fs::path key = root.is_absolute() ? root : fs::current_path(ec) / root;
+    if (!lastRoot.empty() && key == lastRoot) return lastReal;
+    fs::path real = fs::weakly_canonical(root, ec);
+    if (ec) real = root.lexically_normal();
+    lastRoot = key;
+    lastReal = real;
+    return real;
+}
+
 }  // namespace
 
 std::optional<fs::path> PathInsideRoot(const fs::path& root, const std::string& relative, std::string* why) {
@@ -33,8 +48,7 @@ std::optional<fs::path> PathInsideRoot(const fs::path& root, const std::string& 
     if (!lexical.empty() && *lexical.begin() == "..")
         return Refuse(why, "'" + relative + "' leaves the assets folder");
     std::error_code ec;
-    fs::path realRoot = fs::weakly_canonical(root, ec);
-    if (ec) realRoot = root.lexically_normal();
+    fs::path realRoot = RealRoot(root);
     // Symbolic links inside the folder may point anywhere: compare where the file really is.
     fs::path real = fs::weakly_canonical(realRoot / lexical, ec);
     if (ec) real = (realRoot / lexical).lexically_normal();

@@ -42,7 +42,45 @@ bool ObjectHolds(const data::Json& object, const std::string& type, AssetDatabas
     return false;
 }
 
+// Loads the assets named anywhere in `j` ({"asset": path} and {"prefab": path}, the
+// latter also as an instance with overrides), and those of the templates it names.
+void PreloadIn(const data::Json& j, AssetDatabase& db, std::vector<std::string>& seen, size_t& loaded, int depth) {
+    if (depth > 256) return;
+    if (j.is_array()) {
+        for (auto& e : j) PreloadIn(e, db, seen, loaded, depth + 1);
+        return;
+    }
+    if (!j.is_object()) return;
+    std::vector<LoadError> ignored;
+    if (auto ref = j.find("prefab"); ref != j.end() && ref->is_string()) {
+        const std::string& path = ref->get_ref<const std::string&>();
+        if (std::find(seen.begin(), seen.end(), path) == seen.end()) {
+            seen.push_back(path);
+            if (auto inner = db.LoadPrefab(path, &ignored)) {
+                ++loaded;
+                PreloadIn(inner->data->root, db, seen, loaded, depth + 1);
+            }
+        }
+    } else if (auto asset = j.find("asset"); asset != j.end() && asset->is_string() && j.size() == 1) {
+        const std::string& path = asset->get_ref<const std::string&>();
+        if (std::find(seen.begin(), seen.end(), path) == seen.end()) {
+            seen.push_back(path);
+            if (db.Load(path, &ignored)) ++loaded;
+        }
+        return;
+    }
+    for (auto& [key, value] : j.items()) PreloadIn(value, db, seen, loaded, depth + 1);
+}
+
 }  // namespace
+
+size_t Prefab::Preload() const {
+    if (data->dbAlive.expired() || !data->db) return 0;
+    std::vector<std::string> seen{data->assetPath};
+    size_t loaded = 0;
+    PreloadIn(data->root, *data->db, seen, loaded, 0);
+    return loaded;
+}
 
 bool Prefab::Holds(const std::string& componentType) const {
     std::vector<std::string> seen{data->assetPath};

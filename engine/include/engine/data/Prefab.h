@@ -37,6 +37,11 @@ public:
     /// `checks` see the built tree before it goes.
     std::vector<LoadError> Check(Engine& engine, const std::vector<ObjectCheck>& checks = {}) const;
 
+    /// Loads every asset the template names (pictures, meshes, clips, the templates it holds
+    /// and theirs), so that its first Instantiate reads no file. Problems are left for
+    /// Instantiate to report. Returns how many assets are loaded.
+    size_t Preload() const;
+
     /// Whether any object of the template, prefab instances in it included, carries a
     /// component registered as `componentType` ("VantorGame.Combat.EnemyVision").
     bool Holds(const std::string& componentType) const;
