@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <set>
 
 #include <unistd.h>
 
@@ -37,24 +36,32 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames a level may take to load before it counts as not loading.
 constexpr int kLoadFrames = 120;
 
-// Length of a path from waypoint `from` to its end (or its cross point), then on along the
-// next path or the first branch. Each path is walked once, so a loop of paths ends.
-float WayLength(const VantorGame::Levels::LevelPath* path, int from, std::set<const void*>& walked) {
-    float length = 0;
-    while (path && walked.insert(path).second) {
-        const int n = path->GetMaxWaypoint();
-        const VantorGame::Levels::LevelPath* next = path->GetNextPath();
-        for (int i = from; i + 1 < n; ++i) {
-            length += engine::math::Distance(path->GetWaypoint(i), path->GetWaypoint(i + 1));
-            if (path->IsCrossPointWaypoint(i + 1)) {
-                next = path->branchPaths.empty() ? nullptr : path->branchPaths.front().Get();
-                break;
-            }
-        }
-        path = next;
-        from = 0;
+// Every way from waypoint `from` of `path` to an end, `sofar` metres walked before: one
+// length per choice at each cross point, the first branch's ways first. The walk from a
+// cross point to its branch's first waypoint counts. A path already on the way ends it (a
+// loop of paths), and so does a cross point without branches.
+void Ways(const VantorGame::Levels::LevelPath* path, int from, engine::Vector3 at, float sofar,
+          std::vector<const VantorGame::Levels::LevelPath*>& onWay, std::vector<float>& out) {
+    if (out.size() >= kMaxWays) return;
+    if (!path || path->GetMaxWaypoint() == 0 || std::find(onWay.begin(), onWay.end(), path) != onWay.end()) {
+        out.push_back(sofar);
+        return;
     }
-    return length;
+    onWay.push_back(path);
+    const int n = path->GetMaxWaypoint();
+    for (int i = std::max(from, 0); i < n; ++i) {
+        const engine::Vector3 waypoint = path->GetWaypoint(i);
+        sofar += engine::math::Distance(at, waypoint);
+        at = waypoint;
+        if (path->IsCrossPointWaypoint(i)) {
+            if (path->branchPaths.empty()) out.push_back(sofar);
+            for (const auto& branch : path->branchPaths) Ways(branch.Get(), 0, at, sofar, onWay, out);
+            onWay.pop_back();
+            return;
+        }
+    }
+    Ways(path->GetNextPath(), 0, at, sofar, onWay, out);
+    onWay.pop_back();
 }
 
 // A scratch data folder for one play, so every play starts as a fresh install and the
@@ -78,6 +85,13 @@ std::filesystem::path ScratchRoot() {
 
 }  // namespace
 
+std::vector<float> WayLengths(const VantorGame::Levels::LevelPath* path, int from, const engine::Vector3& start) {
+    std::vector<float> lengths;
+    std::vector<const VantorGame::Levels::LevelPath*> onWay;
+    if (path) Ways(path, from, start, 0, onWay, lengths);
+    return lengths;
+}
+
 LevelFacts CountLevelFacts(engine::Engine& eng) {
     LevelFacts facts;
     facts.soldiers = int(eng.FindObjectsOfType<VantorGame::Control::EnemyController>().size());
@@ -89,17 +103,21 @@ LevelFacts CountLevelFacts(engine::Engine& eng) {
     for (auto* pickup : eng.FindObjectsOfType<VantorGame::Pickups::Pickup>())
         if (std::dynamic_pointer_cast<VantorGame::Inventories::CurrencyItem>(pickup->GetItem()))
             facts.coins += pickup->GetNumber();
-    if (auto* spy = eng.FindObjectOfType<VantorGame::Control::PlayerController>()) {
-        std::set<const void*> walked;
-        if (auto* path = spy->path.Get()) {
-            // From where the spy stands to his first waypoint, then along the way.
-            const int first = std::min(spy->currentWaypointIndex, path->GetMaxWaypoint() - 1);
-            if (first >= 0)
-                facts.pathLength = engine::math::Distance(spy->transform()->position(), path->GetWaypoint(first)) +
-                                   WayLength(path, first, walked);
+    if (auto* spy = eng.FindObjectOfType<VantorGame::Control::PlayerController>())
+        if (auto* path = spy->path.Get(); path && path->GetMaxWaypoint() > 0) {
+            // From where the spy stands to his next waypoint, then along every way.
+            const int first = std::clamp(spy->currentWaypointIndex, 0, path->GetMaxWaypoint() - 1);
+            facts.wayLengths = WayLengths(path, first, spy->transform()->position());
         }
-    }
     return facts;
+}
+
+float LevelFacts::MainWay() const { return wayLengths.empty() ? 0 : wayLengths.front(); }
+float LevelFacts::ShortestWay() const {
+    return wayLengths.empty() ? 0 : *std::min_element(wayLengths.begin(), wayLengths.end());
+}
+float LevelFacts::LongestWay() const {
+    return wayLengths.empty() ? 0 : *std::max_element(wayLengths.begin(), wayLengths.end());
 }
 
 LevelPlay PlayLevel(engine::AssetDatabase& assets, int level, bool careful, int budget, uint64_t seed,
@@ -162,16 +180,29 @@ std::string ResultText(const LevelPlay& play) {
 std::string FormatLevelReport(const std::vector<LevelRow>& rows) {
     std::string out;
     char line[256];
-    std::snprintf(line, sizeof line, "%5s %9s %8s %6s %5s %8s %5s  %-9s %6s  %-9s\n", "level", "path (m)", "soldiers",
-                  "robots", "traps", "branches", "coins", "autopilot", "frames", "walker");
+    std::snprintf(line, sizeof line, "%5s %8s %4s %8s %7s %8s %6s %5s %8s %5s  %-9s %6s  %-9s\n", "level", "main (m)",
+                  "ways", "shortest", "longest", "soldiers", "robots", "traps", "branches", "coins", "autopilot",
+                  "frames", "walker");
     out += line;
     int won = 0, walkerLost = 0, walkerPlayed = 0;
+    std::string ways;
     for (const LevelRow& r : rows) {
+        const LevelFacts& f = r.facts;
         const std::string frames = r.autopilot.Won() ? std::to_string(r.autopilot.frames) : "-";
-        std::snprintf(line, sizeof line, "%5d %9.1f %8d %6d %5d %8d %5d  %-9s %6s  %-9s\n", r.level,
-                      double(r.facts.pathLength), r.facts.soldiers, r.facts.robots, r.facts.traps, r.facts.branches,
-                      r.facts.coins, ResultText(r.autopilot).c_str(), frames.c_str(), ResultText(r.walker).c_str());
+        std::snprintf(line, sizeof line, "%5d %8.1f %4zu %8.1f %7.1f %8d %6d %5d %8d %5d  %-9s %6s  %-9s\n", r.level,
+                      double(f.MainWay()), f.wayLengths.size(), double(f.ShortestWay()), double(f.LongestWay()),
+                      f.soldiers, f.robots, f.traps, f.branches, f.coins, ResultText(r.autopilot).c_str(),
+                      frames.c_str(), ResultText(r.walker).c_str());
         out += line;
+        // Where a level offers a choice, each way's length, in the order of the choices.
+        if (f.wayLengths.size() > 1) {
+            ways += "level " + std::to_string(r.level) + " ways (m):";
+            for (size_t i = 0; i < f.wayLengths.size(); ++i) {
+                std::snprintf(line, sizeof line, "%s %.1f", i ? "," : "", double(f.wayLengths[i]));
+                ways += line;
+            }
+            ways += f.wayLengths.size() >= kMaxWays ? ", ... (the first " + std::to_string(kMaxWays) + ")\n" : "\n";
+        }
         if (r.autopilot.Won()) ++won;
         // Level 1 teaches the pad and punishes nothing; the walker is judged from level 2 on,
         // on the levels that could be played at all.
@@ -180,6 +211,7 @@ std::string FormatLevelReport(const std::vector<LevelRow>& rows) {
             if (!r.walker.Won()) ++walkerLost;
         }
     }
+    out += ways;
     std::snprintf(line, sizeof line, "the autopilot won %d of %zu levels; the careless walker lost %d of %d levels from 2 on\n",
                   won, rows.size(), walkerLost, walkerPlayed);
     out += line;

@@ -2,22 +2,37 @@
 // --level-report: every base level played headless twice, once by the autopilot and once
 // by a careless walker that holds the pad and never stops, with a table of what each
 // level holds and how both plays ended.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/Math.h"
 
 namespace engine {
 class AssetDatabase;
 class Engine;
 }  // namespace engine
 
+namespace VantorGame::Levels {
+class LevelPath;
+}
+
 namespace vantor {
+
+/// The most ways a level's facts list; a level with more lists its first this many.
+inline constexpr size_t kMaxWays = 64;
 
 /// What a level holds, counted once it has loaded.
 struct LevelFacts {
-    /// Length of the way from the spy's start to the end of the last path, taking the
-    /// first branch at every cross point.
-    float pathLength = 0;
+    /// Length of every way from the spy's start to the end of the last path: one per
+    /// choice of branches, the first branch's first (so the first is the main way, the one
+    /// taking the first branch at every cross point).
+    std::vector<float> wayLengths;
+    /// The main way's length, and the shortest and the longest (0 when there is no way).
+    float MainWay() const;
+    float ShortestWay() const;
+    float LongestWay() const;
     int soldiers = 0;
     int robots = 0;
     /// Laser traps.
@@ -49,6 +64,10 @@ struct LevelRow {
     LevelPlay autopilot;
     LevelPlay walker;
 };
+
+/// The length of every way from `start` through waypoint `from` of `path` on to an end,
+/// in the order of LevelFacts::wayLengths.
+std::vector<float> WayLengths(const VantorGame::Levels::LevelPath* path, int from, const engine::Vector3& start);
 
 /// Counts what the loaded level in `eng` holds.
 LevelFacts CountLevelFacts(engine::Engine& eng);

@@ -89,11 +89,33 @@ float PendingTurnOf(const Combat::EnemyVision& vision, engine::Vector3* facing) 
     return -1;
 }
 
+// A patrolling robot walking to its next waypoint faces the way it walks until it gets
+// there: where its eye will be then and the way it faces, or false when it is not walking
+// a route (waiting, chasing, standing). A player sees it come and keeps out of where it is
+// heading, not only out of where it looks now. Robots only: their sight ends the level at
+// once and their bays are short lanes; a soldier pacing a long lane would hold the spy back
+// for most of its walk (on the boss level that wait left him in a robot's reach).
+template <class C>
+bool WalkingTo(const C& c, const engine::Vector3& eye, engine::Vector3* eyeThere, engine::Vector3* facing) {
+    const PatrolPath* route = c.patrolPath.Get();
+    if (!route || c.IsAggrevated() || c.timeSinceArrivedAtWaypoint < c.waypointDwellTime) return false;
+    engine::Vector3 to = route->GetWaypoint(c.currentWaypointIndex) - c.transform()->position();
+    to.y = 0;
+    const float length = engine::math::Magnitude(to);
+    if (length < 1e-3f) return false;
+    *facing = to / length;
+    *eyeThere = eye + to;
+    return true;
+}
+bool RobotWalkingTo(const Combat::EnemyVision& vision, engine::Vector3* eyeThere, engine::Vector3* facing) {
+    if (auto* robot = vision.GetComponent<RobotController>()) return WalkingTo(*robot, vision.GetEye(), eyeThere, facing);
+    return false;
+}
+
 // The cone's own test (angle, range, heights, horizontal line of sight) with the soldier
-// facing `facing` instead of the way it faces now.
-bool SeesPointFacing(const Combat::EnemyVision& vision, const engine::Vector3& point, const engine::Vector3& facing,
-                     const engine::GameObject* self) {
-    const engine::Vector3 from = vision.GetEye();
+// facing `facing` instead of the way it faces now, its eye at `from`.
+bool SeesPointFacing(const Combat::EnemyVision& vision, const engine::Vector3& from, const engine::Vector3& point,
+                     const engine::Vector3& facing, const engine::GameObject* self) {
     const engine::Vector3 d = point - from;
     engine::Vector3 h = d;
     h.y = 0;
@@ -467,14 +489,18 @@ bool Autopilot::WayAheadSeen() const {
     const float speed = player ? SpeedOf(*player) : 0;
     for (Combat::EnemyVision* vision : Visions()) {
         if (!vision->activeVision || !vision->enabled()) continue;
-        engine::Vector3 facing(0);
+        engine::Vector3 facing(0), eyeThere(0), walkFacing(0);
         const float turnIn = PendingTurnOf(*vision, &facing);
+        const bool walking = RobotWalkingTo(*vision, &eyeThere, &walkFacing);
         for (size_t i = 0; i < way.size(); ++i) {
             if (CanVisionSeePoint(*vision, way[i], gameObject())) return true;
             // A point reached once the soldier has turned is judged by where he will face.
             const float at = speed > 0 ? float(i + 1) * sampleSpacing / speed : 0;
-            if (turnIn >= 0 && at + kTurnMargin >= turnIn && SeesPointFacing(*vision, way[i], facing, gameObject()))
+            if (turnIn >= 0 && at + kTurnMargin >= turnIn &&
+                SeesPointFacing(*vision, vision->GetEye(), way[i], facing, gameObject()))
                 return true;
+            // And by where a walking robot is heading, facing as it walks.
+            if (walking && SeesPointFacing(*vision, eyeThere, way[i], walkFacing, gameObject())) return true;
         }
     }
     return false;

@@ -8,7 +8,7 @@
 
 namespace VantorGame::Core {
 
-bool PeristentObjectSpawner::hasSpawned = false;
+Shared::PerRun<bool> PeristentObjectSpawner::hasSpawned{false};
 
 void PeristentObjectSpawner::Reflect(engine::Reflector& r) { r.Field("persistentObjectPrefab", persistentObjectPrefab); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "game/Shared/PerRun.h"
 
 namespace engine {
 class Prefab;
@@ -15,7 +16,7 @@ class PeristentObjectSpawner : public engine::Component {
 public:
     std::shared_ptr<engine::Prefab> persistentObjectPrefab;
     /// Set once the template was created in this run.
-    static bool hasSpawned;
+    static Shared::PerRun<bool> hasSpawned;
 
     void Reflect(engine::Reflector& r) override;
     void Awake() override;

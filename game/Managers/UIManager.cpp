@@ -106,7 +106,7 @@ Inventories::Inventory* SceneInventory() {
 
 }  // namespace
 
-int32_t UIManager::CurrentLevelPlayCount = 1;
+Shared::PerRun<int32_t> UIManager::CurrentLevelPlayCount{1};
 
 UIManager::UIManager() = default;
 UIManager::~UIManager() = default;

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateContract.h"
+#include "game/Shared/PerRun.h"
 #include "engine/core/StateMachine.h"
 #include "game/Shared/IUIPort.h"
 
@@ -138,8 +139,8 @@ public:
     /// creation, looked up again when it was not there yet.
     engine::Ref<Levels::SimpleQuest> quest;
 
-    /// 1 when the app starts; one less at every level won or failed; never reset.
-    static int32_t CurrentLevelPlayCount;
+    /// 1 when the run starts; one less at every level won or failed; never reset.
+    static Shared::PerRun<int32_t> CurrentLevelPlayCount;
 
     UIManager();
     ~UIManager() override;

@@ -23,6 +23,14 @@ public:
     SerializableDictionaryBase() = default;
     virtual ~SerializableDictionaryBase() = default;
 
+    /// A record with one field `data`, for values the format cannot keep in an array (the
+    /// value storage of a three-argument SerializableDictionary derives from it).
+    template <class T>
+    struct Storage {
+        T data{};
+        void Reflect(engine::Reflector& r) { r.Field("data", data); }
+    };
+
     // ---- the map ----
     size_t Count() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
@@ -155,13 +163,6 @@ public:
         this->CopyFrom(other);
     }
 
-    /// A record with one field `data`, for values the format cannot keep in an array.
-    template <class T>
-    struct Storage {
-        T data{};
-        void Reflect(engine::Reflector& r) { r.Field("data", data); }
-    };
-
 protected:
     void SetValue(std::vector<TValueStorage>& storage, size_t i, const TValue& value) override {
         TValueStorage fresh;
@@ -180,12 +181,6 @@ public:
     explicit SerializableDictionary(const Other& other) {
         this->CopyFrom(other);
     }
-
-    template <class T>
-    struct Storage {
-        T data{};
-        void Reflect(engine::Reflector& r) { r.Field("data", data); }
-    };
 
 protected:
     void SetValue(std::vector<TValue>& storage, size_t i, const TValue& value) override { storage[i] = value; }

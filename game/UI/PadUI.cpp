@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "engine/platform/Input.h"
 
 namespace VantorGame::UI {
 
@@ -38,11 +37,6 @@ void PadUI::OnPointerDown() {
 
 void PadUI::OnPointerUp() {
     if (auto* p = Player()) p->StopMove();
-}
-
-void PadUI::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) OnPointerDown();
-    if (engine::Input::GetKeyUp(engine::KeyCode::Space)) OnPointerUp();
 }
 
 }  // namespace VantorGame::UI

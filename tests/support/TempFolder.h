@@ -30,10 +30,11 @@ public:
 };
 
 /// Points the data folder at a temp folder (a subfolder that does not exist yet, so
-/// creation on demand is exercised) and forgets loaded prefs and settings around it.
+/// creation on demand is exercised) and forgets loaded prefs and settings around it; the
+/// folder before comes back at the end.
 class ScopedDataDir {
 public:
-    ScopedDataDir() : dir(temp.path / "data") {
+    ScopedDataDir() : before(DataDir::Path()), dir(temp.path / "data") {
         Log::SetStderr(false);
         DataDir::SetExplicit(dir.string());
         Prefs::Unload();
@@ -42,9 +43,10 @@ public:
     ~ScopedDataDir() {
         Prefs::Unload();
         Settings::Reload();
-        DataDir::SetExplicit("");
+        DataDir::SetExplicit(before.string());
     }
 
+    std::filesystem::path before;
     TempFolder temp;
     std::filesystem::path dir;
 };

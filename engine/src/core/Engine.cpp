@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "RoutineScheduler.h"
@@ -39,7 +40,14 @@ private:
 
 }  // namespace
 
-Engine::Engine() : scheduler(std::make_unique<RoutineScheduler>(time)) { currentEngine = this; }
+namespace {
+uint64_t NextRunId() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
+Engine::Engine() : runId(NextRunId()), scheduler(std::make_unique<RoutineScheduler>(time)) { currentEngine = this; }
 
 Engine::~Engine() {
     Engine* prev = currentEngine;

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "UiMath.h"
 #include "engine/core/Camera.h"
 #include "engine/ui/Graphic.h"
@@ -84,6 +86,61 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition
     return Hits(screenPosition);
 }
 
+GameObject* EventSystem::KeyTarget(KeyCode key) {
+    Engine* e = engine ? engine : Engine::Current();
+    if (e) Layout(*e);
+    return FindKeyTarget(key);
+}
+
+GameObject* EventSystem::FindKeyTarget(KeyCode key) const {
+    std::vector<GameObject*> seen;
+    for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
+        Graphic* g = it->graphic;
+        // A receiver is found through what a click could hit: its own graphic or a child's.
+        if (it->worldSpace || !it->blocksRaycasts || !g->raycastTarget || !Receives(g)) continue;
+        GameObject* receiver = FindHandler<IKeyHandler>(g->gameObject());
+        if (!receiver || std::find(seen.begin(), seen.end(), receiver) != seen.end()) continue;
+        seen.push_back(receiver);
+        // Covered at its centre (a pop-up over its page): a click would not reach it, nor does the key.
+        const Vector4 c = it->localToWorld * Vector4(it->rect.center(), 0, 1);
+        const auto hits = Hits(Vector2(c.x, c.y));
+        if (hits.empty() || FindHandler<IKeyHandler>(hits.front().gameObject) != receiver) continue;
+        for (auto& comp : receiver->Components())
+            if (auto* h = dynamic_cast<IKeyHandler*>(comp.get()); h && Receives(comp.get()) && h->TakesKey(key))
+                return receiver;
+    }
+    return nullptr;
+}
+
+bool EventSystem::HandleKeys(Engine& e) {
+    bool delivered = false;
+    for (int k = int(KeyCode::None) + 1; k < int(KeyCode::Count); ++k) {
+        const KeyCode key = KeyCode(k);
+        const bool down = Input::GetKeyDown(key);
+        auto held = keyPresses.find(key);
+        // Up before a new down: a release lost between frames still reaches the old receiver.
+        if (held != keyPresses.end() && (down || Input::GetKeyUp(key) || !Input::GetKey(key))) {
+            Ref<GameObject> receiver = held->second;
+            keyPresses.erase(held);
+            delivered |= Execute<IKeyHandler>(receiver.Get(), [&](IKeyHandler& h) { h.OnKeyUp(key); });
+        }
+        if (!down) continue;
+        if (delivered) Layout(e);
+        GameObject* receiver = FindKeyTarget(key);
+        if (!receiver) continue;
+        keyPresses[key].Reset(receiver);
+        delivered |= Execute<IKeyHandler>(receiver, [&](IKeyHandler& h) {
+            if (h.TakesKey(key)) h.OnKeyDown(key);
+        });
+        // A press and release within one frame: the release follows at once.
+        if (!Input::GetKey(key)) {
+            keyPresses.erase(key);
+            delivered |= Execute<IKeyHandler>(receiver, [&](IKeyHandler& h) { h.OnKeyUp(key); });
+        }
+    }
+    return delivered;
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     auto it = pointers.find(pointerId);
     return it != pointers.end() && it->second.over;
@@ -114,6 +171,7 @@ void EventSystem::Process(Engine& e) {
         // Handlers open and close pages: later events of the frame see the new layout.
         if (delivered) Layout(e);
     }
+    if (HandleKeys(e)) Layout(e);
 }
 
 bool EventSystem::HandleDown(PointerState& s) {

@@ -480,4 +480,25 @@ TEST(Autopilot, WaitsInCoverRatherThanInTheOpen) {
     }
 }
 
+// A robot walking towards the way keeps facing the way it walks: the autopilot waits while
+// the robot is still far, rather than walking on to a spot the robot will see on arrival.
+TEST(Autopilot, KeepsOutOfWhereAWalkingPatrollerIsHeading) {
+    const std::string robot = R"({"id": "route", "name": "Route", "components": [{"type": "VantorGame.Control.PatrolPath"}],
+        "children": [{"name": "WP0", "transform": {"position": [4, 0, 3]}}, {"name": "WP1", "transform": {"position": [11, 0, 3]}}]},
+      {"prefab": "prefabs/Robot", "transform": {"position": [11, 0, 3], "rotation": [0, -90, 0]},
+       "overrides": [{"type": "VantorGame.Control.RobotController",
+                      "fields": {"patrolPath": {"ref": "route", "component": "VantorGame.Control.PatrolPath"}}}]})";
+    AutoLevel l;
+    l.Load(kStraight, {Finish(0, 36), robot});
+    Autopilot* pilot = l.Pilot();
+    auto* vision = l.g->FindObjectOfType<EnemyVision>();
+    ASSERT_NE(vision, nullptr);
+    l.g.Step(3);
+    for (float z : {1.0f, 3.0f, 5.0f})
+        EXPECT_FALSE(Autopilot::CanVisionSeePoint(*vision, Vector3(0, 0, z), l.spy->gameObject()))
+            << "the way at " << z << " is out of its sight now";
+    EXPECT_TRUE(pilot->WayAheadSeen()) << "but not from 4 m off, where it is heading";
+    EXPECT_FALSE(l.spy->isMoving);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "game/Services/ShowRewardedVideoScript.h"
 #include "game/Inventories/SkinSuite.h"
 #include "game/UI/AvatarUI.h"
+#include "game/UI/CaptureScreens.h"
+#include "game/UI/PlanManager.h"
+#include "game/UI/UIEnterExtend.h"
 #include "game/UI/Countdown.h"
 #include "game/UI/ReviveUI.h"
 #include "game/UI/SkinPage.h"
@@ -43,6 +47,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
 
 using namespace VantorGame;
 using Managers::UIManager;
@@ -665,5 +670,145 @@ TEST_F(Interface, ALevelEndingWhileCoinsFlyCreditsThemAtOnce) {
     EXPECT_FALSE(coin);
     EXPECT_EQ(purse->GetCount(), before + 4 * coinItem->GetPrice());
 }
+
+}  // namespace
+
+namespace {
+
+// Pages and pop-ups open over one another, and the space bar goes to the topmost only, as a
+// click would: a pop-up without a key of its own takes it from the page under it.
+struct KeyStack {
+    const char* name;
+    std::function<void(UIManager&, Managers::GameManager&)> open;
+    const char* takes;  // the widget it reaches (under the interface), or empty: none
+};
+
+class KeyStacks : public Interface, public ::testing::WithParamInterface<KeyStack> {};
+
+void TurnTheFreeCard(UIManager& ui) {
+    ui.transform()->Find("Popups/Flop/Card/Flips/Flip 2")->gameObject()->GetComponent<engine::Button>()->Press();
+}
+
+TEST_P(KeyStacks, TheSpaceBarPressesOnlyTheTopmostPagesButton) {
+    const KeyStack& stack = GetParam();
+    Build();
+    stack.open(*ui, *gm);
+    hud.world().StepSeconds(0.5f);  // pop-ups scale in, late buttons show
+    const std::string takes = stack.takes;
+    engine::GameObject* expected = nullptr;
+    if (!takes.empty()) {
+        engine::Transform* t = ui->transform()->Find(stack.takes);
+        ASSERT_TRUE(t) << takes;
+        expected = t->gameObject();
+    }
+    engine::GameObject* target = hud.events()->KeyTarget(engine::KeyCode::Space);
+    EXPECT_EQ(target ? target->name : "(none)", expected ? expected->name : "(none)");
+    EXPECT_EQ(target, expected);
+
+    std::vector<std::string> pressed;
+    for (engine::Button* b : ui->gameObject()->GetComponentsInChildren<engine::Button>(true))
+        b->onClick.AddListener([&pressed, name = b->gameObject()->name] { pressed.push_back(name); });
+    for (bool down : {true, false}) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(engine::KeyCode::Space, down);
+        hud.Step();
+    }
+    engine::Input::Reset();
+    const bool aButton = expected && expected->GetComponent<engine::Button>();
+    EXPECT_EQ(pressed, aButton ? std::vector<std::string>{expected->name} : std::vector<std::string>{});
+}
+
+const KeyStack kKeyStacks[] = {
+    {"MainPage", [](UIManager&, Managers::GameManager&) {}, "MainPage"},
+    {"SignInOverTheMainPage", [](UIManager& u, Managers::GameManager&) { u.ShowSignIn(); },
+     "Popups/SignIn/Card/ButtonGet"},
+    {"OnlineRewardOverTheMainPage", [](UIManager& u, Managers::GameManager&) { u.ShowOnlineUI(); },
+     "Popups/GameOnline/Dialog/Card/Get"},
+    {"RewardBoxOverTheMainPage", [](UIManager& u, Managers::GameManager&) { u.ShowLotter2(); },
+     "Popups/RewardBox/Card/Boxes/Box 5"},
+    // A chest opened by a tap: back shows beside the free chest still closed, and is on top.
+    {"RewardBoxWithItsChestOpened",
+     [](UIManager& u, Managers::GameManager&) {
+         u.ShowLotter2();
+         u.transform()->Find("Popups/RewardBox/Card/Boxes/Box 1")->gameObject()->GetComponent<engine::Button>()->Press();
+     },
+     "Popups/RewardBox/Card/Back"},
+    {"WheelOverTheMainPage", [](UIManager& u, Managers::GameManager&) { u.ShowLotter(); }, "Popups/Roulette/Card/Luck"},
+    // While the wheel turns it shows no button: the main page under it stays covered.
+    {"TurningWheelOverTheMainPage",
+     [](UIManager& u, Managers::GameManager&) {
+         u.ShowLotter();
+         u.transform()->Find("Popups/Roulette/Card/Luck")->gameObject()->GetComponent<engine::Button>()->Press();
+     },
+     ""},
+    {"RatingOverTheMainPage", [](UIManager& u, Managers::GameManager&) { u.ShowRateUI(nullptr); },
+     "Popups/RatePopup/Card/ButtonLater"},
+    {"Shop", [](UIManager& u, Managers::GameManager&) { u.OpenShopPage(); }, ""},
+    {"Level", [](UIManager& u, Managers::GameManager&) { u.StartLevel(); }, "HUD/Pad"},
+    {"SkinOfferOverTheLevel",
+     [](UIManager& u, Managers::GameManager&) {
+         u.StartLevel();
+         UI::PlanManager::Instance()->_EnterExtend->Show(std::shared_ptr<engine::Texture2D>{}, {}, {});
+     },
+     "Popups/OfferPopup/Card/ButtonBack"},
+    {"RatingOverTheLevel",
+     [](UIManager& u, Managers::GameManager&) {
+         u.StartLevel();
+         u.ShowRateUI(nullptr);
+     },
+     "Popups/RatePopup/Card/ButtonLater"},
+    {"RevivePage",
+     [](UIManager& u, Managers::GameManager&) {
+         u.StartLevel();
+         u.ShowReviveUI();
+     },
+     "RevivePage/Card/Revive"},
+    {"FlopOverTheWonPage",
+     [](UIManager& u, Managers::GameManager& gm) {
+         u.StartLevel();
+         gm.OnGameWinHandler();
+     },
+     "Popups/Flop/Card/Flips/Flip 2"},
+    {"FlopsNextOnTheWonPage",
+     [](UIManager& u, Managers::GameManager& gm) {
+         u.StartLevel();
+         gm.OnGameWinHandler();
+         TurnTheFreeCard(u);
+     },
+     "Popups/Flop/Card/Next"},
+    {"RatingOverTheFlopsNext",
+     [](UIManager& u, Managers::GameManager& gm) {
+         u.StartLevel();
+         gm.OnGameWinHandler();
+         TurnTheFreeCard(u);
+         u.ShowRateUI(nullptr);
+     },
+     "Popups/RatePopup/Card/ButtonLater"},
+    {"SharePageOverTheWonPage",
+     [](UIManager& u, Managers::GameManager& gm) {
+         u.StartLevel();
+         gm.OnGameWinHandler();
+         UI::PlanManager* holder = UI::PlanManager::Instance();
+         holder->screenShot = std::make_shared<engine::Texture2D>(4, 4);  // the page shows a picture taken
+         holder->_CaptureScreens->Show(nullptr);
+     },
+     "Popups/SharePage/Card/ButtonBack"},
+    {"FailedPage",
+     [](UIManager& u, Managers::GameManager& gm) {
+         u.StartLevel();
+         gm.OnGameFailHandler();
+     },
+     "LevelFailPage/Retry"},
+    {"RatingOverTheFailedPage",
+     [](UIManager& u, Managers::GameManager& gm) {
+         u.StartLevel();
+         gm.OnGameFailHandler();
+         u.ShowRateUI(nullptr);
+     },
+     "Popups/RatePopup/Card/ButtonLater"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Interface, KeyStacks, ::testing::ValuesIn(kKeyStacks),
+                         [](const ::testing::TestParamInfo<KeyStack>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,10 +36,14 @@ public:
     /// The engine currently ticking, or the most recently created one.
     static Engine* Current();
     void MakeCurrent();
+    /// A number no other engine of this process had (from 1): one engine is one run of the
+    /// game, so state kept "for the run" is keyed by it, not by the process.
+    uint64_t RunId() const { return runId; }
 
     /// Runs one frame of `dt` real seconds.
     void Tick(float dt);
 
+    const uint64_t runId;
     TimeState time;
     Random random;
     AppSettings settings;

@@ -6,11 +6,13 @@
 // Hit order: canvas sorting (layer, then order), then hierarchy order, later siblings
 // on top. Skipped: inactive objects, disabled graphics or canvases, graphics that are
 // not raycast targets, and everything under a canvas group that blocks no raycasts.
+// Keys that go down are routed after the pointer events, one receiver each (KeyEvents.h).
 #include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Subsystem.h"
+#include "engine/ui/KeyEvents.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiLayout.h"
 
@@ -27,6 +29,9 @@ public:
     void QueuePointer(int pointerId, const Vector2& screenPosition, PointerAction action);
     /// Every raycast target under a screen point, topmost first (lays out first).
     std::vector<RaycastResult> RaycastAll(const Vector2& screenPosition);
+    /// The object whose IKeyHandler a key going down now would reach, or null: the topmost
+    /// receiver that takes the key and that a click at its centre would reach (lays out first).
+    GameObject* KeyTarget(KeyCode key);
     /// Whether a pointer is currently over a raycast target.
     bool IsPointerOverGameObject(int pointerId = 0) const;
 
@@ -58,9 +63,14 @@ private:
     bool HandleDown(PointerState& s);
     bool HandleUp(PointerState& s);
     bool HandleMove(PointerState& s);
+    GameObject* FindKeyTarget(KeyCode key) const;
+    // Each returns whether any handler ran.
+    bool HandleKeys(Engine& engine);
 
     std::vector<Queued> queue;
     std::map<int, PointerState> pointers;
+    /// The receiver of each key held now, for its release.
+    std::map<KeyCode, Ref<GameObject>> keyPresses;
     std::vector<UiDrawItem> drawList;
     Engine* engine = nullptr;
 };
