@@ -44,11 +44,11 @@ struct GlRenderer::Target {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
         if (samples > 1) {
@@ -57,11 +57,11 @@ struct GlRenderer::Target {
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
             glGenRenderbuffers(1, &msDepth);
             glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
             glGenFramebuffers(1, &msFbo);
             glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColour);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
                 // Fall back to drawing straight into the texture.
                 glDeleteFramebuffers(1, &msFbo);
@@ -88,6 +88,8 @@ struct GlRenderer::Target {
 struct GlRenderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    // Every triangle's three normals are the same (boxes, planes, flat-shaded models).
+    bool flat = false;
     uint64_t version = ~0ull;
     int64_t lastUsed = 0;
     ~GpuMesh() {
@@ -234,6 +236,11 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                  GL_DYNAMIC_DRAW);
     g->count = GLsizei(mesh.indices.size());
+    g->flat = true;
+    for (size_t i = 0; i + 2 < mesh.indices.size() && g->flat; i += 3) {
+        const Vector3& n0 = (*normals)[mesh.indices[i]];
+        g->flat = n0 == (*normals)[mesh.indices[i + 1]] && n0 == (*normals)[mesh.indices[i + 2]];
+    }
     return *g;
 }
 
@@ -332,10 +339,12 @@ bool GlRenderer::BuildLit(const LitKey& key, std::string& error) {
     // Each variant is compiled without the branches and the lamp loop it does not need:
     // a software rasteriser runs both sides of a branch and one masked pass of a loop
     // for every fragment, even when a uniform decides them.
-    std::string defines = "#define UNLIT " + std::to_string(key.unlit ? 1 : 0) + "\n#define FOG " +
-                          std::to_string(key.fog ? 1 : 0) + "\n#define LAMPS " + std::to_string(key.lamps) + "\n";
+    auto define = [](const char* name, int value) { return "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
+    std::string defines = define("UNLIT", key.unlit) + define("FOG", key.fog) + define("LAMPS", key.lamps) +
+                          define("VERTEX_LIGHT", key.vertexLight) + define("TWO_SIDED", key.twoSided);
     auto variant = std::make_unique<LitVariant>();
-    if (!variant->program.Build(shaders::LitVertex, (defines + shaders::LitFragment).c_str(), glesContext, error)) {
+    if (!variant->program.Build((defines + shaders::LitVertex).c_str(), (defines + shaders::LitFragment).c_str(),
+                                glesContext, error)) {
         error = "lit " + error;
         return false;
     }
@@ -402,6 +411,10 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent)
             }
         }
         LitKey key{m.unlit, litView.fogOn, m.unlit ? 0 : int(litView.lamps.size())};
+        // Lamps fade with the distance to each fragment, so only the sun and the ambient
+        // (which follow the normal alone) can be worked out per vertex.
+        key.vertexLight = !m.unlit && key.lamps == 0 && g.flat;
+        key.twoSided = key.vertexLight && item.twoSided;
         if (!current || !(key == currentKey)) {
             current = UseLit(key);
             currentKey = key;
@@ -453,15 +466,15 @@ void GlRenderer::CopySceneDepth(const Target& target) {
         glGenTextures(1, &depthCopyTexture);
         glBindTexture(GL_TEXTURE_2D, depthCopyTexture);
         // The same format as the targets' depth, so the blit (and a multisample resolve) is allowed.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, target.width, target.height, 0, GL_DEPTH_STENCIL,
-                     GL_UNSIGNED_INT_24_8, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, target.width, target.height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         // Depth textures cannot be filtered on GLES, and the shader reads whole texels anyway.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthCopyTexture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopyTexture, 0);
         depthCopyWidth = target.width;
         depthCopyHeight = target.height;
     }

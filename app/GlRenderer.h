@@ -64,12 +64,17 @@ private:
     void EvictUnusedMeshes();
 
     static constexpr int kMaxLamps = 8;
-    /// Which lit shader a draw needs: the material's unlit flag, the view's fog and lamps.
+    /// Which lit shader a draw needs: the material's unlit flag, the view's fog and lamps,
+    /// and whether the sun and the ambient can be lit per vertex (seen from both sides).
     struct LitKey {
         bool unlit = false;
         bool fog = false;
         int lamps = 0;
-        int Index() const { return (unlit ? 1 : 0) | (fog ? 2 : 0) | (lamps << 2); }
+        bool vertexLight = false;
+        bool twoSided = false;
+        int Index() const {
+            return (unlit ? 1 : 0) | (fog ? 2 : 0) | (vertexLight ? 4 : 0) | (twoSided ? 8 : 0) | (lamps << 4);
+        }
         bool operator==(const LitKey&) const = default;
     };
     struct LitVariant {

@@ -5,6 +5,10 @@ namespace vantor::shaders {
 
 // Meshes: one directional light with a wrapped (soft) falloff, up to eight point lights
 // (lamps) fading out smoothly at their range, a sky/ground ambient and linear distance fog.
+// Both stages get the variant's defines: UNLIT, FOG, LAMPS (0 to 8), and VERTEX_LIGHT for
+// meshes whose normal does not vary across a triangle, where the sun and the ambient are
+// worked out once per vertex (the same value every fragment would find), with TWO_SIDED
+// adding the light of the back face.
 inline constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -12,20 +16,51 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+#if VERTEX_LIGHT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uGround;
+out vec3 vLight;
+#if TWO_SIDED
+out vec3 vLightBack;
+#endif
+vec3 SunAndSky(vec3 n) {
+    vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
+    float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
+    return ambient + uLightColor * wrap;
+}
+#else
 out vec3 vNormal;
+#endif
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
+#if VERTEX_LIGHT
+    vec3 n = normalize(uNormalMat * aNormal);
+    vLight = SunAndSky(n);
+#if TWO_SIDED
+    vLightBack = SunAndSky(-n);
+#endif
+#else
     vNormal = uNormalMat * aNormal;
+#endif
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* LitFragment = R"(
+#if VERTEX_LIGHT
+in vec3 vLight;
+#if TWO_SIDED
+in vec3 vLightBack;
+#endif
+#else
 in vec3 vNormal;
+#endif
 in vec4 vColor;
 in vec3 vWorld;
 uniform vec4 uColor;
@@ -47,7 +82,13 @@ out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
     vec3 c = base.rgb;
-#if !UNLIT
+#if !UNLIT && VERTEX_LIGHT
+#if TWO_SIDED
+    c = base.rgb * (gl_FrontFacing ? vLight : vLightBack);
+#else
+    c = base.rgb * vLight;
+#endif
+#elif !UNLIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);

@@ -16,8 +16,7 @@ TextRenderer::TextRenderer(std::string fontPath) : path(std::move(fontPath)) {
 
 TextRenderer::~TextRenderer() {
     blocks.clear();
-    for (auto& [key, font] : fonts)
-        if (font) TTF_CloseFont(font);
+    if (font) TTF_CloseFont(font);
     if (ttfStarted) TTF_Quit();
 }
 
@@ -25,19 +24,25 @@ TTF_Font* TextRenderer::FontFor(int pixelSize, bool bold, bool italic) {
     if (!ttfStarted) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 512);
     int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-    auto [it, inserted] = fonts.try_emplace({pixelSize, style}, nullptr);
-    if (inserted) {
-        it->second = TTF_OpenFont(path.c_str(), pixelSize);
-        if (!it->second) {
-            if (!reportedMissing)
-                engine::Log::Error("cannot open font " + path + ": " + TTF_GetError() + " (text will not show)");
+    if (!font) {
+        if (reportedMissing) return nullptr;
+        font = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!font) {
+            engine::Log::Error("cannot open font " + path + ": " + TTF_GetError() + " (text will not show)");
             reportedMissing = true;
             return nullptr;
         }
-        TTF_SetFontStyle(it->second, style);
-        TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+        fontSize = pixelSize;
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
-    return it->second;
+    // One face for every size: each open of the font file keeps its own tables (about
+    // 200 KB for this one), and a rendered text is kept, so switching sizes is rare.
+    if (pixelSize != fontSize && TTF_SetFontSize(font, pixelSize) == 0) fontSize = pixelSize;
+    if (style != fontStyle) {
+        TTF_SetFontStyle(font, style);
+        fontStyle = style;
+    }
+    return font;
 }
 
 bool TextRenderer::HasFont() { return FontFor(16, false, false) != nullptr; }

@@ -51,7 +51,8 @@ private:
     };
     using Key = std::tuple<std::string, int, int, int, int>;  // text, size, style, wrap, align
     std::string path;
-    std::map<std::pair<int, int>, TTF_Font*> fonts;  // by size and style
+    TTF_Font* font = nullptr;  // set to the size and style of each use
+    int fontSize = 0, fontStyle = 0;
     std::map<Key, Cached> blocks;
     int64_t frame = 0;
     bool ttfStarted = false;

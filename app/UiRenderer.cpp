@@ -77,7 +77,13 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     batch.End();
     textRenderer.EndFrame();
     if (frame % 120 == 0)
-        std::erase_if(textures, [&](const auto& kv) { return frame - kv.second->lastUsed > 120; });
+        std::erase_if(textures, [&](const auto& kv) {
+            std::shared_ptr<Texture2D> source = kv.second->source.lock();
+            if (!source) return true;
+            // A picture that let its pixels go would be decoded from its file again (a page
+            // of icons is tens of milliseconds): its GPU copy stays while the picture lives.
+            return frame - kv.second->lastUsed > 120 && source->HasPixelsInMemory();
+        });
 }
 
 unsigned UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture) {

@@ -2,9 +2,15 @@
 // prefab: its weapon and skin model, the arm that aims the weapon, its vision (a cone
 // fan cut by the walls), its controller, mover and navigation agent, and a kinematic
 // body in the physics world. The spy stands in the middle, seen by some. Levels of
-// 20, 100 and 500 soldiers are measured against the same level with no soldiers, in
-// this run; the figures after the table give the cost per soldier (flat when the cost
-// grows linearly) and the share of a 60 fps frame (16.7 ms).
+// 20, 100 and 500 soldiers on a 120 m square are measured against the same level with
+// no soldiers, in this run; the figures after the table give the cost per soldier (flat
+// when the cost grows linearly), its ratio to the cost per soldier of the 20-soldier
+// level, and the share of a 60 fps frame (16.7 ms).
+//
+// 500 soldiers on 120 m stand 5 m apart, closer than any level places them (each sees
+// several others in its cone). "Spread" puts 500 on a 240 m square with four times the
+// walls, the wall density and the route lengths unchanged, to tell the cost of the
+// crowd itself from the cost of crowding.
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
@@ -80,14 +86,14 @@ struct Level {
     std::unique_ptr<Engine> owner = vantor::bench::ShippedAssets::Get().NewEngine();
     Engine& engine = *owner;
 
-    explicit Level(int soldiers) {
+    explicit Level(int soldiers, float half = 60) {
         Random rng(7);
-        const float half = 60;
+        const int walls = int(80 * (half / 60) * (half / 60));
         GameObject* floor = engine.CreateGameObject("Floor");
         floor->SetLayer(Layers::NameToLayer("Ground"));
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({2 * half, 1, 2 * half});
-        for (int i = 0; i < 80; ++i) {
+        for (int i = 0; i < walls; ++i) {
             GameObject* wall = engine.CreateGameObject("Wall");
             wall->transform()->SetPosition({rng.Range(-half, half), 1.5f, rng.Range(-half, half)});
             wall->transform()->SetRotation(math::Euler(0, rng.Range(0.0f, 180.0f), 0));
@@ -125,8 +131,8 @@ struct Level {
     }
 };
 
-void RunLevel(benchmark::State& state, int soldiers) {
-    auto level = std::make_unique<Level>(soldiers);
+void RunLevel(benchmark::State& state, int soldiers, float half = 60) {
+    auto level = std::make_unique<Level>(soldiers, half);
     for (auto _ : state) level->engine.Tick(kFrame);
     state.counters["soldiers"] = double(level->engine.FindObjectsOfType<Control::EnemyController>().size());
     if (auto* physics = level->engine.GetSubsystem<PhysicsWorld>()) {
@@ -144,18 +150,28 @@ BENCHMARK(BM_BaselineEmptyLevel)->Unit(benchmark::kMicrosecond);
 void BM_Soldiers(benchmark::State& state) { RunLevel(state, int(state.range(0))); }
 BENCHMARK(BM_Soldiers)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+void BM_SoldiersSpread(benchmark::State& state) { RunLevel(state, int(state.range(0)), 120); }
+BENCHMARK(BM_SoldiersSpread)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 void Report(const vantor::bench::RatioReporter& r) {
     double base = r.Seconds("BM_BaselineEmptyLevel");
     if (base <= 0) return;
     std::printf("\nAgainst the empty level of this run (%.3f ms a frame):\n", base * 1e3);
-    for (int soldiers : {20, 100, 500}) {
-        double frame = r.Seconds("BM_Soldiers/" + std::to_string(soldiers));
-        if (frame < 0) continue;
+    const double first = r.Seconds("BM_Soldiers/20");
+    const double firstPerSoldier = first > 0 ? (first - base) / 20 : -1;
+    auto line = [&](const char* label, const std::string& name, int soldiers) {
+        double frame = r.Seconds(name);
+        if (frame < 0) return;
         double ms = frame * 1e3;
-        double perSoldierUs = (frame - base) * 1e6 / soldiers;
-        std::printf("%4d soldiers: %8.3f ms a frame = %6.1f%% of 16.7 ms, %8.1f x the empty level, %6.1f us per soldier\n",
-                    soldiers, ms, 100.0 * ms / kBudgetMs, frame / base, perSoldierUs);
-    }
+        double perSoldier = (frame - base) / soldiers;
+        std::printf("%4d soldiers%s: %8.3f ms a frame = %6.1f%% of 16.7 ms, %8.1f x the empty level, %6.1f us per "
+                    "soldier",
+                    soldiers, label, ms, 100.0 * ms / kBudgetMs, frame / base, perSoldier * 1e6);
+        if (firstPerSoldier > 0) std::printf(" = %5.2f x the cost per soldier of 20", perSoldier / firstPerSoldier);
+        std::printf("\n");
+    };
+    for (int soldiers : {20, 100, 500}) line("", "BM_Soldiers/" + std::to_string(soldiers), soldiers);
+    line(" spread", "BM_SoldiersSpread/500", 500);
 }
 
 }  // namespace
@@ -164,6 +180,8 @@ int main(int argc, char** argv) {
     return vantor::bench::RunWithRatios(argc, argv,
                                         {{"BM_Soldiers/20", "BM_BaselineEmptyLevel"},
                                          {"BM_Soldiers/100", "BM_BaselineEmptyLevel"},
-                                         {"BM_Soldiers/500", "BM_BaselineEmptyLevel"}},
+                                         {"BM_Soldiers/500", "BM_BaselineEmptyLevel"},
+                                         {"BM_SoldiersSpread/500", "BM_BaselineEmptyLevel"},
+                                         {"BM_Soldiers/500", "BM_Soldiers/20"}},
                                         Report);
 }

@@ -99,6 +99,8 @@ TEST_P(LitShadingTest, LampsUnlitMaterialsAndFogShadeTheWall) {
     }
     if (c.unlitWall && !c.fog) {
         EXPECT_NEAR(base, 128, 2) << "an unlit wall shows its own colour";
+    } else if (!c.fog) {
+        EXPECT_NEAR(base, 26, 2) << "the ambient alone lights the wall away from the lamps";
     }
     const uint8_t* d = Pixel(dark);
     if (c.fog) {
@@ -106,6 +108,52 @@ TEST_P(LitShadingTest, LampsUnlitMaterialsAndFogShadeTheWall) {
     } else {
         EXPECT_NEAR(d[0], d[1], 2) << "no fog, no tint";
     }
+}
+
+// The sun and the ambient on shapes of each kind: flat ones (lit once per vertex), curved
+// ones (lit per fragment) and a procedural quad seen from the front and from the back.
+TEST_F(LitShadingTest, TheSunLightsEveryKindOfShapeAlike) {
+    auto* settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
+    settings->look.skyGradient = false;
+    settings->look.fog = false;
+    settings->look.ambientColor = Color(0.1f, 0.1f, 0.1f, 1);
+    settings->look.groundColor = Color(0.1f, 0.1f, 0.1f, 1);
+    engine::GameObject* camObject = world.Create("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, 0, -10});
+    camera = camObject->AddComponent<engine::Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    // Travels along +z (the object's forward), straight onto the faces the camera sees.
+    auto* sun = world.Create("Sun")->AddComponent<engine::Light>();
+    sun->color = Color(1, 1, 1, 1);
+    sun->intensity = 0.3f;
+
+    auto add = [&](const char* name, Vector3 pos) {
+        engine::GameObject* go = world.Create(name);
+        go->transform()->SetPosition(pos);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->material.color = Color(1, 1, 1, 1);
+        return r;
+    };
+    add("Box", {0, -2.5f, 0});
+    add("Sphere", {0, 2.5f, 0})->primitive = engine::PrimitiveType::Sphere;
+    for (float facing : {-1.0f, 1.0f}) {
+        // A quad whose normal points at the camera (-1) or away from it (+1); seen from
+        // its back, a procedural mesh is lit as its other side.
+        engine::Mesh& m = add(facing < 0 ? "Front Quad" : "Back Quad", {facing * 1.5f, 0, 0})->EditableMesh();
+        m.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+        m.normals.assign(4, Vector3(0, 0, facing));
+        m.indices = facing < 0 ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+    }
+    Frames(2);
+    shot = app.Capture();
+    ASSERT_GT(shot.width, 0);
+    // Ambient 0.1 and the sun's 0.3 head-on: 0.4 of white.
+    for (const auto& [what, where] : {std::pair{"box", Vector3(0, -2.5f, -0.5f)},
+                                      std::pair{"sphere", Vector3(0, 2.5f, -0.5f)},
+                                      std::pair{"quad from the front", Vector3(-1.5f, 0, 0)},
+                                      std::pair{"quad from the back", Vector3(1.5f, 0, 0)}})
+        EXPECT_NEAR(Grey(where), 102, 3) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LitShadingTest,

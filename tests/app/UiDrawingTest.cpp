@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <fstream>
+
+#include "TempFolder.h"
 #include "app/DemoScene.h"
 #include "OffscreenApp.h"
 #include "app/SdlInput.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Texture2D.h"
 #include "game/Control/PlayerController.h"
 #include "game/Levels/LevelsManager.h"
 
@@ -112,6 +116,47 @@ TEST_F(UiDrawingTest, ARawImageShowsWhatATextureCameraSees) {
     EXPECT_LT(centre[2], 15);
     const uint8_t* outside = shot.At(270, 200);
     EXPECT_GT(outside[2], 240);
+}
+
+// A picture from a file is held once, by the GPU: its pixels go after the upload, and a
+// page shown again later is not decoded from the file again (a page of icons would hitch).
+TEST_F(UiDrawingTest, APictureFromAFileIsDecodedOnceAndKeptOnlyOnTheGpu) {
+    engine::testing::TempFolder folder;
+    engine::Texture2D green(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) green.SetPixel(x, y, engine::Color(0, 1, 0, 1));
+    const std::string file = (folder.path / "green.png").string();
+    std::vector<uint8_t> png = green.EncodeToPNG();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    auto picture = engine::Texture2D::LoadFile(file);
+    ASSERT_TRUE(picture);
+
+    auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();
+    look->look.skyGradient = false;
+    world.Create("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0, 0, 1, 1);
+    engine::GameObject* canvas = world.Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* view = world.Create("Picture", canvas);
+    view->AddComponent<engine::RectTransform>()->SetSizeDelta({400, 400});
+    view->AddComponent<engine::RawImage>()->texture = picture;
+
+    const uint64_t decodes = engine::Texture2D::DecodeCount();
+    Frames(2);
+    EXPECT_EQ(engine::Texture2D::DecodeCount(), decodes + 1);
+    EXPECT_FALSE(picture->HasPixelsInMemory()) << "the CPU copy goes once the GPU holds one";
+    engine::Picture first = app.Capture();
+    EXPECT_GT(first.At(270, 480)[1], 240);
+    EXPECT_LT(first.At(270, 480)[2], 15);
+
+    view->SetActive(false);
+    Frames(250);  // longer than the renderer keeps pictures nobody draws
+    view->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(engine::Texture2D::DecodeCount(), decodes + 1) << "shown again without decoding the file";
+    engine::Picture again = app.Capture();
+    EXPECT_GT(again.At(270, 480)[1], 240);
+    EXPECT_LT(again.At(270, 480)[2], 15);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -44,7 +45,8 @@ float ArmIK::Solve() {
     // A target inside the arm's own chain would chase itself.
     if (goal == hand || goal->IsChildOf(hand)) return 0;
 
-    std::vector<Transform*> joints;  // nearest the hand first
+    std::vector<Transform*>& joints = chain;  // nearest the hand first
+    joints.clear();
     for (Transform* j = hand->parent(); j && int32_t(joints.size()) < chainLength; j = j->parent()) {
         if (goal->IsChildOf(j) && goal != j) {
             // The grip hangs below this joint (a weapon held by the other hand sits under
@@ -53,6 +55,25 @@ float ArmIK::Solve() {
         }
         joints.push_back(j);
     }
+
+    // A pass is a function of the joints' local rotations alone (nothing else in the chain
+    // or above it moves), so once the rotations after a pass repeat those of p passes
+    // before, every later pass repeats the cycle: when the passes left are a whole number
+    // of cycles, the pose now is the pose the last pass would leave. Most frames the arm
+    // settles within a pass or two of where it was, or swings between two poses a few
+    // ulps apart short of the grip, and would otherwise run every pass.
+    const size_t n = joints.size();
+    const int slots = kCycleLength + 1;
+    history.resize(size_t(slots) * n);
+    auto save = [&](int32_t index) {
+        Quaternion* state = &history[size_t(index % slots) * n];
+        for (size_t k = 0; k < n; ++k) state[k] = joints[k]->localRotation();
+    };
+    auto same = [&](int32_t a, int32_t b) {
+        return std::memcmp(&history[size_t(a % slots) * n], &history[size_t(b % slots) * n],
+                           n * sizeof(Quaternion)) == 0;
+    };
+    save(0);
 
     const Vector3 aim = goal->position();
     float remaining = glm::length(aim - hand->position());
@@ -65,6 +86,14 @@ float ArmIK::Solve() {
             joint->SetRotation(FromTo(toHand, toAim) * joint->rotation());
         }
         remaining = glm::length(aim - hand->position());
+        // Every pose of a repeating cycle was visited with the grip out of reach (the
+        // loop would have stopped at it otherwise), so the remaining passes would all run.
+        const int32_t done = pass + 1;
+        save(done);
+        bool settled = false;
+        for (int32_t p = 1; p <= kCycleLength && p <= done && !settled; ++p)
+            settled = (iterations - done) % p == 0 && same(done, done - p);
+        if (settled) break;
     }
     if (matchRotation) hand->SetRotation(goal->rotation());
     return remaining;

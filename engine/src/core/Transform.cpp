@@ -33,9 +33,11 @@ void Transform::EnsureWorld() const {
         parentTf->EnsureWorld();
         world.matrix = parentTf->world.matrix * local;
         world.rotation = glm::normalize(parentTf->world.rotation * localRot);
+        world.scale = parentTf->world.scale * localScl;
     } else {
         world.matrix = local;
         world.rotation = localRot;
+        world.scale = localScl;
     }
     world.inverseValid = false;
     world.valid = true;
@@ -76,7 +78,10 @@ void Transform::SetRotation(const Quaternion& q) {
     Touch();
 }
 
-Vector3 Transform::lossyScale() const { return parentTf ? parentTf->lossyScale() * localScl : localScl; }
+Vector3 Transform::lossyScale() const {
+    EnsureWorld();
+    return world.scale;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     EnsureWorld();

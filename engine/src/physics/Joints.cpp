@@ -31,6 +31,8 @@ btQuaternion FrameRotation(const Vector3& axis, const btVector3& from) {
 }  // namespace
 
 void PhysicsWorld::Impl::SyncJoints() {
+    if (!jointsPending) return;
+    jointsPending = false;
     for (auto& jn : joints) {
         if (jn->constraint) continue;
         Joint* j = jn->joint;
@@ -38,7 +40,10 @@ void PhysicsWorld::Impl::SyncJoints() {
         Rigidbody* other = j->ConnectedBody();
         BodyNative* a = self ? self->native : nullptr;
         BodyNative* b = other ? other->native : nullptr;
-        if (!a || !b || a == b || !a->inWorld || !b->inWorld) continue;
+        if (!a || !b || a == b || !a->inWorld || !b->inWorld) {
+            jointsPending = true;  // tried again every step
+            continue;
+        }
         const btTransform& worldA = a->body->getWorldTransform();
         const btTransform& worldB = b->body->getWorldTransform();
         const bool hinge = j->kind == JointKind::Hinge;
@@ -72,6 +77,7 @@ void PhysicsWorld::Impl::DropJointsOf(const BodyNative* body) {
         world.removeConstraint(jn->constraint.get());
         jn->constraint.reset();
         jn->a = jn->b = nullptr;
+        jointsPending = true;
     }
 }
 
@@ -87,6 +93,7 @@ void PhysicsWorld::Register(Joint* j) {
     j->native = jn.get();
     j->world = this;
     pimpl->joints.push_back(std::move(jn));
+    pimpl->jointsPending = true;
 }
 
 void PhysicsWorld::Unregister(Joint* j) {

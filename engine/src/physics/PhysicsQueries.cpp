@@ -112,17 +112,22 @@ private:
     Filter filter;
 };
 
-// Every accepted collider whose broadphase box meets a box: the candidates of a fan.
+// Every accepted collider whose broadphase box meets a box: the candidates of a fan,
+// each with its proxy's box (which holds the shape: the hit boxes' proxies hold their
+// shape's own box, not the grown box of their leaf).
 class BoxCandidates final : public btBroadphaseAabbCallback {
 public:
     explicit BoxCandidates(Filter f) : filter(f) {}
     bool process(const btBroadphaseProxy* proxy) override {
-        ForEachCollider(proxy, filter, [&](ColliderNative& n, btCollisionObject& owner) { found.push_back({&n, &owner}); });
+        ForEachCollider(proxy, filter, [&](ColliderNative& n, btCollisionObject& owner) {
+            found.push_back({&n, &owner, FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
+        });
         return true;
     }
     struct Candidate {
         ColliderNative* native;
         btCollisionObject* owner;
+        Vector3 lo, hi;
     };
     std::vector<Candidate> found;
 
@@ -223,15 +228,47 @@ void PhysicsWorld::RaycastDistances(const Vector3& origin, const std::vector<Vec
         pimpl->hitBoxes.collideTV(pimpl->hitBoxes.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), leaves);
     }
     if (candidates.found.empty()) return;
+
+    // Each candidate's box lies inside a ball; a ray that misses the ball, or meets it
+    // beyond the nearest hit found so far, cannot hit the shape, so only the few shapes
+    // near a ray get the exact test. The ball is grown by a little more than rounding
+    // can take away, so a skipped test is always one that would have failed; with the
+    // candidates sorted by how near their balls come, a ray stops at the first ball
+    // beyond its hit.
+    struct Ball {
+        Vector3 center;
+        float radius;
+        float near;  // distance from the origin to the ball, negative when inside it
+        const BoxCandidates::Candidate* candidate;
+    };
+    std::vector<Ball> balls;
+    balls.reserve(candidates.found.size());
+    for (const BoxCandidates::Candidate& c : candidates.found) {
+        const Vector3 center = (c.lo + c.hi) * 0.5f;
+        const float away = glm::length(center - origin);
+        const float radius = glm::length(c.hi - c.lo) * 0.5f * (1 + 1e-4f) + away * 1e-5f + 1e-4f;
+        balls.push_back({center, radius, away - radius, &c});
+    }
+    std::sort(balls.begin(), balls.end(), [](const Ball& a, const Ball& b) { return a.near < b.near; });
     for (size_t i = 0; i < dirs.size(); ++i) {
-        if (dirs[i] == Vector3(0)) continue;
+        const Vector3& dir = dirs[i];
+        if (dir == Vector3(0)) continue;
         // Nearest first, equal distances to the lower instance id, as Raycast decides.
         ColliderNative* best = nullptr;
         float bestT = length;
-        for (const BoxCandidates::Candidate& c : candidates.found) {
+        for (const Ball& ball : balls) {
+            if (ball.near > bestT) break;
+            if (ball.near > 0) {
+                const Vector3 w = ball.center - origin;
+                const float along = glm::dot(w, dir);
+                if (along < 0) continue;
+                const Vector3 across = w - dir * along;
+                if (glm::dot(across, across) > ball.radius * ball.radius) continue;
+            }
+            const BoxCandidates::Candidate& c = *ball.candidate;
             float t;
             Vector3 normal;
-            if (!detail::RayShape(*c.native, *c.owner, origin, dirs[i], best ? bestT : length, t, normal)) continue;
+            if (!detail::RayShape(*c.native, *c.owner, origin, dir, best ? bestT : length, t, normal)) continue;
             if (!best || t < bestT || (t == bestT && c.native->collider->InstanceId() < best->collider->InstanceId())) {
                 best = c.native;
                 bestT = t;

@@ -66,6 +66,13 @@ float DampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
+// How far a hit box's leaf reaches past its shape's box (metres): a walking, animated
+// bone moves a few centimetres a frame.
+constexpr btScalar kHitBoxMargin = 0.1f;
+
+// How many records ahead a sync asks the memory for (twice that for the records' own lists).
+constexpr size_t kSyncAhead = 4;
+
 }  // namespace
 
 void detail::SimulationWorld::updateAabbs() {
@@ -87,7 +94,8 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
     DropJointsOf(nullptr);
     for (auto& jn : joints) ForgetJoint(*jn);
-    for (auto& [t, w] : watched) t->SetWatcher(nullptr);
+    for (auto& [t, w] : watched)
+        if (!w.Empty()) t->SetWatcher(nullptr);
     for (auto& b : bodies) {
         RemoveBodyFromWorld(*b);
         if (b->rb) {
@@ -129,12 +137,17 @@ void PhysicsWorld::Impl::PlaceHitBox(ColliderNative& c, bool moved) {
     btVector3 lo, hi;
     c.shape->getAabb(c.worldPose, lo, hi);
     const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    btDbvtVolume box = btDbvtVolume::FromMM(lo - pad, hi + pad);
+    c.hitProxy.m_aabbMin = lo - pad;
+    c.hitProxy.m_aabbMax = hi + pad;
+    btDbvtVolume box = btDbvtVolume::FromMM(c.hitProxy.m_aabbMin, c.hitProxy.m_aabbMax);
+    // Moving a leaf is a removal and an insertion, each a walk through the tree: a bone
+    // that stays inside its grown box only updates its own box.
     if (c.hitLeaf) {
-        hitBoxes.update(c.hitLeaf, box);
+        hitBoxes.update(c.hitLeaf, box, kHitBoxMargin);
         return;
     }
     c.hitProxy.m_clientObject = c.object.get();
+    box.Expand(btVector3(kHitBoxMargin, kHitBoxMargin, kHitBoxMargin));
     c.hitLeaf = hitBoxes.insert(box, &c.hitProxy);
 }
 
@@ -161,7 +174,7 @@ void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
     // Its shape may be freed next: the compound must not be in the world meanwhile.
     RemoveBodyFromWorld(*c.body);
     std::erase(c.body->children, &c);
-    c.body->shapeDirty = true;
+    MarkShapeDirty(*c.body);
     c.body = nullptr;
 }
 
@@ -202,7 +215,7 @@ void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
     RemoveStandalone(c);
     if (want) {
         want->children.push_back(&c);
-        want->shapeDirty = true;
+        MarkShapeDirty(*want);
         c.body = want;
     }
 }
@@ -215,7 +228,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
         RemoveStandalone(c);
         if (c.body) RemoveBodyFromWorld(*c.body);
         detail::BuildShape(c, key);
-        if (c.body) c.body->shapeDirty = true;
+        if (c.body) MarkShapeDirty(*c.body);
         rebuilt = true;
     }
     btTransform pose = detail::ShapeWorldPose(*col);
@@ -370,37 +383,47 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
 }
 
 void PhysicsWorld::Impl::OnWorldPoseStale(Transform* t) {
-    auto it = watched.find(t);
-    if (it == watched.end() || it->second.queued) return;
-    it->second.queued = true;
-    stale.push_back(t);
+    auto* w = static_cast<detail::WatchedTransform*>(t->watcherCookie());
+    // A transform copied with its watcher carries the original's record: not ours.
+    if (!w || w->tf != t || w->queued) return;
+    w->queued = true;
+    stale.push_back(w);
 }
 
 void PhysicsWorld::Impl::Watch(Transform* t, ColliderNative* c, BodyNative* b) {
     detail::WatchedTransform& w = watched[t];
+    w.tf = t;
     if (c) w.colliders.push_back(c);
     if (b) w.body = b;
-    t->SetWatcher(this);
+    t->SetWatcher(this, &w);
 }
 
 void PhysicsWorld::Impl::Unwatch(Transform* t, ColliderNative* c, BodyNative* b, bool transformAlive) {
     auto it = watched.find(t);
     if (it == watched.end()) return;
-    if (c) std::erase(it->second.colliders, c);
-    if (b && it->second.body == b) it->second.body = nullptr;
-    if (!it->second.colliders.empty() || it->second.body) return;
+    detail::WatchedTransform& w = it->second;
+    if (c) std::erase(w.colliders, c);
+    if (b && w.body == b) w.body = nullptr;
+    if (!w.Empty()) return;
     if (transformAlive && t->watcher() == this) t->SetWatcher(nullptr);
-    watched.erase(it);
+    // Still on the stale list: the next sync forgets it (erasing from the list here
+    // would make tearing down a crowd quadratic).
+    if (!w.queued) watched.erase(it);
+}
+
+bool PhysicsWorld::Impl::Unqueue(detail::WatchedTransform& w) {
+    w.queued = false;
+    if (!w.Empty()) return true;
+    watched.erase(w.tf);
+    return false;
 }
 
 void PhysicsWorld::Impl::SyncAll() {
-    for (Transform* t : stale) {
-        auto it = watched.find(t);
-        if (it == watched.end()) continue;
-        it->second.queued = false;
-        t->localToWorldMatrix();  // re-arms the watch
-        for (ColliderNative* c : it->second.colliders) c->fieldsDirty = true;
-        if (it->second.body) it->second.body->poseStale = true;
+    for (detail::WatchedTransform* w : stale) {
+        if (!Unqueue(*w)) continue;
+        w->tf->localToWorldMatrix();  // re-arms the watch
+        for (ColliderNative* c : w->colliders) c->fieldsDirty = true;
+        if (w->body) w->body->poseStale = true;
     }
     stale.clear();
     hitBoxLayers = 0;
@@ -427,11 +450,19 @@ void PhysicsWorld::Impl::SyncStale() {
     std::vector<BodyNative*> touched;
     // A sync may stale more (nothing here writes poses, but keep to the list's end).
     for (size_t i = 0; i < stale.size(); ++i) {
-        auto it = watched.find(stale[i]);
-        if (it == watched.end()) continue;
-        detail::WatchedTransform& w = it->second;
-        w.queued = false;
-        stale[i]->localToWorldMatrix();  // re-arms the watch even if nothing below reads it
+        // After a crowd has walked and been animated, this is thousands of records that
+        // were last read a frame ago: ask for the next ones while this one is synced.
+        if (i + 2 * kSyncAhead < stale.size()) __builtin_prefetch(stale[i + 2 * kSyncAhead]);
+        if (i + kSyncAhead < stale.size()) {
+            const detail::WatchedTransform& next = *stale[i + kSyncAhead];
+            for (int line = 0; line < int(sizeof(Transform)); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(next.tf) + line);
+            for (ColliderNative* c : next.colliders) __builtin_prefetch(c);
+            if (next.body) __builtin_prefetch(next.body);
+        }
+        detail::WatchedTransform& w = *stale[i];
+        if (!Unqueue(w)) continue;
+        w.tf->localToWorldMatrix();  // re-arms the watch even if nothing below reads it
         for (ColliderNative* c : w.colliders) {
             AssignHome(*c);
             SyncCollider(*c);
@@ -443,7 +474,13 @@ void PhysicsWorld::Impl::SyncStale() {
         }
         if (w.body) {
             w.body->poseStale = true;
-            touched.push_back(w.body);
+            // A kinematic body with no collider of its own (an animated bone) depends on
+            // nothing else in this sync and only takes its pose: push it now, while its
+            // transform is at hand. A body whose fields may have changed waits with the
+            // others, so bodies leave and re-enter Bullet's world in the same order as ever.
+            BodyNative& b = *w.body;
+            if (b.isKinematic && b.propsApplied && b.children.empty() && !b.checkQueued && !b.shapeDirty) SyncBody(b);
+            else touched.push_back(w.body);
         }
     }
     stale.clear();
@@ -456,14 +493,29 @@ void PhysicsWorld::Impl::SyncIfDirty() {
     else SyncStale();
 }
 
+void PhysicsWorld::Impl::QueueBodyCheck(BodyNative& b) {
+    if (b.checkQueued) return;
+    b.checkQueued = true;
+    checkQueue.push_back(&b);
+}
+
+void PhysicsWorld::Impl::MarkShapeDirty(BodyNative& b) {
+    b.shapeDirty = true;
+    QueueBodyCheck(b);
+}
+
 void PhysicsWorld::Impl::SyncForStep() {
     SyncIfDirty();
-    // Mass, drag, gravity and kinematic changes are polled here.
-    for (auto& b : bodies)
-        if (b->shapeDirty || !b->propsApplied || b->mass != b->rb->mass() || b->drag != b->rb->drag() ||
-            b->angularDrag != b->rb->angularDrag() || b->useGravity != b->rb->useGravity() ||
-            b->isKinematic != b->rb->isKinematic())
-            SyncBody(*b);
+    // Mass, drag, gravity and kinematic changes take effect here.
+    for (size_t i = 0; i < checkQueue.size(); ++i) {
+        BodyNative& b = *checkQueue[i];
+        b.checkQueued = false;
+        if (b.shapeDirty || !b.propsApplied || b.mass != b.rb->mass() || b.drag != b.rb->drag() ||
+            b.angularDrag != b.rb->angularDrag() || b.useGravity != b.rb->useGravity() ||
+            b.isKinematic != b.rb->isKinematic())
+            SyncBody(b);
+    }
+    checkQueue.clear();
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -596,6 +648,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->world = this;
     b->tf = tf;
     pimpl->Watch(tf, nullptr, b.get());
+    pimpl->QueueBodyCheck(*b);
     pimpl->bodies.push_back(std::move(b));
     pimpl->structureDirty = true;
 }
@@ -608,6 +661,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb, bool transformAlive) {
     rb->native = nullptr;
     rb->world = nullptr;
     pimpl->Unwatch(b->tf, nullptr, b, transformAlive);
+    if (b->checkQueued) std::erase(pimpl->checkQueue, b);
     pimpl->RemoveBodyFromWorld(*b);
     for (ColliderNative* c : b->children) c->body = nullptr;
     b->children.clear();

@@ -24,11 +24,17 @@ struct ColliderNative;
 struct JointNative;
 
 /// What the world keeps per transform that carries a registered collider or body.
+/// The transform holds a pointer to it (its watcher cookie), so a pose change finds it
+/// without a lookup.
 struct WatchedTransform {
+    Transform* tf = nullptr;
     std::vector<ColliderNative*> colliders;
     BodyNative* body = nullptr;
     // In the stale list: its world pose changed since the last sync.
     bool queued = false;
+    /// Nothing on it any more; while still queued the record waits for the next sync
+    /// (its transform may be freed by then), which forgets it.
+    bool Empty() const { return colliders.empty() && !body; }
 };
 
 /// What a collider's Bullet shape was built from; a change means a rebuild.
@@ -59,6 +65,8 @@ struct ColliderNative {
     bool objectInWorld = false;
     // A query-only collider's object stays out of the Bullet world: its leaf in the
     // world's hit-box tree, whose data is this proxy (pointing at the object).
+    // The leaf's box is the shape's box grown by a margin, so a bone that moves a little
+    // keeps its place in the tree; hitProxy's own box is the shape's (padded) box.
     btDbvtNode* hitLeaf = nullptr;
     btBroadphaseProxy hitProxy;
     /// In the Bullet world or in the hit-box tree.
@@ -93,6 +101,8 @@ struct BodyNative {
     bool isKinematic = false;
     bool propsApplied = false;
     bool everApplied = false;
+    // On the world's list of bodies to check at the next step.
+    bool checkQueued = false;
     Transform* tf = nullptr;
     // The body's transform moved, or one of its colliders did, since the last sync.
     bool poseStale = true;
@@ -135,10 +145,20 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     Impl();
     ~Impl() override;
 
+    // Bullet's default pools set up 4096 contact manifolds and as many pair algorithms
+    // (4 MB, every page written) before the first body. A level keeps a few hundred pairs;
+    // past its pool Bullet takes them from the heap, so a crowd still works.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     // Declared first so they outlive the Bullet world that points at them.
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape emptyShape;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -167,8 +187,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     float fixedDt = 0.02f;
     // Transforms whose world pose changed since the last sync: only their colliders and
     // bodies are pushed into the world again, so a query after a few moves stays cheap.
+    // The map's nodes never move, so the stale list and the transforms point into it.
     std::unordered_map<Transform*, detail::WatchedTransform> watched;
-    std::vector<Transform*> stale;
+    std::vector<detail::WatchedTransform*> stale;
+    /// Takes `w` off the stale list's duty: false when it is an emptied record, now forgotten.
+    bool Unqueue(detail::WatchedTransform& w);
 
     void OnWorldPoseStale(Transform* t) override;
     void Watch(Transform* t, detail::ColliderNative* c, detail::BodyNative* b);
@@ -183,6 +206,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     /// SyncIfDirty plus every body's fields: once per fixed step.
     void SyncForStep();
     void SyncBodyProps(detail::BodyNative& b);
+    // Bodies whose fields or shape may have changed: the step checks only these, so
+    // thousands of animated bones still cost nothing there.
+    std::vector<detail::BodyNative*> checkQueue;
+    void QueueBodyCheck(detail::BodyNative& b);
+    void MarkShapeDirty(detail::BodyNative& b);
     void Step(float dt);
     void WriteBack();
     void UpdateTriggers();
@@ -202,6 +230,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
     detail::BodyNative* FindBody(Rigidbody* rb);
 
+    // Some joint has no constraint yet: while every one is built the step skips the list.
+    bool jointsPending = false;
     /// Builds the constraint of every joint whose two bodies are both in the world.
     void SyncJoints();
     /// Takes out of the world the constraints touching `body` (every one for null).

@@ -24,26 +24,37 @@ void Rigidbody::Reflect(Reflector& r) {
     r.Field("angularDrag", angularDragValue);
     r.Field("useGravity", gravityOn);
     r.Field("isKinematic", kinematic);
+    // A reflector may have written the fields.
+    FieldsChanged();
+}
+
+void Rigidbody::FieldsChanged() {
+    if (world && native) world->impl().QueueBodyCheck(*native);
 }
 
 void Rigidbody::SetMass(float value) {
     massValue = value;
+    FieldsChanged();
 }
 
 void Rigidbody::SetDrag(float value) {
     dragValue = value;
+    FieldsChanged();
 }
 
 void Rigidbody::SetAngularDrag(float value) {
     angularDragValue = value;
+    FieldsChanged();
 }
 
 void Rigidbody::SetUseGravity(bool value) {
     gravityOn = value;
+    FieldsChanged();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
     kinematic = value;
+    FieldsChanged();
 }
 
 void Rigidbody::OnEnable() {

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -24,6 +25,8 @@ std::map<std::string, std::weak_ptr<Texture2D>>& Cache() {
     static std::map<std::string, std::weak_ptr<Texture2D>> cache;
     return cache;
 }
+
+std::atomic<uint64_t> decodes{0};
 
 bool TooLarge(int w, int h) { return w > Texture2D::kMaxSide || h > Texture2D::kMaxSide; }
 
@@ -77,7 +80,10 @@ bool Texture2D::CheckDeferredData() const {
     return ok;
 }
 
+uint64_t Texture2D::DecodeCount() { return decodes.load(); }
+
 bool Texture2D::Decode() const {
+    ++decodes;
     int iw = 0, ih = 0, n = 0;
     unsigned char* px = stbi_load(source.c_str(), &iw, &ih, &n, 4);
     if (!px || iw != w || ih != h) {

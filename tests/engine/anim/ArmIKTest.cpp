@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
 #include "World.h"
 #include "engine/anim/AnimRegistration.h"
 #include "engine/anim/ArmIK.h"
 #include "engine/core/AssetRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 namespace {
@@ -95,6 +101,47 @@ TEST(ArmIKTest, TheChainLengthLimitsWhichJointsTurn) {
     EXPECT_EQ(a.shoulder->rotation(), shoulderBefore);
     EXPECT_EQ(a.hand->localRotation(), handLocalBefore) << "matchRotation off";
     EXPECT_LT(math::Distance(a.hand->position(), a.grip->position()), 0.005f);
+}
+
+// The solver stops early once its passes repeat a cycle of poses; what it leaves must be
+// exactly what every pass would have left. The reference solves one pass per call, which
+// the early stop cannot shorten. Random arms reach for random grips, near and out of
+// reach, frame after frame from the pose of the frame before, as a soldier's arm does:
+// that is where the passes settle or swing between poses a few ulps apart.
+TEST(ArmIKTest, StoppingAtARepeatedPoseLeavesThePoseOfEveryPass) {
+    Random rng(11);
+    auto bits = [](const Quaternion& q) {
+        std::array<uint32_t, 4> out;
+        std::memcpy(out.data(), &q, sizeof(out));
+        return out;
+    };
+    for (int rig = 0; rig < 60; ++rig) {
+        Arm fast, slow;
+        const Vector3 elbowAt(rng.Range(-0.05f, 0.05f), -rng.Range(0.2f, 0.35f), rng.Range(-0.05f, 0.05f));
+        const Vector3 handAt(rng.Range(-0.05f, 0.05f), -rng.Range(0.2f, 0.35f), rng.Range(-0.05f, 0.05f));
+        const int32_t chain = 1 + rig % 2;
+        for (Arm* a : {&fast, &slow}) {
+            a->elbow->SetLocalPosition(elbowAt);
+            a->hand->SetLocalPosition(handAt);
+            a->ik->chainLength = chain;
+        }
+        fast.ik->iterations = 20;
+        slow.ik->iterations = 1;
+        Vector3 grip(rng.Range(-0.8f, 0.8f), 1.5f + rng.Range(-0.8f, 0.8f), rng.Range(-0.8f, 0.8f));
+        for (int frame = 0; frame < 6; ++frame) {
+            grip += Vector3(rng.Range(-0.01f, 0.01f), rng.Range(-0.01f, 0.01f), rng.Range(-0.01f, 0.01f));
+            fast.grip->SetPosition(grip);
+            slow.grip->SetPosition(grip);
+            const float fastLeft = fast.ik->Solve();
+            float slowLeft = 0;
+            for (int pass = 0; pass < 20; ++pass) slowLeft = slow.ik->Solve();
+            SCOPED_TRACE("rig " + std::to_string(rig) + ", frame " + std::to_string(frame));
+            ASSERT_EQ(bits(fast.shoulder->localRotation()), bits(slow.shoulder->localRotation()));
+            ASSERT_EQ(bits(fast.elbow->localRotation()), bits(slow.elbow->localRotation()));
+            ASSERT_EQ(fast.hand->position(), slow.hand->position());
+            ASSERT_EQ(fastLeft, slowLeft);
+        }
+    }
 }
 
 TEST(ArmIKTest, LoadsFromDataUnderItsName) {

@@ -34,6 +34,13 @@ void ExpectPoseMatchesChain(const Transform* t, const std::string& what) {
     Vector3 back = t->InverseTransformPoint(p + fwd);
     Vector3 local = Vector3(glm::inverse(want) * Vector4(p + fwd, 1.0f));
     EXPECT_NEAR(glm::length(back - local), 0.0f, 1e-3f) << what;
+    // The scale is the product of the local scales from the root down, to the bit: shapes
+    // built from it must not change with the cache.
+    std::vector<const Transform*> chain;
+    for (const Transform* up = t; up; up = up->parent()) chain.insert(chain.begin(), up);
+    Vector3 scale = chain.front()->localScale();
+    for (size_t i = 1; i < chain.size(); ++i) scale = scale * chain[i]->localScale();
+    EXPECT_EQ(t->lossyScale(), scale) << what;
 }
 
 struct Chain {
@@ -63,6 +70,7 @@ TEST(TransformCache, EveryChangeUpTheChainReachesTheCachedLeaf) {
         {"root moved", [](Chain& c) { c.root->transform()->SetPosition({4, 0, -2}); }},
         {"root turned", [](Chain& c) { c.root->transform()->SetRotation(math::Euler(0, 30, 0)); }},
         {"root scaled", [](Chain& c) { c.root->transform()->SetLocalScale({2, 1, 3}); }},
+        {"middle scaled", [](Chain& c) { c.mid->transform()->SetLocalScale({0.3f, 1.7f, 0.9f}); }},
         {"middle moved", [](Chain& c) { c.mid->transform()->SetLocalPosition({1, 1, 1}); }},
         {"middle turned", [](Chain& c) { c.mid->transform()->Rotate({0, 0, 20}); }},
         {"middle re-parented keeping its pose",

@@ -3,6 +3,7 @@
 // carrying child colliders) must reach the next query without a physics step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,88 @@ TEST(MovedCollider, InterleavedMovesAndQueriesAgreeEveryTime) {
         }
         auto found = Physics::OverlapSphere({x, 1, 0}, 0.2f);
         ASSERT_EQ(found.size(), 1u) << "step " << i;
+    }
+}
+
+// A collider whose move is waiting for the next sync may go before it: its object freed,
+// the collider removed or switched off, a new one made in its place. The next query must
+// find what is there and nothing of what went.
+TEST(MovedCollider, AColliderThatGoesWithItsMoveQueuedLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        std::function<void(Rig&)> go;
+        const char* found;  // at the arm's new place
+    };
+    const std::vector<Case> cases = {
+        {"its object destroyed now", [](Rig& r) { r.s.world->DestroyImmediate(r.hand); }, ""},
+        {"its collider destroyed now",
+         [](Rig& r) { r.s.world->DestroyImmediate(r.hand->GetComponent<BoxCollider>()); }, ""},
+        {"its collider switched off", [](Rig& r) { r.hand->GetComponent<BoxCollider>()->SetEnabled(false); }, ""},
+        {"its object destroyed and another made at once",
+         [](Rig& r) {
+             r.s.world->DestroyImmediate(r.hand);
+             GameObject* again = r.s.world.Create("Again", r.arm);
+             again->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+             again->transform()->SetLocalPosition({0, 1, 0});
+         },
+         "Again"},
+        {"its collider switched off and on", [](Rig& r) {
+             auto* box = r.hand->GetComponent<BoxCollider>();
+             box->SetEnabled(false);
+             box->SetEnabled(true);
+         }, "Hand"},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.arm->transform()->SetLocalPosition({4, 0, 0});  // queued for the next sync
+        c.go(r);
+        const std::string there = HitAlong(4);
+        EXPECT_EQ(there, c.found) << c.what;
+        EXPECT_EQ(HitAlong(0), "") << c.what;
+        r.arm->transform()->SetLocalPosition({-4, 0, 0});
+        EXPECT_EQ(HitAlong(-4), there) << c.what << ", moved again";
+        r.s.world.Step(2);
+        EXPECT_EQ(HitAlong(-4), there) << c.what << ", after steps";
+    }
+}
+
+// A hit box (query-only) keeps its place in its tree while it moves a little, and takes a
+// new one when it moves far: every query must still find it exactly where it is now, and
+// never where it was. Rays graze its faces from both sides after each move.
+TEST(MovedCollider, AHitBoxIsFoundExactlyWhereItIsAfterSmallAndLargeMoves) {
+    PhysicsScene s;
+    for (int i = 0; i < 20; ++i) s.Box("Post" + std::to_string(i), {float(40 + i * 3), 1, 0}, {1, 2, 1});
+    GameObject* bone = s.world.Create("Bone");
+    auto* box = bone->AddComponent<BoxCollider>();
+    box->SetSize({0.2f, 0.2f, 0.2f});
+    box->SetIsTrigger(true);
+    box->SetQueryOnly(true);
+    bone->transform()->SetPosition({0, 1, 0});
+    s.world.Step(1);
+    auto rayHits = [](float x) { return Physics::Raycast({x, 1, -10}, {0, 0, 1}, 30).has_value(); };
+    auto fanHits = [](float x) {
+        std::vector<float> out;
+        Physics::RaycastDistances({x, 1, -10}, {{0, 0, 1}, {0, 0, -1}}, 30, Physics::AllLayers,
+                                  QueryTriggerInteraction::Collide, out);
+        return out[0] < 30;
+    };
+    auto sphereHits = [](float x) { return !Physics::OverlapSphere({x, 1, 0}, 0.01f).empty(); };
+    float x = 0;
+    for (float step : {0.03f, 0.03f, 0.03f, -0.05f, 0.5f, 0.02f, -1.2f, 0.04f}) {
+        x += step;
+        bone->transform()->SetPosition({x, 1, 0});
+        SCOPED_TRACE("at x = " + std::to_string(x));
+        for (float inside : {x - 0.09f, x, x + 0.09f}) {
+            EXPECT_TRUE(rayHits(inside));
+            EXPECT_TRUE(fanHits(inside));
+            EXPECT_TRUE(sphereHits(inside));
+        }
+        for (float outside : {x - 0.12f, x + 0.12f, x - step}) {
+            if (std::abs(outside - x) < 0.11f) continue;  // a short step back lands inside
+            EXPECT_FALSE(rayHits(outside));
+            EXPECT_FALSE(fanHits(outside));
+            EXPECT_FALSE(sphereHits(outside));
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "PhysicsScene.h"
 
 namespace engine::testing {
@@ -101,6 +105,39 @@ TEST(Rigidbody, SwitchingOffKinematicHandsTheBodyToTheSimulation) {
     Vector3 at = limb->transform()->position();
     s.world.Step(10);
     EXPECT_NEAR(glm::distance(limb->transform()->position(), at), 0, 1e-4f);
+}
+
+// The field setters sync nothing themselves: the world hears of each change and applies it
+// at the next step, with no velocity call or force to push it through.
+TEST(Rigidbody, AFieldSetAloneTakesEffectAtTheNextStep) {
+    struct Case {
+        const char* what;
+        bool kinematicBefore;
+        std::function<void(Rigidbody&)> set;
+        bool falls;
+    };
+    const std::vector<Case> cases = {
+        {"made kinematic", false, [](Rigidbody& rb) { rb.SetIsKinematic(true); }, false},
+        {"let go", true, [](Rigidbody& rb) { rb.SetIsKinematic(false); }, true},
+        {"gravity off", false, [](Rigidbody& rb) { rb.SetUseGravity(false); }, false},
+        {"gravity off and on again", false,
+         [](Rigidbody& rb) {
+             rb.SetUseGravity(false);
+             rb.SetUseGravity(true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        GameObject* crate = Crate(s, "Crate", {0, 5, 0});
+        auto* rb = crate->GetComponent<Rigidbody>();
+        rb->SetIsKinematic(c.kinematicBefore);
+        s.world.Step(1);
+        const float before = crate->transform()->position().y;
+        c.set(*rb);
+        s.world.Step(10);
+        EXPECT_EQ(crate->transform()->position().y < before - 0.1f, c.falls) << c.what;
+    }
 }
 
 TEST(Rigidbody, ChildCollidersJoinTheBodyAboveThem) {

@@ -2,6 +2,7 @@
 // Inverse kinematics for an arm: bends the chain of transforms above this object (the
 // hand) so the hand reaches a target grip, after the frame's animation has run.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -30,6 +31,13 @@ public:
     /// Bends the chain towards the target now; returns the hand's remaining distance
     /// to it (0 when there is nothing to solve).
     float Solve();
+
+private:
+    // The longest cycle of repeating poses the solver looks for.
+    static constexpr int32_t kCycleLength = 4;
+    // Kept between frames so a solve allocates nothing.
+    std::vector<Transform*> chain;
+    std::vector<Quaternion> history;  // the last kCycleLength + 1 poses of the chain
 };
 
 }  // namespace engine

@@ -101,7 +101,13 @@ public:
 
     /// The one watcher told when this transform's world pose goes stale (null for none).
     TransformWatcher* watcher() const { return watcherPtr; }
-    void SetWatcher(TransformWatcher* w) { watcherPtr = w; }
+    /// `cookie` is the watcher's own record of this transform, handed back by
+    /// watcherCookie() so the watcher needs no lookup of its own on every change.
+    void SetWatcher(TransformWatcher* w, void* cookie = nullptr) {
+        watcherPtr = w;
+        watcherData = w ? cookie : nullptr;
+    }
+    void* watcherCookie() const { return watcherData; }
     /// Whether the world pose is cached and current (for tests of the cache).
     bool HasCachedWorldPose() const { return world.valid; }
 
@@ -128,6 +134,7 @@ private:
         Matrix4 matrix{1.0f};
         Matrix4 inverse{1.0f};
         Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};  // lossyScale
         bool valid = false;
         bool inverseValid = false;
         WorldCache() = default;
@@ -139,6 +146,7 @@ private:
     };
     mutable WorldCache world;
     TransformWatcher* watcherPtr = nullptr;
+    void* watcherData = nullptr;
 
     Vector3 localPos{0, 0, 0};
     Quaternion localRot{1, 0, 0, 0};

@@ -83,6 +83,8 @@ public:
     PhysicsWorld* world = nullptr;
 
 private:
+    // Tells the world a field may have changed: it checks this body at the next step.
+    void FieldsChanged();
     void ApplyFieldChanges();
     float massValue = 1.0f;
     float dragValue = 0.0f;

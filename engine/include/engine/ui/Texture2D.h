@@ -42,6 +42,8 @@ public:
     void ReleasePixels() const;
     /// Whether the pixels are in memory now.
     bool HasPixelsInMemory() const { return !data.empty(); }
+    /// Pictures decoded from files so far in this process (tests, profiling).
+    static uint64_t DecodeCount();
     /// Decodes the whole file now (validation); false, logged, when it does not decode.
     bool CheckDeferredData() const override;
     /// Bumped by every change of size or pixels.
