@@ -204,12 +204,13 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
     const double base = r.Seconds("BM_BaselineEmptyFrame");
     if (base <= 0 || Played().empty()) return;
     std::printf("\nLogic per frame of play (main thread CPU), against an empty frame of this run (%.4f ms);\n"
-                "ms (x the empty frame). The wall clock's slowest frame follows; the load column is the slowest\n"
-                "frame while the level loaded, which is not a frame of play:\n",
+                "ms (x the empty frame). Then the wall clock's slowest frame, the first frame of play (every\n"
+                "object's Start) and the slowest after it; the load column is the slowest frame while the level\n"
+                "loaded, which is not a frame of play:\n",
                 base * 1e3);
     std::printf("  level frames result        mean                 p99              slowest (frame)     "
-                "wall slowest   load\n");
-    int over = 0, overMean = 0;
+                "wall slowest   first  after it   load\n");
+    int over = 0, overMean = 0, overAfterFirst = 0;
     for (auto& [level, p] : Played()) {
         const auto cpu = vantor::bench::Summarise(p.cpu);
         const auto wall = vantor::bench::Summarise(p.wall);
@@ -217,13 +218,20 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
         const bool tooSlow = cpu.max > kSlowestGoal;
         over += tooSlow;
         overMean += cpu.mean > kMeanGoal;
-        std::printf("  %5d %6zu %-7s %6.3f (%7.0f x) %6.3f (%7.0f x) %6.3f (%7.0f x) %5zu %8.3f ms %7.2f ms%s\n",
+        // The first frame of play runs the Start of every object of the level and dresses
+        // the characters: shown apart from the slowest of the frames after it.
+        const double afterFirst =
+            p.cpu.size() > 1 ? *std::max_element(p.cpu.begin() + 1, p.cpu.end()) : 0.0;
+        overAfterFirst += afterFirst > kSlowestGoal;
+        std::printf("  %5d %6zu %-7s %6.3f (%7.0f x) %6.3f (%7.0f x) %6.3f (%7.0f x) %5zu %8.3f ms %6.3f %6.3f ms "
+                    "%7.2f ms%s\n",
                     level, cpu.frames, p.won ? "won" : "NOT won", cpu.mean * 1e3, cpu.mean / base, cpu.p99 * 1e3,
                     cpu.p99 / base, cpu.max * 1e3, cpu.max / base, cpu.slowestFrame, wall.max * 1e3,
-                    p.slowestLoadTick * 1e3, tooSlow ? "  OVER 2 ms" : "");
+                    p.cpu.front() * 1e3, afterFirst * 1e3, p.slowestLoadTick * 1e3, tooSlow ? "  OVER 2 ms" : "");
     }
-    std::printf("Goals: no frame of play over 2 ms: %s (%d levels over); mean under 1 ms: %s\n",
-                over ? "MISSED" : "met", over, overMean ? "MISSED" : "met");
+    std::printf("Goals: no frame of play over 2 ms: %s (%d levels over; %d after the first frame); mean under 1 ms: "
+                "%s\n",
+                over ? "MISSED" : "met", over, overAfterFirst, overMean ? "MISSED" : "met");
 }
 
 }  // namespace

@@ -84,12 +84,14 @@ std::vector<std::string> AssetDatabase::FileTypes() const {
 }
 
 void AssetDatabase::Clear() {
+    ++generation;
     cache.clear();
     resolved.clear();
     verdicts.clear();
 }
 
 size_t AssetDatabase::UnloadUnused() {
+    ++generation;
     size_t dropped = 0;
     for (auto it = cache.begin(); it != cache.end();) {
         // Broken files keep their entry so their problems are reported only once.

@@ -105,12 +105,44 @@ GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const
         return nullptr;
     }
     AssetDatabase& db = *prefab.data->db;
-    data::ScenePlan plan;
-    plan.checkContracts = !awake;
-    data::Planner(db, plan).PlanPrefab(prefab);
+    detail::PrefabData& d = *prefab.data;
+    // A copy for play builds from the template's plan, made once and kept while it plans
+    // without errors and the database keeps its assets. A copy built while another is being
+    // built from the same plan (from a field's setter) plans afresh.
+    std::shared_ptr<data::ScenePlan> kept;
+    if (awake && !d.planInUse) {
+        if (!d.plan || d.planGeneration != db.Generation()) {
+            d.plan.reset();
+            auto fresh = std::make_shared<data::ScenePlan>();
+            data::Planner(db, *fresh).PlanPrefab(prefab);
+            if (fresh->errors.empty()) {
+                d.plan = fresh;
+                d.planGeneration = db.Generation();
+            }
+        }
+        kept = d.plan;
+    }
+    data::ScenePlan own;
+    if (!kept) {
+        own.checkContracts = !awake;
+        data::Planner(db, own).PlanPrefab(prefab);
+    } else {
+        for (auto& scope : kept->scopes) scope->objects.clear();
+        d.planInUse = true;
+    }
+    data::ScenePlan& plan = kept ? *kept : own;
     std::vector<GameObject*> roots;
     engine.BeginBatch();
     bool ok = data::BuildPlan(plan, engine, db, parent, roots);
+    if (kept) {
+        d.planInUse = false;
+        // Field errors found while building stay with this copy, and the plan is made again.
+        if (!plan.errors.empty()) {
+            own.errors = std::move(plan.errors);
+            plan.errors.clear();
+            d.plan.reset();
+        }
+    }
     GameObject* root = ok ? roots.front() : nullptr;
     if (root && !awake) {
         if (checks)
@@ -129,7 +161,7 @@ GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const
         if (position) root->transform()->SetPosition(*position);
         if (rotation) root->transform()->SetRotation(*rotation);
     }
-    errors = std::move(plan.errors);
+    errors = kept ? std::move(own.errors) : std::move(plan.errors);
     return root;
 }
 

@@ -73,6 +73,9 @@ public:
     void Clear();
     /// Forgets the loaded assets nothing else holds; returns how many were dropped.
     size_t UnloadUnused();
+    /// Changes whenever loaded assets are forgotten (Clear, UnloadUnused, SetRoot), so that
+    /// what was worked out from them is worked out again.
+    uint64_t Generation() const { return generation; }
 
     /// Liveness token: prefabs hold it weakly so they notice a destroyed database.
     std::weak_ptr<void> Token() const { return token; }
@@ -102,6 +105,7 @@ private:
     };
     mutable std::unordered_map<std::string, Verdict> verdicts;  // RefusesPath's answers by path
     std::shared_ptr<int> token = std::make_shared<int>(0);
+    uint64_t generation = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
-// A template loaded ahead (Prefab::Preload) builds later without reading any file: what it
-// names, and what the templates it names name, are already in the asset database.
+// Copies of a template. Loaded ahead (Prefab::Preload), it builds later without reading any
+// file: what it names, and what the templates it names name, are already in the asset
+// database. Planned once for all its copies, it is planned again when the database forgets
+// its assets, so a template changed on disk and read again shows in the next copy.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +87,23 @@ TEST_F(PrefabPreloadTest, WithoutPreloadTheRemovedFilesAreMissedAndPreloadLeaves
     EXPECT_TRUE(world.log().Texts().empty()) << "Instantiate reports the missing item, not Preload";
     lost->Instantiate(world.engine());
     EXPECT_TRUE(world.log().Contains("Items/Nowhere"));
+}
+
+TEST_F(PrefabPreloadTest, AChangedTemplateShowsInTheNextCopyOnceTheDatabaseForgetsItsAssets) {
+    auto stall = db.LoadPrefab("prefabs/Stall");
+    ASSERT_TRUE(stall);
+    auto spareChildren = [&] {
+        GameObject* built = stall->Instantiate(world.engine());
+        return built ? built->transform()->Find("Spare")->childCount() : -1;
+    };
+    EXPECT_EQ(spareChildren(), 0);
+    EXPECT_EQ(spareChildren(), 0) << "a second copy from the kept plan";
+    Write(root / "prefabs" / "Coin.json", R"({"type": "Prefab", "root": {"name": "Coin",
+        "components": [{"type": "Test.Coin", "item": {"asset": "Items/Silver"}}],
+        "children": [{"name": "Shine"}]}})");
+    EXPECT_EQ(spareChildren(), 0) << "nothing is read again while the database keeps its assets";
+    db.Clear();
+    EXPECT_EQ(spareChildren(), 1) << "the held template is planned again with the coin read anew";
 }
 
 }  // namespace
