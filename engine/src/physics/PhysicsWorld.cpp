@@ -70,6 +70,9 @@ float DampingFor(float drag, float dt) {
 // bone moves a few centimetres a frame.
 constexpr btScalar kHitBoxMargin = 0.1f;
 
+// How many records ahead a sync asks the memory for (twice that for the records' own lists).
+constexpr size_t kSyncAhead = 4;
+
 }  // namespace
 
 void detail::SimulationWorld::updateAabbs() {
@@ -447,6 +450,16 @@ void PhysicsWorld::Impl::SyncStale() {
     std::vector<BodyNative*> touched;
     // A sync may stale more (nothing here writes poses, but keep to the list's end).
     for (size_t i = 0; i < stale.size(); ++i) {
+        // After a crowd has walked and been animated, this is thousands of records that
+        // were last read a frame ago: ask for the next ones while this one is synced.
+        if (i + 2 * kSyncAhead < stale.size()) __builtin_prefetch(stale[i + 2 * kSyncAhead]);
+        if (i + kSyncAhead < stale.size()) {
+            const detail::WatchedTransform& next = *stale[i + kSyncAhead];
+            for (int line = 0; line < int(sizeof(Transform)); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(next.tf) + line);
+            for (ColliderNative* c : next.colliders) __builtin_prefetch(c);
+            if (next.body) __builtin_prefetch(next.body);
+        }
         detail::WatchedTransform& w = *stale[i];
         if (!Unqueue(w)) continue;
         w.tf->localToWorldMatrix();  // re-arms the watch even if nothing below reads it
@@ -461,7 +474,13 @@ void PhysicsWorld::Impl::SyncStale() {
         }
         if (w.body) {
             w.body->poseStale = true;
-            touched.push_back(w.body);
+            // A kinematic body with no collider of its own (an animated bone) depends on
+            // nothing else in this sync and only takes its pose: push it now, while its
+            // transform is at hand. A body whose fields may have changed waits with the
+            // others, so bodies leave and re-enter Bullet's world in the same order as ever.
+            BodyNative& b = *w.body;
+            if (b.isKinematic && b.propsApplied && b.children.empty() && !b.checkQueued && !b.shapeDirty) SyncBody(b);
+            else touched.push_back(w.body);
         }
     }
     stale.clear();
