@@ -24,6 +24,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/Prefab.h"
 #include "engine/data/SceneManager.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
@@ -125,6 +127,26 @@ void BM_LoadLevel(benchmark::State& state) {
     state.counters["objects"] = double(ObjectCounts()[level]);
 }
 
+// What the first frame of play spends most of its time on: a character putting on a skin,
+// one copy of a skin template (about 30 parts with colliders, joints and meshes), built and
+// destroyed again. The template's assets are loaded before timing.
+void BM_CopySkinTemplate(benchmark::State& state) {
+    auto eng = NewEngine();
+    auto prefab = AssetDatabase::Current().LoadPrefab("prefabs/skins/Soldier");
+    if (!prefab) {
+        state.SkipWithError("the skin template does not load");
+        return;
+    }
+    eng->DestroyImmediate(prefab->Instantiate(*eng));
+    for (auto _ : state) {
+        GameObject* copy = prefab->Instantiate(*eng);
+        state.PauseTiming();
+        eng->DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CopySkinTemplate)->Unit(benchmark::kMicrosecond);
+
 void BM_BaselineEmptyFrame(benchmark::State& state) {
     auto eng = NewEngine();
     for (auto _ : state) eng->Tick(kFrame);
@@ -202,6 +224,9 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
         std::printf("Slowest: level %d, %.2f ms (%.2f x the plain scene; goal under 100 ms: %s)\n", slowestLevel,
                     slowest * 1e3, plain > 0 ? slowest / plain : 0.0, slowest < 0.1 ? "met" : "MISSED");
     const double base = r.Seconds("BM_BaselineEmptyFrame");
+    if (const double copy = r.Seconds("BM_CopySkinTemplate"); copy > 0 && base > 0)
+        std::printf("\nOne copy of a skin template: %.1f us = %.0f x the empty frame of this run\n", copy * 1e6,
+                    copy / base);
     if (base <= 0 || Played().empty()) return;
     std::printf("\nLogic per frame of play (main thread CPU), against an empty frame of this run (%.4f ms);\n"
                 "ms (x the empty frame). Then the wall clock's slowest frame, the first frame of play (every\n"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/ComponentRegistry.h"
@@ -27,29 +28,34 @@ void FieldReader::Read(const Json& fields, const std::string& label, const std::
         ctx.errors->push_back({ctx.file, 0, 0, ctx.Object(), label, "expected an object, got " + Describe(fields)});
         return;
     }
-    PushObject(fields, label, reserved);
+    PushObject(fields, &label, nullptr, reserved);
     visit(*this);
     PopObject();
 }
 
-void FieldReader::PushObject(const Json& object, std::string part, std::initializer_list<const char*> reserved) {
+void FieldReader::PushObject(const Json& object, const std::string* label, const char* field,
+                             std::initializer_list<const char*> reserved) {
     Frame f;
     f.object = &object;
-    f.part = std::move(part);
-    for (const char* r : reserved) {
-        auto it = object.find(r);
-        if (it != object.end()) f.used.push_back(&it.key());
-        f.reserved.emplace_back(r);
+    f.label = label;
+    f.field = field;
+    f.keysBegin = keys.size();
+    // The caller's keys ("type" of a component entry) are never read as fields, even by a
+    // type that has a field of that name (an Image's "type"): they are left out as used.
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const char* key = it.key().c_str();
+        bool callers = false;
+        for (const char* r : reserved) callers = callers || (key[0] == r[0] && std::strcmp(key, r) == 0);
+        if (!callers) keys.push_back({&it.key(), &*it, false});
     }
-    frames.push_back(std::move(f));
+    frames.push_back(f);
 }
 
 void FieldReader::PopObject() {
-    Frame& f = frames.back();
-    for (auto it = f.object->begin(); it != f.object->end(); ++it) {
-        if (std::find(f.used.begin(), f.used.end(), &it.key()) != f.used.end()) continue;
-        Error(it.key().c_str(), "unknown field '" + it.key() + "'");
-    }
+    const Frame& f = frames.back();
+    for (size_t i = f.keysBegin; i < keys.size(); ++i)
+        if (!keys[i].used) Error(keys[i].name->c_str(), "unknown field '" + *keys[i].name + "'");
+    keys.resize(f.keysBegin);
     frames.pop_back();
 }
 
@@ -61,16 +67,27 @@ const Json* FieldReader::Take(const char* name) {
         f.singleTaken = true;
         return f.single;
     }
-    if (std::find(f.reserved.begin(), f.reserved.end(), name) != f.reserved.end()) return nullptr;
-    auto it = f.object->find(name);
-    if (it == f.object->end()) return nullptr;
-    f.used.push_back(&it.key());
-    return &*it;
+    for (size_t i = f.keysBegin; i < keys.size(); ++i) {
+        Key& k = keys[i];
+        const char* key = k.name->c_str();
+        if (key[0] != name[0] || std::strcmp(key, name) != 0) continue;
+        k.used = true;
+        return k.value;
+    }
+    return nullptr;
 }
 
 std::string FieldReader::Path(const char* name) const {
     std::string p;
-    for (auto& f : frames) p += f.part;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        // A named object or list below an object is ".name"; below a list element it
+        // takes the element's place.
+        const bool named = f.field && *f.field && i > 0 && !frames[i - 1].single;
+        if (f.label) p += *f.label;
+        if (named) p.append(".").append(f.field);
+        if (f.single) p.append("[").append(std::to_string(f.index)).append("]");
+    }
     if (!frames.empty() && !frames.back().single && name && *name) {
         if (!p.empty()) p += '.';
         p += name;
@@ -294,13 +311,14 @@ void FieldReader::List(const char* n, ListAccess& access) {
     const Json* j = Take(n);
     if (!j) return;
     if (!j->is_array()) return Error(n, "expected an array, got " + Describe(*j));
-    std::string base = (n && *n && !frames.back().single) ? std::string(".") + n : std::string();
     access.Resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
         Frame f;
         f.single = &(*j)[i];
-        f.part = base + "[" + std::to_string(i) + "]";
-        frames.push_back(std::move(f));
+        f.field = n;
+        f.index = i;
+        f.keysBegin = keys.size();
+        frames.push_back(f);
         access.Element(*this, i);
         frames.pop_back();
     }
@@ -310,8 +328,7 @@ void FieldReader::Record(const char* n, const std::function<void(Reflector&)>& v
     const Json* j = Take(n);
     if (!j) return;
     if (!j->is_object()) return Error(n, "expected an object, got " + Describe(*j));
-    std::string part = (n && *n && !frames.back().single) ? std::string(".") + n : std::string();
-    PushObject(*j, std::move(part), {});
+    PushObject(*j, nullptr, n, {});
     visit(*this);
     PopObject();
 }

@@ -31,7 +31,11 @@ struct ReadContext {
 
 class FieldReader final : public Reflector {
 public:
-    explicit FieldReader(const ReadContext& context) : ctx(context) {}
+    explicit FieldReader(const ReadContext& context) : ctx(context) {
+        // Room for a component's fields and records without growing (one reader per entry).
+        frames.reserve(8);
+        keys.reserve(16);
+    }
     Pass Direction() const override { return Pass::Read; }
 
     /// Reads the object `fields` into what `visit` walks. Field paths in errors start
@@ -59,20 +63,29 @@ public:
     void EventField(const char* n, EventBase& ev) override;
 
 private:
+    // One key of an object being read. Keys are matched against field names here rather
+    // than looked up in the JSON: an object names a few of the many fields a type visits.
+    struct Key {
+        const std::string* name;
+        const Json* value;
+        bool used;
+    };
+    // An object being read, or one value of a list. Its place in error paths is kept as its
+    // parts and spelled out only for an error.
     struct Frame {
         const Json* object = nullptr;   // an object whose keys are fields
         const Json* single = nullptr;   // or one value (a list element)
         bool singleTaken = false;
-        std::vector<const std::string*> used;
-        // The caller's keys ("type" of a component entry) are never read as fields,
-        // even by a type that has a field of that name (an Image's "type").
-        std::vector<std::string> reserved;
-        std::string part;
+        size_t keysBegin = 0;           // this object's keys in `keys`
+        const std::string* label = nullptr;  // the part named by the caller of Read
+        const char* field = nullptr;    // the field holding this object or list
+        size_t index = 0;               // a list element's index
     };
     const Json* Take(const char* name);
     void Error(const char* name, const std::string& message);
     std::string Path(const char* name) const;
-    void PushObject(const Json& object, std::string part, std::initializer_list<const char*> reserved);
+    void PushObject(const Json& object, const std::string* label, const char* field,
+                    std::initializer_list<const char*> reserved);
     void PopObject();
     bool Numbers(const char* name, const Json& v, size_t minCount, size_t maxCount, float* out, size_t& count,
                  const char* what);
@@ -80,6 +93,7 @@ private:
 
     ReadContext ctx;
     std::vector<Frame> frames;
+    std::vector<Key> keys;
 };
 
 /// Readable name of a C++ type for messages ("VantorGame::Levels::LevelPath").

@@ -86,6 +86,19 @@ const std::vector<BadCase>& Cases() {
          {"object 'T'", "\"transform\" key"}},
         {"unknown transform key", R"({"name": "T", "transform": {"postion": [0, 0, 0]}})",
          {"object 'T'", "transform.postion", "unknown field"}},
+        // Values below records and lists are named by their whole path.
+        {"unknown field inside a record",
+         R"({"name": "A", "components": [{"type": "Test.AllFields", "home": {"wait": 1, "wiat": 2}}]})",
+         {"object 'A'", "Test.AllFields.home.wiat", "unknown field 'wiat'"}},
+        {"unknown field in a record of a list",
+         R"({"name": "A", "components": [{"type": "Test.AllFields", "route": [{"wait": 1}, {"position": [0, 0, 0], "pos": 1}]}]})",
+         {"Test.AllFields.route[1].pos", "unknown field 'pos'"}},
+        {"wrong type in a list of lists",
+         R"({"name": "A", "components": [{"type": "Test.AllFields", "grid": [[1], [2, "x"]]}]})",
+         {"Test.AllFields.grid[1][1]", "expected a whole number"}},
+        {"unknown field after every known one of a component",
+         R"({"name": "A", "components": [{"type": "Test.AllFields", "onScore": [], "flag": true, "zzz": 1, "count": 2}]})",
+         {"Test.AllFields.zzz", "unknown field 'zzz'"}},
     };
     return cases;
 }
