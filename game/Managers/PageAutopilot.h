@@ -14,6 +14,11 @@
 #include "engine/core/Event.h"
 #include "engine/core/StateMachine.h"
 
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
 namespace VantorGame::Managers {
 
 class UIManager;
@@ -51,8 +56,13 @@ public:
 
 private:
     void Answer(UIManager& ui, const std::string& state);
-    /// Presses the first shown button the space bar would press; false when there is none.
-    bool PressMainButton(UIManager& ui);
+    /// Presses the button the space bar would reach now (a pop-up's before its page's);
+    /// null when the key reaches no button.
+    engine::Button* PressMainButton(UIManager& ui);
+    /// Whether `object` sits on a pop-up (the reward and sign-in pop-ups, the rating).
+    static bool OnPopup(UIManager& ui, engine::GameObject& object);
+    /// Goes on from the answered result page: a pop-up over it first, then its own button.
+    void LeadOn(UIManager& ui);
     /// Answers the open reward pop-up one step; false when it has nothing to press yet.
     bool AnswerPopup(UIManager& ui);
     void OnRevived() { ++levelReport.revives; }
@@ -64,6 +74,8 @@ private:
     int32_t revivesAsked = 0;
     bool listening = false;
     bool done = false;
+    /// A pop-up over the result page was closed; the page itself is still to press.
+    bool leadOnPending = false;
 };
 
 }  // namespace VantorGame::Managers
