@@ -4,7 +4,9 @@
 // way on the branch page, declines the skin offer before a level, watches the revive
 // video once per level (and gives up after that), and presses next on a win and retry on
 // a failure. A reward pop-up is answered first, without videos: the wheel's free spin,
-// one free card or chest, the online reward's plain claim, then the way out. Each page is
+// one free card or chest, the online reward's plain claim, then the way out. Pages are
+// pressed with what the space bar would reach, so a pop-up with a key of its own (the
+// sign-in, the rating) is answered as that key would before the page under it. Each page is
 // looked at for a moment before it is answered. Sits on the UI manager's object; `vantor --autoplay`
 // adds one to every level it plays.
 #include <cstdint>
