@@ -7,15 +7,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/Pickups/Pickup.h"
+#include "game/Shared/PerRun.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Resources.h"
 
 namespace VantorGame::Inventories {
 namespace {
 
-std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>>& Cache() {
-    static std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>> itemLookupCache;
-    return itemLookupCache;
+using Catalogue = std::optional<std::map<std::string, std::shared_ptr<InventoryItem>>>;
+
+// Built once per run: a new engine loads its items again (from its own assets), so no run
+// finds the items of the one before it.
+Catalogue& Cache() {
+    static Shared::PerRun<Catalogue> itemLookupCache{std::nullopt};
+    return itemLookupCache.Get();
 }
 
 std::string Describe(const InventoryItem& item) {

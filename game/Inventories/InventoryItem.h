@@ -37,7 +37,8 @@ public:
     /// Whether `id` can name an item: not empty and not only spaces.
     static bool IsValidID(const std::string& id);
     /// The item asset with this identifier, or null (always for a blank one). The first
-    /// call builds the catalogue, leaving out items with blank identifiers.
+    /// call of a run (of an engine) builds the catalogue, leaving out items with blank
+    /// identifiers.
     static std::shared_ptr<InventoryItem> GetFromID(const std::string& itemID);
     /// Forgets the catalogue so the next lookup builds it again from the current
     /// assets (a new assets folder; tests).

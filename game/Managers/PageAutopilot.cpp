@@ -10,12 +10,15 @@
 #include "game/UI/KeyButton.h"
 #include "game/UI/PlanManager.h"
 #include "game/UI/UIEnterExtend.h"
+#include "game/UI/RateUI.h"
 #include "game/UI/ReviveUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/core/Transform.h"
 
 namespace VantorGame::Managers {
 
@@ -40,7 +43,12 @@ void PageAutopilot::Update() {
     if (done) {
         // The result is reported; what is left is the pop-up that leads on.
         seen += engine::Time::unscaledDeltaTime();
-        if (seen >= answerDelay && AnswerPopup(*ui)) seen = 0;
+        if (seen < answerDelay) return;
+        if (AnswerPopup(*ui)) seen = 0;
+        else if (leadOnPending) {
+            seen = 0;
+            LeadOn(*ui);
+        }
         return;
     }
     if (!listening) {
@@ -72,14 +80,27 @@ void PageAutopilot::OnEnterState(const engine::State& s) {
     if (s.id == UIStates::RevivePage) ++levelReport.deaths;
 }
 
-bool PageAutopilot::PressMainButton(UIManager& ui) {
-    for (UI::KeyButton* key : ui.gameObject()->GetComponentsInChildren<UI::KeyButton>(false)) {
-        auto* button = key->GetComponent<engine::Button>();
-        if (!button || !button->IsActiveAndInteractable() || key->gameObject()->IsDestroying()) continue;
-        PagePilot::Press(*button);
-        return true;
-    }
-    return false;
+engine::Button* PageAutopilot::PressMainButton(UIManager& ui) {
+    // What the space bar would press now, so a pop-up over the page answers first, as it
+    // does for the player (a covered page's shortcut reaches nothing).
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* target = events ? events->KeyTarget(engine::KeyCode::Space) : nullptr;
+    if (!target || target->IsDestroying() || !target->GetComponent<UI::KeyButton>()) return nullptr;
+    auto* button = target->GetComponent<engine::Button>();
+    if (!button || !button->IsActiveAndInteractable()) return nullptr;
+    if (OnPopup(ui, *target)) engine::Log::Info("autoplay: answering the pop-up over the page");
+    PagePilot::Press(*button);
+    return button;
+}
+
+bool PageAutopilot::OnPopup(UIManager& ui, engine::GameObject& object) {
+    auto under = [&](const engine::Component* holder) {
+        if (!holder) return false;
+        for (engine::Transform* t = object.transform(); t; t = t->parent())
+            if (t == holder->transform()) return true;
+        return false;
+    };
+    return under(ui.Popups()) || under(ui.rateUI.Get());
 }
 
 namespace {
@@ -123,8 +144,13 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         // The press may move the interface on at once (the main page of a boss level opens
         // the boss alert): that new page is still to be answered.
         const std::string pressedOn = state;
-        const bool pressed = PressMainButton(ui);
-        if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed;
+        engine::Button* pressed = PressMainButton(ui);
+        // A pop-up answered (the sign-in claimed, say) leaves the page under it to answer.
+        if (pressed && OnPopup(ui, *pressed->gameObject())) {
+            seen = 0;
+            return;
+        }
+        if (ui.fsm && ui.fsm->CurrentState() == pressedOn) answeredState = pressed != nullptr;
         return;
     }
     if (state == UIStates::LevelStart) {
@@ -157,11 +183,22 @@ void PageAutopilot::Answer(UIManager& ui, const std::string& state) {
         answeredState = true;
         engine::Log::Info("autoplay: " + levelReport.Line());
         onAnswered.Invoke(levelReport);
-        if (ui.PopupOpen()) return;  // the pop-up's own way out leads on
-        if (!PressMainButton(ui)) {
-            if (levelReport.won) PagePilot::NextLevel(ui);
-            else PagePilot::ReloadLevel(ui);
-        }
+        LeadOn(ui);
+    }
+}
+
+void PageAutopilot::LeadOn(UIManager& ui) {
+    leadOnPending = false;
+    if (ui.PopupOpen()) return;  // the reward pop-up's own way out leads on
+    engine::Button* pressed = PressMainButton(ui);
+    // A pop-up over the result page (the rating) is closed first; the page is pressed after.
+    if (pressed && OnPopup(ui, *pressed->gameObject())) {
+        leadOnPending = true;
+        return;
+    }
+    if (!pressed) {
+        if (levelReport.won) PagePilot::NextLevel(ui);
+        else PagePilot::ReloadLevel(ui);
     }
 }
 

@@ -4,7 +4,9 @@
 // way on the branch page, declines the skin offer before a level, watches the revive
 // video once per level (and gives up after that), and presses next on a win and retry on
 // a failure. A reward pop-up is answered first, without videos: the wheel's free spin,
-// one free card or chest, the online reward's plain claim, then the way out. Each page is
+// one free card or chest, the online reward's plain claim, then the way out. Pages are
+// pressed with what the space bar would reach, so a pop-up with a key of its own (the
+// sign-in, the rating) is answered as that key would before the page under it. Each page is
 // looked at for a moment before it is answered. Sits on the UI manager's object; `vantor --autoplay`
 // adds one to every level it plays.
 #include <cstdint>
@@ -13,6 +15,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/StateMachine.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
 
 namespace VantorGame::Managers {
 
@@ -51,8 +58,13 @@ public:
 
 private:
     void Answer(UIManager& ui, const std::string& state);
-    /// Presses the first shown button the space bar would press; false when there is none.
-    bool PressMainButton(UIManager& ui);
+    /// Presses the button the space bar would reach now (a pop-up's before its page's);
+    /// null when the key reaches no button.
+    engine::Button* PressMainButton(UIManager& ui);
+    /// Whether `object` sits on a pop-up (the reward and sign-in pop-ups, the rating).
+    static bool OnPopup(UIManager& ui, engine::GameObject& object);
+    /// Goes on from the answered result page: a pop-up over it first, then its own button.
+    void LeadOn(UIManager& ui);
     /// Answers the open reward pop-up one step; false when it has nothing to press yet.
     bool AnswerPopup(UIManager& ui);
     void OnRevived() { ++levelReport.revives; }
@@ -64,6 +76,8 @@ private:
     int32_t revivesAsked = 0;
     bool listening = false;
     bool done = false;
+    /// A pop-up over the result page was closed; the page itself is still to press.
+    bool leadOnPending = false;
 };
 
 }  // namespace VantorGame::Managers

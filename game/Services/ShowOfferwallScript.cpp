@@ -7,7 +7,7 @@
 namespace VantorGame::Services {
 
 std::function<void(int32_t)> ShowOfferwallScript::callback;
-int32_t ShowOfferwallScript::totalCredits = 0;
+Shared::PerRun<int32_t> ShowOfferwallScript::totalCredits{0};
 
 void ShowOfferwallScript::showOfferwall(std::function<void(int32_t)> cb) {
     TdScenes::Instance()->event_custom("优惠墙", "请求", "1");
@@ -19,8 +19,8 @@ void ShowOfferwallScript::showOfferwall(std::function<void(int32_t)> cb) {
     }
     ads.ShowOfferwall([](int credits) {
         TdScenes::Instance()->event_custom("优惠墙", "激励成功", "1");
-        totalCredits += credits;
-        engine::Log::Info("offerwall: credited " + std::to_string(credits) + ", " + std::to_string(totalCredits) +
+        totalCredits = totalCredits + credits;
+        engine::Log::Info("offerwall: credited " + std::to_string(credits) + ", " + std::to_string(int32_t(totalCredits)) +
                           " in all");
         if (auto run = callback) run(credits);
     });

@@ -29,6 +29,8 @@ public:
         ++Current();
         return *this;
     }
+    /// This run's value, to change in place (a cache filled on first use, say).
+    T& Get() { return Current(); }
 
 private:
     T& Current() const {

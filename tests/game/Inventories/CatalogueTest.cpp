@@ -66,4 +66,19 @@ TEST(Catalogue, IsBuiltOnceAndKeptUntilReset) {
     EXPECT_NE(assets.Get("late"), nullptr);
 }
 
+// The report and the tests play many runs in one process: a new engine must not be handed
+// the items the run before it loaded.
+TEST(Catalogue, IsBuiltAgainByEachNewEngine) {
+    itemtest::ItemAssets assets;
+    assets.Item("Key", "KeyItem", "key");
+    {
+        engine::testing::World first;
+        ASSERT_NE(assets.Get("key"), nullptr);
+        assets.Item("Late", "KeyItem", "late");
+        EXPECT_EQ(assets.Get("late"), nullptr) << "within a run the catalogue is kept";
+    }
+    engine::testing::World second;
+    EXPECT_NE(assets.Get("late"), nullptr) << "the second engine loads the items again";
+}
+
 }  // namespace

@@ -531,6 +531,58 @@ TEST_F(Interface, ThePageAutopilotStartsRevivesOnceAndThenGivesUp) {
     EXPECT_NE(lines[0].find(" deaths 2 revives 1"), std::string::npos) << lines[0];
 }
 
+// A pop-up over the main page takes the space bar from it; the autopilot answers it as the
+// player's key would, first the pop-up and then the page, never the page beneath it.
+struct PopupOverTheMainPage {
+    const char* path;
+    std::function<void(UIManager&)> open;
+};
+
+class PageAutopilotPopups : public Interface, public ::testing::WithParamInterface<PopupOverTheMainPage> {};
+
+TEST_P(PageAutopilotPopups, AnswersThePopUpBeforeStartingTheLevel) {
+    const PopupOverTheMainPage& c = GetParam();
+    Build();
+    c.open(*ui);
+    ASSERT_TRUE(Shown(c.path));
+    ui->gameObject()->AddComponent<Managers::PageAutopilot>();
+    // The sign-in takes two answers (claim, then close); the page under it none meanwhile.
+    for (int tenth = 0; tenth < 30 && Shown(c.path); ++tenth) {
+        hud.world().StepSeconds(0.1f);
+        ASSERT_FALSE(gm->IsGameStart()) << "the level started under the pop-up";
+    }
+    EXPECT_FALSE(Shown(c.path)) << "the pop-up is answered";
+    hud.world().StepSeconds(0.6f);
+    EXPECT_TRUE(gm->IsGameStart()) << "then the main page starts the level";
+    EXPECT_EQ(State(), "关卡开始");
+}
+
+INSTANTIATE_TEST_SUITE_P(Interface, PageAutopilotPopups,
+                         ::testing::Values(PopupOverTheMainPage{"Popups/SignIn", [](UIManager& u) { u.ShowSignIn(); }},
+                                           PopupOverTheMainPage{"Popups/RatePopup",
+                                                                [](UIManager& u) { u.ShowRateUI(nullptr); }}),
+                         [](const auto& info) { return std::string(info.param.path).substr(7); });
+
+// The rating over a result page: the report comes first, then the rating is put off, and
+// only then is the page's own button pressed, once.
+TEST_F(Interface, ThePageAutopilotPutsOffTheRatingBeforeRetrying) {
+    Build();
+    ui->StartLevel();
+    gm->OnGameFailHandler();
+    ui->ShowRateUI(nullptr);
+    hud.world().StepSeconds(0.5f);
+    std::vector<std::string> pressed;
+    for (const char* path : {"LevelFailPage/Retry", "Popups/RatePopup/Card/ButtonLater"})
+        ui->transform()->Find(path)->gameObject()->GetComponent<engine::Button>()->onClick.AddListener(
+            [&pressed, path] { pressed.push_back(path); });
+    auto* pilot = ui->gameObject()->AddComponent<Managers::PageAutopilot>();
+    hud.world().StepSeconds(0.6f);
+    EXPECT_TRUE(pilot->answered()) << "the result is reported under the pop-up";
+    EXPECT_EQ(pressed, std::vector<std::string>{"Popups/RatePopup/Card/ButtonLater"});
+    hud.world().StepSeconds(1.5f);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Popups/RatePopup/Card/ButtonLater", "LevelFailPage/Retry"}));
+}
+
 TEST_F(Interface, ThePageAutopilotGoesOnPastTheBossAlert) {
     // Pressing the main page of a boss level opens the alert in the same frame; the alert
     // is a page of its own and gets its own press.

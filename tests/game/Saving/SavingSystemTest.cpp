@@ -52,6 +52,19 @@ TEST_F(SavingSystemTest, SavingFromTwoLevelsIntoOneSlotKeepsBothLevelsEntries) {
     EXPECT_EQ(*file.Find("lastLevelIndex"), SaveValue(int32_t(5)));
 }
 
+// The identifiers in use are kept for the process; a run after another one in the same
+// process must find the first run's identifiers free again, not taken.
+TEST(SaveableEntityIdentifiers, ARunAfterAnotherFindsItsIdentifiersFree) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        savetest::SaveWorld s;
+        auto* first = s.Entity("Player", "player", false)->GetComponent<SaveableEntity>();
+        auto* second = s.Entity("Copy", "player", false)->GetComponent<SaveableEntity>();
+        EXPECT_TRUE(first->IsUnique("player"));
+        EXPECT_FALSE(second->IsUnique("player")) << "taken within the run";
+    }
+}
+
 TEST(SaveableEntityKey, FollowsTheLevelRule) {
     struct Case {
         const char* id;

@@ -3,6 +3,7 @@
 #include "ServiceKit.h"
 #include "game/Services/ConstApp.h"
 #include "game/Services/Main.h"
+#include "game/Services/ShowOfferwallScript.h"
 #include "engine/platform/Settings.h"
 #include "game/Services/TdScenes.h"
 #include "game/UI/PlanManager.h"
@@ -88,6 +89,26 @@ TEST_F(Facade, BannersAndTheOfferwall) {
     iron->showOffer([&](int32_t c) { credited.push_back(c); });
     EXPECT_EQ(CountCustom("优惠墙 请求 1"), 2);
     EXPECT_EQ(CountCustom("优惠墙 展示 1"), 1) << "an offerwall that is not ready is not shown";
+}
+
+// "In all" counts one run's credits: a second engine in the process starts from none.
+TEST(Offerwall, CreditsAreCountedPerRun) {
+    struct OneRun : ServiceWorld {
+        void TestBody() override {}
+        void Credit(int32_t credits) {
+            IronManager::Instance()->showOffer([](int32_t) {});
+            ads->CreditOfferwall(credits);
+        }
+    };
+    {
+        OneRun first;
+        first.Credit(40);
+        first.Credit(10);
+        EXPECT_EQ(int32_t(ShowOfferwallScript::totalCredits), 50);
+    }
+    OneRun second;
+    second.Credit(40);
+    EXPECT_EQ(int32_t(ShowOfferwallScript::totalCredits), 40) << "the first run's credits are not carried over";
 }
 
 TEST_F(Facade, TheMoreGamesLinkOpensOnlyWebLinks) {
