@@ -3,6 +3,7 @@
 // end of the test; and a scope that points the data folder at one.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -28,6 +29,12 @@ public:
 
     std::filesystem::path path;
 };
+
+/// Writes `text` to `file`, making the folders above it first.
+inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
 
 /// Points the data folder at a temp folder (a subfolder that does not exist yet, so
 /// creation on demand is exercised) and forgets loaded prefs and settings around it; the

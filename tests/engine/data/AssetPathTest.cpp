@@ -15,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
+using engine::testing::WriteFile;
 
 // assets/ with a prefab and an item, and outside/ next to it holding files that must never
 // load, reachable by "..", by an absolute path and through a link inside assets/prefabs.
@@ -28,12 +25,12 @@ protected:
         root = temp.path / "assets";
         outside = temp.path / "outside";
         const std::string prefab = R"({"type": "Prefab", "root": {"name": "Evil", "components": [{"type": "Test.Mover"}]}})";
-        Write(outside / "Evil.json", prefab);
-        Write(outside / "Item.json", R"({"type": "Test.Item", "price": 666})");
-        Write(outside / "picture.png", "not a picture either");
-        Write(root / "prefabs" / "Good.json", R"({"type": "Prefab", "root": {"name": "Good"}})");
-        Write(root / "Resources" / "Items" / "Gold.json", R"({"type": "Test.Item", "price": 5})");
-        Write(root / "build.json", R"({"scenes": []})");
+        WriteFile(outside / "Evil.json", prefab);
+        WriteFile(outside / "Item.json", R"({"type": "Test.Item", "price": 666})");
+        WriteFile(outside / "picture.png", "not a picture either");
+        WriteFile(root / "prefabs" / "Good.json", R"({"type": "Prefab", "root": {"name": "Good"}})");
+        WriteFile(root / "Resources" / "Items" / "Gold.json", R"({"type": "Test.Item", "price": 5})");
+        WriteFile(root / "build.json", R"({"scenes": []})");
         fs::create_directory_symlink(outside, root / "prefabs" / "Elsewhere");
         db.SetRoot(root.string());
         scenes->ReadBuildList();
@@ -94,8 +91,8 @@ TEST_F(AssetPathTest, PicturesAndSceneNamesStayInsideToo) {
     EXPECT_TRUE(world.log().Contains("symbolic link"));
     Texture2D::SetAssetRoot("assets");
 
-    Write(root / "build.json", R"({"scenes": ["Fine", "../outside/Evil", "/tmp/x", ""]})");
-    Write(root / "scenes" / "Fine.json", R"({"objects": []})");
+    WriteFile(root / "build.json", R"({"scenes": ["Fine", "../outside/Evil", "/tmp/x", ""]})");
+    WriteFile(root / "scenes" / "Fine.json", R"({"objects": []})");
     world.log().Clear();
     scenes->ReadBuildList();
     EXPECT_EQ(scenes->sceneCountInBuildSettings(), 1);

@@ -16,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
+using engine::testing::WriteFile;
 
 // A stall whose child holds a gold item and whose spawner makes coins holding a silver
 // item (an instance with an override naming a bronze one), and a coin that names an item
@@ -28,19 +25,19 @@ class PrefabPreloadTest : public DataTest {
 protected:
     PrefabPreloadTest() {
         root = temp.path / "assets";
-        Write(root / "prefabs" / "Stall.json", R"({"type": "Prefab", "root": {"name": "Stall",
+        WriteFile(root / "prefabs" / "Stall.json", R"({"type": "Prefab", "root": {"name": "Stall",
             "components": [{"type": "Test.Spawner", "prefab": {"prefab": "prefabs/Coin"}}],
             "children": [
                 {"name": "Till", "components": [{"type": "Test.Coin", "item": {"asset": "Items/Gold"}}]},
                 {"prefab": "prefabs/Coin", "name": "Spare",
                  "overrides": [{"path": "", "type": "Test.Coin", "fields": {"item": {"asset": "Items/Bronze"}}}]}
             ]}})");
-        Write(root / "prefabs" / "Coin.json", R"({"type": "Prefab", "root": {"name": "Coin",
+        WriteFile(root / "prefabs" / "Coin.json", R"({"type": "Prefab", "root": {"name": "Coin",
             "components": [{"type": "Test.Coin", "item": {"asset": "Items/Silver"}}]}})");
-        Write(root / "prefabs" / "Lost.json", R"({"type": "Prefab", "root": {"name": "Lost",
+        WriteFile(root / "prefabs" / "Lost.json", R"({"type": "Prefab", "root": {"name": "Lost",
             "components": [{"type": "Test.Coin", "item": {"asset": "Items/Nowhere"}}]}})");
         for (auto [name, price] : {std::pair{"Gold", 50}, {"Silver", 5}, {"Bronze", 1}})
-            Write(root / "Resources" / "Items" / (std::string(name) + ".json"),
+            WriteFile(root / "Resources" / "Items" / (std::string(name) + ".json"),
                   R"({"type": "Test.Item", "price": )" + std::to_string(price) + "}");
         db.SetRoot(root.string());
     }
@@ -98,7 +95,7 @@ TEST_F(PrefabPreloadTest, AChangedTemplateShowsInTheNextCopyOnceTheDatabaseForge
     };
     EXPECT_EQ(spareChildren(), 0);
     EXPECT_EQ(spareChildren(), 0) << "a second copy from the kept plan";
-    Write(root / "prefabs" / "Coin.json", R"({"type": "Prefab", "root": {"name": "Coin",
+    WriteFile(root / "prefabs" / "Coin.json", R"({"type": "Prefab", "root": {"name": "Coin",
         "components": [{"type": "Test.Coin", "item": {"asset": "Items/Silver"}}],
         "children": [{"name": "Shine"}]}})");
     EXPECT_EQ(spareChildren(), 0) << "nothing is read again while the database keeps its assets";
