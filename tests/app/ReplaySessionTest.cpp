@@ -29,6 +29,14 @@ struct SessionScope {
     }
 };
 
+// Options of a headless run that plays `file` back.
+Options HeadlessReplayOf(const std::filesystem::path& file) {
+    Options o;
+    o.replay = file.string();
+    o.headless = true;
+    return o;
+}
+
 std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -77,9 +85,7 @@ TEST(ReplaySessionTest, AWindowedRecordingPlaysBackTheSameInputStepsAndSaves) {
     EXPECT_EQ(read.replay->files[1], (std::pair<std::string, std::string>{"sav_3.sav", "saved bytes"}));
 
     // Replay: the recorded options replace the command line's, in a scratch folder.
-    Options o;
-    o.replay = file.string();
-    o.headless = true;
+    Options o = HeadlessReplayOf(file);
     o.level = 1;
     o.seed = 5;
     o.dataDir = data.dir.string();
@@ -137,9 +143,7 @@ TEST(ReplaySessionTest, TheFirstFrameWhoseChecksumDiffersStopsTheRun) {
     write(r);
     uint32_t bare = 0;
     {
-        Options o;
-        o.replay = file.string();
-        o.headless = true;
+        Options o = HeadlessReplayOf(file);
         std::string error;
         auto play = ReplaySession::ForReplay(o, error);
         ASSERT_TRUE(play) << error;
@@ -159,9 +163,7 @@ TEST(ReplaySessionTest, TheFirstFrameWhoseChecksumDiffersStopsTheRun) {
     for (auto& f : r.frames) f.checksum = bare;
     r.frames[3].checksum = bare ^ 0x10;
     write(r);
-    Options o;
-    o.replay = file.string();
-    o.headless = true;
+    Options o = HeadlessReplayOf(file);
     std::string error;
     auto play = ReplaySession::ForReplay(o, error);
     ASSERT_TRUE(play) << error;
