@@ -6,7 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/data/DataFiles.h"
 #include "game/Control/PlayerController.h"
-#include "game/Core/NamedLookupsCheck.h"
+#include "game/Control/NamedLookupsCheck.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ TEST(DataChecks, TheSpyMustCarryThePlayerTag) {
         spy->tag = tag;
         spy->AddComponent<VantorGame::Control::PlayerController>();
         std::vector<engine::LoadError> errors;
-        VantorGame::Core::CheckNamedLookups(*spy, "prefabs/Spy.json", errors);
+        VantorGame::Control::CheckNamedLookups(*spy, "prefabs/Spy.json", errors);
         if (std::string(tag) == "Player") EXPECT_EQ(engine::ToString(errors), "");
         else
             EXPECT_NE(engine::ToString(errors).find("prefabs/Spy.json: object 'Spy': tag: the spy must be tagged "

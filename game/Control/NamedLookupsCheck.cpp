@@ -1,4 +1,4 @@
-#include "game/Core/NamedLookupsCheck.h"
+#include "game/Control/NamedLookupsCheck.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -10,7 +10,7 @@
 #include "game/Core/AnimatorParameters.h"
 #include "game/Core/Const.h"
 
-namespace VantorGame::Core {
+namespace VantorGame::Control {
 namespace {
 
 const char* TypeName(engine::AnimatorControllerParameterType type) {
@@ -36,13 +36,13 @@ void CheckCameraShakeRig(const std::vector<engine::GameObject*>& roots, const st
             if (auto found = root->GetComponentsInChildren<engine::ImpulseListener>(true); !found.empty())
                 listener = found.front();
         for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
-            if (t->gameObject()->name == Const::CameraShakeObject) named.push_back(t->gameObject());
+            if (t->gameObject()->name == Core::Const::CameraShakeObject) named.push_back(t->gameObject());
     }
     if (!listener) return;
     if (named.empty()) {
         errors.push_back({file, 0, 0, "", "",
                           "the camera on '" + engine::ObjectPath(*listener->gameObject()) +
-                              "' feels shakes, but no object is named " + Quoted(Const::CameraShakeObject) +
+                              "' feels shakes, but no object is named " + Quoted(Core::Const::CameraShakeObject) +
                               ": the spy's hits would shake nothing or borrow a blast's source"});
         return;
     }
@@ -54,16 +54,16 @@ void CheckCameraShakeRig(const std::vector<engine::GameObject*>& roots, const st
 }
 
 void CheckNamedLookups(engine::GameObject& root, const std::string& file, std::vector<engine::LoadError>& errors) {
-    for (auto* spy : root.GetComponentsInChildren<Control::PlayerController>(true))
-        if (!spy->gameObject()->CompareTag(Const::PlayerTag))
+    for (auto* spy : root.GetComponentsInChildren<PlayerController>(true))
+        if (!spy->gameObject()->CompareTag(Core::Const::PlayerTag))
             errors.push_back({file, 0, 0, "object '" + engine::ObjectPath(*spy->gameObject()) + "'", "tag",
-                              "the spy must be tagged " + Quoted(Const::PlayerTag) + ", not " +
+                              "the spy must be tagged " + Quoted(Core::Const::PlayerTag) + ", not " +
                                   Quoted(spy->gameObject()->tag) + ": soldiers, pickups and the finish find him by it"});
     for (auto* animator : root.GetComponentsInChildren<engine::Animator>(true)) {
         const auto& controller = animator->runtimeAnimatorController();
         const engine::AnimatorController* graph = controller ? controller->Graph() : nullptr;
         if (!graph) continue;
-        for (const NamedParameter& wanted : kCharacterParameters) {
+        for (const Core::NamedParameter& wanted : Core::kCharacterParameters) {
             const engine::AnimatorControllerParameter* found = nullptr;
             for (const auto& p : graph->parameters)
                 if (p.name == wanted.name) found = &p;
@@ -80,4 +80,4 @@ void CheckNamedLookups(engine::GameObject& root, const std::string& file, std::v
     }
 }
 
-}  // namespace VantorGame::Core
+}  // namespace VantorGame::Control

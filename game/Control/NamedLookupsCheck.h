@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/data/LoadError.h"
 
-namespace VantorGame::Core {
+namespace VantorGame::Control {
 
 /// A scene whose camera feels shakes (an ImpulseListener) must name the rig's source
 /// object "Camera Shake", and that object must carry an ImpulseSource.
@@ -19,4 +19,4 @@ void CheckCameraShakeRig(const std::vector<engine::GameObject*>& roots, const st
 /// character parameter with the type the code sets it as.
 void CheckNamedLookups(engine::GameObject& root, const std::string& file, std::vector<engine::LoadError>& errors);
 
-}  // namespace VantorGame::Core
+}  // namespace VantorGame::Control
