@@ -164,6 +164,14 @@ std::map<int, Playthrough>& Played() {
     return played;
 }
 
+// The bench's player on the spy and on the pages, as a playthrough starts them.
+VantorGame::Control::Autopilot* StartPilots(VantorGame::Control::PlayerController& spy) {
+    auto* pilot = spy.gameObject()->AddComponent<VantorGame::Control::Autopilot>();
+    if (auto* ui = VantorGame::Managers::UIManager::Instance())
+        ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+    return pilot;
+}
+
 // One level played once by the autopilot, from its first frame of play to its end; each
 // frame of play is timed.
 void BM_LevelPlaythrough(benchmark::State& state) {
@@ -180,9 +188,7 @@ void BM_LevelPlaythrough(benchmark::State& state) {
             state.SkipWithError("the level does not load");
             return;
         }
-        auto* pilot = spy->gameObject()->AddComponent<VantorGame::Control::Autopilot>();
-        if (auto* ui = VantorGame::Managers::UIManager::Instance())
-            ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+        auto* pilot = StartPilots(*spy);
         state.ResumeTiming();
         using Result = VantorGame::Control::Autopilot::Result;
         for (int i = 0; i < kMaxFrames && pilot->result() == Result::None; ++i) {
@@ -201,6 +207,37 @@ void BM_LevelPlaythrough(benchmark::State& state) {
     }
     state.counters["frames"] = double(times.wall.size());
     state.counters["won"] = times.won;
+}
+
+// The first frame of play is the slowest of most levels and one playthrough gives one sample
+// of it: each level is loaded again several times in fresh engines (the first load of the
+// process has paid the first reads) and only that frame is timed, main thread CPU.
+constexpr int kFirstFrameLoads = 7;
+std::map<int, std::vector<double>>& FirstFrames() {
+    static std::map<int, std::vector<double>> frames;
+    return frames;
+}
+
+void BM_FirstFrameOfPlay(benchmark::State& state) {
+    const int level = int(state.range(0));
+    std::vector<double>& cpus = FirstFrames()[level];
+    cpus.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int n = 0; n < kFirstFrameLoads; ++n) {
+            auto eng = NewEngine();
+            auto* spy = LoadLevel(*eng, level);
+            if (!spy) {
+                state.SkipWithError("the level does not load");
+                return;
+            }
+            StartPilots(*spy);
+            double wall = 0, cpu = 0;
+            vantor::bench::TimeFrame([&] { eng->Tick(kFrame); }, wall, cpu);
+            cpus.push_back(cpu);
+        }
+        state.ResumeTiming();
+    }
 }
 
 constexpr double kSlowestGoal = 2e-3, kMeanGoal = 1e-3;
@@ -257,6 +294,22 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
     std::printf("Goals: no frame of play over 2 ms: %s (%d levels over; %d after the first frame); mean under 1 ms: "
                 "%s\n",
                 over ? "MISSED" : "met", over, overAfterFirst, overMean ? "MISSED" : "met");
+    if (FirstFrames().empty()) return;
+    std::printf("\nFirst frame of play over %d fresh loads of each level (main thread CPU), against the empty frame:\n"
+                "  level        median               slowest\n",
+                kFirstFrameLoads);
+    double worst = 0;
+    for (auto& [level, frames] : FirstFrames()) {
+        if (frames.empty()) continue;
+        std::vector<double> t = frames;
+        std::sort(t.begin(), t.end());
+        const double median = t[t.size() / 2], slowestFirst = t.back();
+        worst = std::max(worst, slowestFirst);
+        std::printf("  %5d %7.3f ms (%7.0f x) %7.3f ms (%7.0f x)%s\n", level, median * 1e3, median / base,
+                    slowestFirst * 1e3, slowestFirst / base, slowestFirst > kSlowestGoal ? "  OVER 2 ms" : "");
+    }
+    std::printf("Slowest first frame of play: %.3f ms (%.0f x the empty frame; goal under 2 ms: %s)\n", worst * 1e3,
+                worst / base, worst > kSlowestGoal ? "MISSED" : "met");
 }
 
 }  // namespace
@@ -267,6 +320,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_LoadLevel", BM_LoadLevel)->Arg(n)->Unit(benchmark::kMillisecond);
     for (int n = 1; n <= levels; ++n)
         benchmark::RegisterBenchmark("BM_LevelPlaythrough", BM_LevelPlaythrough)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    for (int n = 1; n <= levels; ++n)
+        benchmark::RegisterBenchmark("BM_FirstFrameOfPlay", BM_FirstFrameOfPlay)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
