@@ -242,6 +242,9 @@ void BM_FirstFrameOfPlay(benchmark::State& state) {
 
 constexpr double kSlowestGoal = 2e-3, kMeanGoal = 1e-3;
 
+void ReportPlaythroughs(double base);
+void ReportFirstFrames(double base);
+
 void Report(const vantor::bench::RatioReporter& r, int levels) {
     const double plain = r.Seconds("BM_LoadPlainScene");
     double slowest = 0;
@@ -264,7 +267,13 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
     if (const double copy = r.Seconds("BM_CopySkinTemplate"); copy > 0 && base > 0)
         std::printf("\nOne copy of a skin template: %.1f us = %.0f x the empty frame of this run\n", copy * 1e6,
                     copy / base);
-    if (base <= 0 || Played().empty()) return;
+    if (base <= 0) return;
+    ReportPlaythroughs(base);
+    ReportFirstFrames(base);
+}
+
+void ReportPlaythroughs(double base) {
+    if (Played().empty()) return;
     std::printf("\nLogic per frame of play (main thread CPU), against an empty frame of this run (%.4f ms);\n"
                 "ms (x the empty frame). Then the wall clock's slowest frame, the first frame of play (every\n"
                 "object's Start) and the slowest after it; the load column is the slowest frame while the level\n"
@@ -294,6 +303,9 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
     std::printf("Goals: no frame of play over 2 ms: %s (%d levels over; %d after the first frame); mean under 1 ms: "
                 "%s\n",
                 over ? "MISSED" : "met", over, overAfterFirst, overMean ? "MISSED" : "met");
+}
+
+void ReportFirstFrames(double base) {
     if (FirstFrames().empty()) return;
     std::printf("\nFirst frame of play over %d fresh loads of each level (main thread CPU), against the empty frame:\n"
                 "  level        median               slowest\n",

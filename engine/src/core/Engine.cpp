@@ -511,24 +511,45 @@ const std::vector<Component*>& Engine::InSceneOrder(const std::type_info& type) 
     return kind.ordered;
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> tree;
-        CollectHierarchy(r, tree);
-        for (GameObject* g : tree)
-            if (g->activeHier && !g->IsDestroying() && g->tag == tag) return g;
+namespace {
+
+// The first active object of the tree, depth first, that `match` accepts; an inactive
+// object's subtree is inactive too and is skipped whole. No list of the tree is made: the
+// lookups by tag and name run at start-up and in the first frames of a level.
+template <class Match>
+GameObject* FirstActive(GameObject* go, const Match& match) {
+    if (!go->activeInHierarchy()) return nullptr;
+    if (!go->IsDestroying() && match(*go)) return go;
+    for (Transform* c : go->transform()->Children()) {
+        GameObject* child = c->gameObject();
+        // Children destroyed during a DestroyMany stay listed until it ends.
+        if (!child->LivenessFlag()->alive) continue;
+        if (GameObject* found = FirstActive(child, match)) return found;
     }
+    return nullptr;
+}
+
+template <class Match>
+void AllActive(GameObject* go, const Match& match, std::vector<GameObject*>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (!go->IsDestroying() && match(*go)) out.push_back(go);
+    for (Transform* c : go->transform()->Children())
+        if (c->gameObject()->LivenessFlag()->alive) AllActive(c->gameObject(), match, out);
+}
+
+}  // namespace
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    auto tagged = [tag](const GameObject& g) { return g.tag == tag; };
+    for (GameObject* r : roots)
+        if (GameObject* found = FirstActive(r, tagged)) return found;
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> tree;
-        CollectHierarchy(r, tree);
-        for (GameObject* g : tree)
-            if (g->activeHier && !g->IsDestroying() && g->tag == tag) out.push_back(g);
-    }
+    auto tagged = [tag](const GameObject& g) { return g.tag == tag; };
+    for (GameObject* r : roots) AllActive(r, tagged, out);
     return out;
 }
 
@@ -543,12 +564,9 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> tree;
-        CollectHierarchy(r, tree);
-        for (GameObject* g : tree)
-            if (g->activeHier && !g->IsDestroying() && g->name == nameOrPath) return g;
-    }
+    auto named = [nameOrPath](const GameObject& g) { return g.name == nameOrPath; };
+    for (GameObject* r : roots)
+        if (GameObject* found = FirstActive(r, named)) return found;
     return nullptr;
 }
 

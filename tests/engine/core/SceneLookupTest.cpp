@@ -29,6 +29,12 @@ std::vector<Marker*> Walked(Engine& eng, bool includeInactive) {
     return out;
 }
 
+// Active objects, depth first from each root in order: what the lookups by tag and name scan.
+void ActiveInOrder(GameObject* go, std::vector<GameObject*>& out) {
+    if (go->activeInHierarchy() && !go->IsDestroying()) out.push_back(go);
+    for (Transform* c : go->transform()->Children()) ActiveInOrder(c->gameObject(), out);
+}
+
 std::vector<int> Ids(const std::vector<Marker*>& v) {
     std::vector<int> ids;
     for (Marker* m : v) ids.push_back(m->id);
@@ -84,7 +90,8 @@ TEST(SceneLookupTest, AFinalTypeIsFoundInSceneWalkOrder) {
 }
 
 // Random changes to a scene (objects made, moved, reordered, switched off, destroyed,
-// copied; markers added and removed); after each the kept list answers as the walk does.
+// copied; markers added and removed); after each the kept list answers as the walk does, and
+// the lookups by tag and by name find what a walk of the active objects finds.
 TEST(SceneLookupTest, AfterAnyChangeTheListAnswersAsTheWalk) {
     engine::testing::World w;
     Random rnd(77);
@@ -99,9 +106,12 @@ TEST(SceneLookupTest, AfterAnyChangeTheListAnswersAsTheWalk) {
         GameObject* go = pick();
         switch (rnd.Range(0, 10)) {
             case 0:
-            case 1:
-                made.emplace_back(w.Create("o", rnd.Range(0, 3) == 0 ? nullptr : go));
+            case 1: {
+                GameObject* o = w.Create(std::string(1, char('p' + rnd.Range(0, 3))), rnd.Range(0, 3) == 0 ? nullptr : go);
+                o->tag = rnd.Range(0, 2) ? "Untagged" : "Player";
+                made.emplace_back(o);
                 break;
+            }
             case 2:
                 if (go) Mark(go, nextId++);
                 break;
@@ -138,6 +148,22 @@ TEST(SceneLookupTest, AfterAnyChangeTheListAnswersAsTheWalk) {
             ASSERT_EQ(w->FindObjectsOfType<Marker>(inactive), walked) << "step " << step;
             ASSERT_EQ(w->FindObjectOfType<Marker>(inactive), walked.empty() ? nullptr : walked.front())
                 << "step " << step;
+        }
+        std::vector<GameObject*> active;
+        for (GameObject* r : w->RootObjects()) ActiveInOrder(r, active);
+        std::vector<GameObject*> players;
+        for (GameObject* g : active)
+            if (g->tag == "Player") players.push_back(g);
+        ASSERT_EQ(w->FindGameObjectsWithTag("Player"), players) << "step " << step;
+        ASSERT_EQ(w->FindWithTag("Player"), players.empty() ? nullptr : players.front()) << "step " << step;
+        for (const char* name : {"p", "q", "r"}) {
+            GameObject* first = nullptr;
+            for (GameObject* g : active)
+                if (g->name == name) {
+                    first = g;
+                    break;
+                }
+            ASSERT_EQ(w->Find(name), first) << "step " << step << ", name " << name;
         }
     }
     EXPECT_GT(Walked(w.engine(), true).size(), 10u);  // the scene did grow markers to order
