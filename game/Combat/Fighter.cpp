@@ -5,6 +5,7 @@
 #include "game/Attributes/Health.h"
 #include "game/Combat/Weapon.h"
 #include "game/Core/ActionScheduler.h"
+#include "game/Core/AnimatorParameters.h"
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/SkinSuite.h"
 #include "game/Inventories/WeaponConfig.h"
@@ -111,14 +112,14 @@ void Fighter::TriggerAttack() {
         reportedNoAnimator = true;
         return;
     }
-    animator->ResetTrigger("stopAttack");
-    animator->SetTrigger("attack");
+    animator->ResetTrigger(Core::AnimatorParameters::StopAttack);
+    animator->SetTrigger(Core::AnimatorParameters::Attack);
 }
 
 void Fighter::StopAttack() {
     if (engine::Animator* animator = FindAnimator()) {
-        animator->ResetTrigger("attack");
-        animator->SetTrigger("stopAttack");
+        animator->ResetTrigger(Core::AnimatorParameters::Attack);
+        animator->SetTrigger(Core::AnimatorParameters::StopAttack);
     }
 }
 
