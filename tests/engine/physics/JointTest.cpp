@@ -204,8 +204,10 @@ TEST(Joint, ABodyLeavingDropsExactlyTheJointsThatHoldIt) {
 TEST(Joint, ObjectsDestroyedTogetherTakeOnlyTheirJoints) {
     Crowd crowd;
     // R1's lower limbs (with its joints) and R2's root, in one go.
-    crowd.s.world.engine().DestroyImmediate(std::vector<GameObject*>{crowd.Part("R1/L1"), crowd.Part("R2")});
+    const std::vector<GameObject*> leaving{crowd.Part("R1/L1"), crowd.Part("R2")};
+    // Forgotten first: the names go with the objects.
     std::erase_if(crowd.parts, [](GameObject* go) { return go->name.starts_with("R1/") || go->name.starts_with("R2"); });
+    crowd.s.world.engine().DestroyImmediate(leaving);
     crowd.s.world.Step();
     EXPECT_EQ(crowd.s.physics->JointCount(), 4u);
     EXPECT_TRUE(crowd.Unbuilt().empty());
