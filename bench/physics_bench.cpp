@@ -4,6 +4,7 @@
 // after the table.
 #include <benchmark/benchmark.h>
 
+#include "support/PerfControl.h"
 #include "support/RatioReporter.h"
 
 #include <cstdio>
@@ -15,8 +16,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 using namespace engine;
 
@@ -171,6 +174,55 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere);
 
+// Bodies held by joints, all leaving at once: a crowd of ragdolls (a kinematic root and
+// four limbs, each limb joined to the one above) destroyed in one go, as a scene being
+// replaced does. Linear when 10,000 bodies cost five times 2,000.
+constexpr int kLimbs = 4;
+
+std::unique_ptr<Engine> JointedCrowd(int bodies) {
+    auto engine = std::make_unique<Engine>();
+    engine->AddSubsystem<PhysicsWorld>();
+    engine->BeginBatch();
+    for (int r = 0; r < bodies / (kLimbs + 1); ++r) {
+        GameObject* root = engine->CreateGameObject("Ragdoll");
+        root->transform()->SetPosition({float(r % 100) * 2, 1, float(r / 100) * 2});
+        root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* above = root;
+        for (int k = 0; k < kLimbs; ++k) {
+            GameObject* limb = engine->CreateGameObject("Limb", above->transform());
+            limb->transform()->SetLocalPosition({0, -0.2f, 0});
+            limb->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            limb->AddComponent<Joint>();
+            above = limb;
+        }
+    }
+    engine->EndBatch();
+    engine->Tick(0.02f);  // every joint built
+    return engine;
+}
+
+void BM_DestroyJointedBodies(benchmark::State& state) {
+    const int bodies = int(state.range(0));
+    size_t joints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = JointedCrowd(bodies);
+        joints = engine->GetSubsystem<PhysicsWorld>()->JointCount();
+        std::vector<GameObject*> roots;
+        roots = engine->RootObjects();
+        state.ResumeTiming();
+        vantor::bench::PerfControl("enable");
+        engine->DestroyImmediate(roots);
+        engine->Tick(0.02f);
+        vantor::bench::PerfControl("disable");
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["joints"] = double(joints);
+}
+BENCHMARK(BM_DestroyJointedBodies)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,5 +232,6 @@ int main(int argc, char** argv) {
         {"BM_RaycastAll/30", "BM_BaselineBruteRay/30"},
         {"BM_RaycastAfterMove", "BM_BaselineBruteRay/30"},
         {"BM_OverlapSphere", "BM_BaselineBruteSphere"},
+        {"BM_DestroyJointedBodies/10000/iterations:5", "BM_DestroyJointedBodies/2000/iterations:5"},
     });
 }

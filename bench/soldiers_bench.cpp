@@ -13,6 +13,7 @@
 // crowd itself from the cost of crowding.
 #include <benchmark/benchmark.h>
 
+#include "support/PerfControl.h"
 #include "support/RatioReporter.h"
 #include "support/ShippedAssets.h"
 
@@ -133,7 +134,9 @@ struct Level {
 
 void RunLevel(benchmark::State& state, int soldiers, float half = 60) {
     auto level = std::make_unique<Level>(soldiers, half);
+    vantor::bench::PerfControl("enable");
     for (auto _ : state) level->engine.Tick(kFrame);
+    vantor::bench::PerfControl("disable");
     state.counters["soldiers"] = double(level->engine.FindObjectsOfType<Control::EnemyController>().size());
     if (auto* physics = level->engine.GetSubsystem<PhysicsWorld>()) {
         state.counters["colliders"] = double(physics->ColliderCount());

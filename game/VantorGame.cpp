@@ -25,6 +25,7 @@
 #include "game/Control/PatrolPath.h"
 #include "game/Control/RobotController.h"
 #include "game/Control/SkinSuiteController.h"
+#include "game/Control/NamedLookupsCheck.h"
 #include "game/Core/ActionScheduler.h"
 #include "game/Core/RagdollController.h"
 #include "game/Core/TweenCtrl.h"
@@ -243,6 +244,8 @@ engine::ValidationChecks DataChecks() {
     checks.objects.push_back(Rewards::CheckRewardPages);
     checks.assets.push_back(Inventories::MakeItemIdCheck());
     checks.objects.push_back(Saving::MakeSaveableIdCheck());
+    checks.objects.push_back(Control::CheckNamedLookups);
+    checks.scenes.push_back(Control::CheckCameraShakeRig);
     return checks;
 }
 

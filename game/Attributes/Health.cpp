@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/Core/ActionScheduler.h"
+#include "game/Core/AnimatorParameters.h"
 #include "game/Stats/BaseStats.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -56,7 +57,7 @@ void Health::UpdateState() {
     bool dead = IsDead();
     auto* animator = GetComponent<engine::Animator>();
     if (!wasDeadLastFrame && dead) {
-        if (animator) animator->SetTrigger("die");
+        if (animator) animator->SetTrigger(Core::AnimatorParameters::Die);
         if (auto* scheduler = GetComponent<Core::ActionScheduler>()) scheduler->CancelCurrentAction();
     }
     if (wasDeadLastFrame && !dead) {

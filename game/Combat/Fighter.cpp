@@ -5,6 +5,7 @@
 #include "game/Attributes/Health.h"
 #include "game/Combat/Weapon.h"
 #include "game/Core/ActionScheduler.h"
+#include "game/Core/AnimatorParameters.h"
 #include "game/Inventories/Equipment.h"
 #include "game/Inventories/SkinSuite.h"
 #include "game/Inventories/WeaponConfig.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/Prefab.h"
 #include "engine/core/Time.h"
 
 namespace VantorGame::Combat {
@@ -38,6 +40,9 @@ void Fighter::Reflect(engine::Reflector& r) {
 void Fighter::Awake() {
     equipment.Reset(GetComponent<Inventories::Equipment>());
     currentWeaponConfig = defaultWeapon;
+    // Without equipment (a soldier) the default weapon is the one carried: its template is
+    // read and planned while the level loads, not in the first frame of play.
+    if (!equipment && defaultWeapon && defaultWeapon->equippedPrefab) defaultWeapon->equippedPrefab->Preload();
 }
 
 engine::Ref<Weapon> Fighter::MakeDefaultWeapon() { return engine::Ref<Weapon>(SetupDefaultWeapon()); }
@@ -107,14 +112,14 @@ void Fighter::TriggerAttack() {
         reportedNoAnimator = true;
         return;
     }
-    animator->ResetTrigger("stopAttack");
-    animator->SetTrigger("attack");
+    animator->ResetTrigger(Core::AnimatorParameters::StopAttack);
+    animator->SetTrigger(Core::AnimatorParameters::Attack);
 }
 
 void Fighter::StopAttack() {
     if (engine::Animator* animator = FindAnimator()) {
-        animator->ResetTrigger("attack");
-        animator->SetTrigger("stopAttack");
+        animator->ResetTrigger(Core::AnimatorParameters::Attack);
+        animator->SetTrigger(Core::AnimatorParameters::StopAttack);
     }
 }
 

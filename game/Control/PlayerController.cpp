@@ -10,6 +10,7 @@
 #include "game/Combat/Fighter.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/RagdollController.h"
+#include "game/Core/AnimatorParameters.h"
 #include "game/Levels/LevelPath.h"
 #include "game/Shared/IPlayState.h"
 #include "game/Shared/IUIPort.h"
@@ -187,13 +188,13 @@ void PlayerController::DoStartMove() {
     auto* gm = Shared::IPlayState::Instance();
     if (gm && !gm->IsGameStart()) gm->StartGame();
     isMoving = true;
-    if (!isCovering) SetAnimFloat("forwardSpeed", 1);
+    if (!isCovering) SetAnimFloat(Core::AnimatorParameters::ForwardSpeed, 1);
 }
 
 void PlayerController::DoStopMove() {
     if (!isMoving) return;
     isMoving = false;
-    if (!isCovering) SetAnimFloat("forwardSpeed", 0);
+    if (!isCovering) SetAnimFloat(Core::AnimatorParameters::ForwardSpeed, 0);
 }
 
 void PlayerController::DoSetStart() {
@@ -356,8 +357,8 @@ float PlayerController::CoverBlend(float s, bool front, float c, bool walking) {
 }
 
 void PlayerController::ClearCover() {
-    SetAnimBool("Cover", false);
-    SetAnimFloat("H", 0);
+    SetAnimBool(Core::AnimatorParameters::Cover, false);
+    SetAnimFloat(Core::AnimatorParameters::CoverBlend, 0);
     isCovering = false;
 }
 
@@ -407,8 +408,8 @@ void PlayerController::DoCovering() {
     if (away != engine::Vector3(0)) SetForward(away);
     float s = glm::cross(eye, w).y;
     engine::Log::Info(s > 0 ? "在右方！！！" : "在左方！！！");
-    SetAnimFloat("H", CoverBlend(s, front, c, isMoving));
-    SetAnimBool("Cover", true);
+    SetAnimFloat(Core::AnimatorParameters::CoverBlend, CoverBlend(s, front, c, isMoving));
+    SetAnimBool(Core::AnimatorParameters::Cover, true);
     isCovering = true;
 }
 

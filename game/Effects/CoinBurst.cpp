@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"
+#include "game/Core/Const.h"
 #include "game/Utils/TarnixUtils.h"
 
 namespace VantorGame::Effects {
@@ -44,7 +45,7 @@ void HopThenFlyToPlayer(engine::GameObject* obj, const engine::Vector3& origin, 
     Tarnix::Shared::TarnixUtils::ThrowTargetTo(
         obj ? obj->transform() : nullptr, origin + engine::math::Up, landing,
         [ref, arrived = std::move(arrived)]() mutable {
-            engine::GameObject* player = engine::Engine::Current()->FindWithTag("Player");
+            engine::GameObject* player = engine::Engine::Current()->FindWithTag(Core::Const::PlayerTag);
             engine::GameObject* o = ref.Get();
             Tarnix::Shared::TarnixUtils::ThrowTargetTo<int>(
                 o ? o->transform() : nullptr, player ? player->transform() : nullptr,

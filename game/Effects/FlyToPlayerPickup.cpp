@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"
+#include "game/Core/Const.h"
 #include "game/Effects/CoinBurst.h"
 #include "game/Utils/TarnixUtils.h"
 
@@ -24,7 +25,7 @@ void FlyToPlayerPickup::OnEnable() {
 
 void FlyToPlayerPickup::MovePickup() {
     engine::GameObject* obj = SpawnTumbling(effectPrefab, transform()->position());
-    engine::GameObject* player = gameObject()->GetEngine()->FindWithTag("Player");
+    engine::GameObject* player = gameObject()->GetEngine()->FindWithTag(Core::Const::PlayerTag);
     engine::Ref<FlyToPlayerPickup> self(this);
     engine::Ref<engine::GameObject> ref(obj);
     Tarnix::Shared::TarnixUtils::ThrowTargetTo<int>(

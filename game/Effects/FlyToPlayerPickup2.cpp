@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Core/Const.h"
 #include "game/Inventories/InventoryItem.h"
 #include "game/Pickups/Pickup.h"
 #include "game/Shared/IPlayState.h"
@@ -41,7 +42,7 @@ void FlyToPlayerPickup2::runComplete() {
     const auto& item = p->GetItem();
     if (std::dynamic_pointer_cast<Inventories::CurrencyItem>(item)) {
         if (auto* ui = Shared::IUIPort::Instance()) {
-            engine::GameObject* player = gameObject()->GetEngine()->FindWithTag("Player");
+            engine::GameObject* player = gameObject()->GetEngine()->FindWithTag(Core::Const::PlayerTag);
             std::ostringstream price;
             price << item->GetPrice();
             ui->ShowMoneyBubbleTextAt(player ? player->transform()->position() : transform()->position(),

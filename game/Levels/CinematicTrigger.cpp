@@ -1,4 +1,5 @@
 #include "game/Levels/CinematicTrigger.h"
+#include "game/Core/Const.h"
 
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,7 @@ namespace VantorGame::Levels {
 void CinematicTrigger::Reflect(engine::Reflector& r) { r.Field("alreadyTriggered", alreadyTriggered); }
 
 void CinematicTrigger::OnTriggerEnter(engine::Component* other) {
-    if (alreadyTriggered || !other || !other->gameObject()->CompareTag("Player")) return;
+    if (alreadyTriggered || !other || !other->gameObject()->CompareTag(Core::Const::PlayerTag)) return;
     alreadyTriggered = true;
     if (auto* director = GetComponent<engine::PlayableDirector>()) {
         director->Play();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "game/Core/Const.h"
 #include "game/Effects/FlyToPlayerPickup2.h"
 #include "game/Inventories/Inventory.h"
 #include "game/Inventories/InventoryItem.h"
@@ -21,7 +22,7 @@ void Pickup::Awake() { FindInventory(); }
 
 Inventories::Inventory* Pickup::FindInventory() {
     if (auto* inv = inventory.Get()) return inv;
-    if (engine::GameObject* player = gameObject()->GetEngine()->FindWithTag("Player"))
+    if (engine::GameObject* player = gameObject()->GetEngine()->FindWithTag(Core::Const::PlayerTag))
         inventory = engine::Ref<Inventories::Inventory>(player->GetComponent<Inventories::Inventory>());
     return inventory.Get();
 }
@@ -44,7 +45,7 @@ bool Pickup::PickupItem() {
 }
 
 void Pickup::OnTriggerEnter(engine::Component* other) {
-    if (!other || !other->gameObject()->CompareTag("Player")) return;
+    if (!other || !other->gameObject()->CompareTag(Core::Const::PlayerTag)) return;
     // A pickup with a collect burst is collected when its coins have reached the spy. The
     // burst runs once; touching a pickup left behind (no room then) collects it at once.
     if (auto* burst = GetComponent<Effects::FlyToPlayerPickup2>()) {

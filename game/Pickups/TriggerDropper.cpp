@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/Core/Const.h"
 #include "game/Inventories/InventoryItem.h"
 #include "game/Pickups/ItemDropper.h"
 #include "game/Shared/IUIPort.h"
@@ -17,7 +18,7 @@ void TriggerDropper::Reflect(engine::Reflector& r) {
 }
 
 void TriggerDropper::OnTriggerEnter(engine::Component* other) {
-    if (fired || !other || !other->gameObject()->CompareTag("Player")) return;
+    if (fired || !other || !other->gameObject()->CompareTag(Core::Const::PlayerTag)) return;
     // Once only, even when the player's colliders enter several times this frame.
     fired = true;
     if (dropType == DropType::Event) {

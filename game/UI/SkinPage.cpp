@@ -1,6 +1,7 @@
 #include "game/UI/SkinPage.h"
 
 #include "game/Audios/AudioClips.h"
+#include "game/Core/AnimatorParameters.h"
 #include "game/Inventories/EquipLocation.h"
 #include "game/Inventories/EquipableItem.h"
 #include "game/Inventories/Equipment.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr const char* kADCount = "ADCount";
 constexpr const char* kHasRecommend = "HasRecommend";
 constexpr const char* kLocked = "Locked";
-constexpr const char* kDance = "Dance";
+constexpr const char* kDance = Core::AnimatorParameters::Dance;
 }  // namespace
 
 void SkinPage::Reflect(engine::Reflector& r) {

@@ -22,7 +22,7 @@ namespace {
 
 // Builds a scene file without waking anything, then destroys it again.
 void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, const std::vector<ObjectCheck>& checks,
-                std::vector<LoadError>& errors) {
+                const std::vector<SceneCheck>& sceneChecks, std::vector<LoadError>& errors) {
     std::string text;
     if (!data::ReadTextFile((fs::path(db.Root()) / file).string(), text)) {
         errors.push_back({file, 0, 0, "", "", "cannot read the scene file"});
@@ -38,6 +38,7 @@ void CheckScene(const std::string& file, AssetDatabase& db, Engine& scratch, con
     if (data::BuildPlan(plan, scratch, db, nullptr, roots)) {
         for (GameObject* root : roots)
             for (auto& check : checks) check(*root, file, plan.errors);
+        for (auto& check : sceneChecks) check(roots, file, plan.errors);
         scratch.DestroyImmediate(roots);
     }
     scratch.EndBatch();
@@ -103,7 +104,7 @@ ValidationReport ValidateAssets(AssetDatabase& db, const ValidationChecks& check
     {
         Engine scratch;
         for (auto& f : sceneFiles) {
-            CheckScene(f, db, scratch, objectChecks, errors);
+            CheckScene(f, db, scratch, objectChecks, checks.scenes, errors);
             ++report.scenes;
         }
         for (auto& f : assetFiles) {

@@ -33,7 +33,7 @@ btQuaternion FrameRotation(const Vector3& axis, const btVector3& from) {
 void PhysicsWorld::Impl::SyncJoints() {
     if (!jointsPending) return;
     jointsPending = false;
-    for (auto& jn : joints) {
+    for (auto& jn : joints.All()) {
         if (jn->constraint) continue;
         Joint* j = jn->joint;
         Rigidbody* self = j->Body();
@@ -61,6 +61,8 @@ void PhysicsWorld::Impl::SyncJoints() {
         }
         jn->a = a;
         jn->b = b;
+        a->joints.push_back(jn.get());
+        b->joints.push_back(jn.get());
         j->restRotation = glm::inverse(other->transform()->rotation()) * self->transform()->rotation();
         // The two parts of a limb overlap at the joint: they must not push each other apart.
         world.addConstraint(jn->constraint.get(), true);
@@ -71,14 +73,28 @@ void PhysicsWorld::Impl::SyncJoints() {
     }
 }
 
-void PhysicsWorld::Impl::DropJointsOf(const BodyNative* body) {
-    for (auto& jn : joints) {
-        if (!jn->constraint || (body && jn->a != body && jn->b != body)) continue;
-        world.removeConstraint(jn->constraint.get());
-        jn->constraint.reset();
-        jn->a = jn->b = nullptr;
+void PhysicsWorld::Impl::DropConstraint(JointNative& jn) {
+    world.removeConstraint(jn.constraint.get());
+    std::erase(jn.a->joints, &jn);
+    std::erase(jn.b->joints, &jn);
+    jn.constraint.reset();
+    jn.a = jn.b = nullptr;
+}
+
+void PhysicsWorld::Impl::DropJointsOf(BodyNative* body) {
+    if (!body) {
+        for (auto& jn : joints.All())
+            if (jn->constraint) DropConstraint(*jn);
         jointsPending = true;
+        return;
     }
+    if (body->joints.empty()) return;
+    // In the order the joints were registered: Bullet's list of constraints depends on the
+    // order they are taken out in.
+    std::vector<JointNative*> going = body->joints;
+    std::sort(going.begin(), going.end(), [](const JointNative* x, const JointNative* y) { return x->slot < y->slot; });
+    for (JointNative* jn : going) DropConstraint(*jn);
+    jointsPending = true;
 }
 
 void PhysicsWorld::Impl::ForgetJoint(JointNative& jn) {
@@ -92,22 +108,22 @@ void PhysicsWorld::Register(Joint* j) {
     jn->joint = j;
     j->native = jn.get();
     j->world = this;
-    pimpl->joints.push_back(std::move(jn));
+    pimpl->joints.Add(std::move(jn));
     pimpl->jointsPending = true;
 }
 
 void PhysicsWorld::Unregister(Joint* j) {
     if (!j || j->world != this) return;
     JointNative* jn = j->native;
-    if (jn->constraint) pimpl->world.removeConstraint(jn->constraint.get());
+    if (jn->constraint) pimpl->DropConstraint(*jn);
     j->native = nullptr;
     j->world = nullptr;
-    std::erase_if(pimpl->joints, [jn](auto& p) { return p.get() == jn; });
+    pimpl->joints.Remove(jn);
 }
 
 size_t PhysicsWorld::JointCount() const {
     size_t n = 0;
-    for (auto& jn : pimpl->joints) n += jn->constraint ? 1 : 0;
+    for (auto& jn : pimpl->joints.All()) n += jn->constraint ? 1 : 0;
     return n;
 }
 

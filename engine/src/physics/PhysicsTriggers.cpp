@@ -77,7 +77,7 @@ void Deliver(const TriggerPair& p, bool enter) {
 void PhysicsWorld::Impl::UpdateTriggers() {
     std::map<std::pair<int64_t, int64_t>, TriggerPair> current;
     std::vector<std::pair<int64_t, int64_t>> discovered;
-    for (auto& cp : colliders) {
+    for (auto& cp : colliders.All()) {
         ColliderNative& t = *cp;
         if (!t.isTrigger || t.queryOnly || !t.object || !t.objectInWorld) continue;
         OverlapCollector collect(t.object.get());

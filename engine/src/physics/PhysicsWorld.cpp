@@ -83,6 +83,30 @@ void detail::SimulationWorld::updateAabbs() {
     }
 }
 
+void detail::SimulationWorld::addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) {
+    btDiscreteDynamicsWorld::addConstraint(constraint, disableCollisionsBetweenLinkedBodies);
+    constraint->setUserConstraintId(m_constraints.size() - 1);
+}
+
+void detail::SimulationWorld::removeConstraint(btTypedConstraint* constraint) {
+    const int at = constraint->getUserConstraintId();
+    const int last = m_constraints.size() - 1;
+    if (at < 0 || at > last || m_constraints[at] != constraint) {
+        btDiscreteDynamicsWorld::removeConstraint(constraint);
+        return;
+    }
+    // Bullet's own removal finds the constraint from the front and moves the last one into
+    // its place. Put it at the front for that search, then swap the front back: the list
+    // ends in the very order Bullet's removal leaves, which the solver's order follows.
+    m_constraints.swap(0, at);
+    btDiscreteDynamicsWorld::removeConstraint(constraint);
+    if (at < m_constraints.size()) {
+        m_constraints.swap(0, at);
+        m_constraints[at]->setUserConstraintId(at);
+    }
+    constraint->setUserConstraintId(-1);
+}
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
@@ -93,17 +117,17 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() {
     DropJointsOf(nullptr);
-    for (auto& jn : joints) ForgetJoint(*jn);
+    for (auto& jn : joints.All()) ForgetJoint(*jn);
     for (auto& [t, w] : watched)
         if (!w.Empty()) t->SetWatcher(nullptr);
-    for (auto& b : bodies) {
+    for (auto& b : bodies.All()) {
         RemoveBodyFromWorld(*b);
         if (b->rb) {
             b->rb->native = nullptr;
             b->rb->world = nullptr;
         }
     }
-    for (auto& c : colliders) {
+    for (auto& c : colliders.All()) {
         RemoveStandalone(*c);
         if (c->collider) {
             c->collider->native = nullptr;
@@ -113,7 +137,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 BodyNative* PhysicsWorld::Impl::FindBody(Rigidbody* rb) {
-    for (auto& b : bodies)
+    for (auto& b : bodies.All())
         if (b->rb == rb) return b.get();
     return nullptr;
 }
@@ -428,7 +452,7 @@ void PhysicsWorld::Impl::SyncAll() {
     stale.clear();
     hitBoxLayers = 0;
     hitBoxLayerVersion = GameObject::LayerVersion();
-    for (auto& cp : colliders) {
+    for (auto& cp : colliders.All()) {
         ColliderNative& c = *cp;
         // A structural change may be a Rigidbody that came or went: look for each home again.
         c.homeCensus = ~0ull;
@@ -441,7 +465,7 @@ void PhysicsWorld::Impl::SyncAll() {
         c.fieldsDirty = false;
         if (c.body) c.body->childMoved = true;
     }
-    for (auto& b : bodies) SyncBody(*b);
+    for (auto& b : bodies.All()) SyncBody(*b);
     structureDirty = false;
 }
 
@@ -524,7 +548,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (auto& b : bodies) {
+    for (auto& b : bodies.All()) {
         if (b->isKinematic || !b->inWorld || !b->body->isActive()) continue;
         const btTransform& t = b->body->getWorldTransform();
         Transform* tf = b->rb->transform();
@@ -560,7 +584,7 @@ Vector3 PhysicsWorld::gravity() const { return FromBt(pimpl->world.getGravity())
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     pimpl->world.setGravity(ToBt(g));
-    for (auto& b : pimpl->bodies) {
+    for (auto& b : pimpl->bodies.All()) {
         if (b->useGravity && !b->isKinematic) {
             b->body->setGravity(ToBt(g));
             b->body->activate(true);
@@ -581,7 +605,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
         pimpl->ignoreLayers[layer2] &= ~b2;
     }
     // Existing contact pairs were accepted under the old matrix.
-    for (auto& b : pimpl->bodies) {
+    for (auto& b : pimpl->bodies.All()) {
         if (!b->inWorld) continue;
         pimpl->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b->body->getBroadphaseHandle(),
                                                                                    &pimpl->dispatcher);
@@ -609,7 +633,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->native = n.get();
     c->world = this;
     pimpl->Watch(n->tf, n.get(), nullptr);
-    pimpl->colliders.push_back(std::move(n));
+    pimpl->colliders.Add(std::move(n));
     pimpl->structureDirty = true;
 }
 
@@ -624,7 +648,7 @@ void PhysicsWorld::Unregister(Collider* c, bool notifyExits) {
     pimpl->RemoveStandalone(*n);
     // Torn down without being disabled: its object (and transform) may be half freed.
     pimpl->Unwatch(n->tf, n, nullptr, notifyExits);
-    std::erase_if(pimpl->colliders, [n](auto& p) { return p.get() == n; });
+    pimpl->colliders.Remove(n);
     pimpl->structureDirty = true;
     if (notifyExits) pimpl->EndPairsOf(c);
     else std::erase_if(pimpl->pairs, [c](auto& kv) { return kv.second.trigger.Raw() == c || kv.second.other.Raw() == c; });
@@ -649,7 +673,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     b->tf = tf;
     pimpl->Watch(tf, nullptr, b.get());
     pimpl->QueueBodyCheck(*b);
-    pimpl->bodies.push_back(std::move(b));
+    pimpl->bodies.Add(std::move(b));
     pimpl->structureDirty = true;
 }
 
@@ -665,7 +689,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb, bool transformAlive) {
     pimpl->RemoveBodyFromWorld(*b);
     for (ColliderNative* c : b->children) c->body = nullptr;
     b->children.clear();
-    std::erase_if(pimpl->bodies, [b](auto& p) { return p.get() == b; });
+    pimpl->bodies.Remove(b);
     pimpl->structureDirty = true;
 }
 

@@ -19,6 +19,45 @@
 
 namespace engine::detail {
 
+/// Records kept in registration order, the order the world walks them (which fixes the
+/// order bodies and constraints enter Bullet). One that goes is freed at once and leaves
+/// an empty slot; the gaps close before the next walk, so a crowd leaving at once costs
+/// one pass instead of one pass per record. T keeps its index in `slot`.
+template <class T>
+class RecordList {
+public:
+    T& Add(std::unique_ptr<T> p) {
+        p->slot = items.size();
+        items.push_back(std::move(p));
+        return *items.back();
+    }
+    void Remove(T* p) {
+        items[p->slot].reset();
+        ++gaps;
+    }
+    /// Every live record, in registration order. Nothing may be removed during the walk.
+    std::vector<std::unique_ptr<T>>& All() const {
+        if (gaps) Compact();
+        return items;
+    }
+    size_t size() const { return items.size() - gaps; }
+
+private:
+    void Compact() const {
+        size_t n = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i]) continue;
+            items[i]->slot = n;
+            if (i != n) items[n] = std::move(items[i]);
+            ++n;
+        }
+        items.resize(n);
+        gaps = 0;
+    }
+    mutable std::vector<std::unique_ptr<T>> items;
+    mutable size_t gaps = 0;
+};
+
 struct BodyNative;
 struct ColliderNative;
 struct JointNative;
@@ -84,6 +123,7 @@ struct ColliderNative {
     // The transform it was registered under, and whether a field changed since the last sync.
     Transform* tf = nullptr;
     bool fieldsDirty = true;
+    size_t slot = 0;  // in the world's collider list
 };
 
 struct BodyNative {
@@ -110,6 +150,10 @@ struct BodyNative {
     // Transform pose as last written from (or read into) the body.
     Vector3 lastPosition{0};
     Quaternion lastRotation{1, 0, 0, 0};
+    // The built constraints that hold this body, so the ones to drop when it leaves the
+    // world are found without a walk over every joint.
+    std::vector<JointNative*> joints;
+    size_t slot = 0;  // in the world's body list
 };
 
 /// A joint's record: its Bullet constraint while both bodies are in the world (Joints.cpp).
@@ -118,6 +162,7 @@ struct JointNative {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyNative* a = nullptr;  // the joint's own body
     BodyNative* b = nullptr;  // the body it hangs from
+    size_t slot = 0;          // in the world's joint list
 };
 
 /// Ordered pair of colliders currently overlapping where at least one is a trigger.
@@ -134,10 +179,14 @@ namespace detail {
 /// The Bullet world, whose step only refreshes the boxes of the bodies the simulation
 /// moves: static colliders and kinematic bodies get theirs from the sync when their
 /// transforms move, so the step need not touch thousands of animated hit boxes again.
+/// A constraint keeps its place in the world's list (in its user id), so taking one out
+/// does not search the list: a crowd of ragdolls leaving at once stays linear.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
+    void removeConstraint(btTypedConstraint* constraint) override;
 };
 }  // namespace detail
 
@@ -164,10 +213,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btSequentialImpulseConstraintSolver solver;
     detail::SimulationWorld world{&dispatcher, &broadphase, &solver, &config};
 
-    std::vector<std::unique_ptr<detail::ColliderNative>> colliders;  // registration order
-    std::vector<std::unique_ptr<detail::BodyNative>> bodies;
+    detail::RecordList<detail::ColliderNative> colliders;
+    detail::RecordList<detail::BodyNative> bodies;
     // Joints between bodies (Joints.cpp); each holds its constraint while both are in the world.
-    std::vector<std::unique_ptr<detail::JointNative>> joints;
+    detail::RecordList<detail::JointNative> joints;
     // Keyed by (trigger id, other id); ids are instance ids, so the map order is stable.
     std::map<std::pair<int64_t, int64_t>, detail::TriggerPair> pairs;
 
@@ -235,7 +284,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     /// Builds the constraint of every joint whose two bodies are both in the world.
     void SyncJoints();
     /// Takes out of the world the constraints touching `body` (every one for null).
-    void DropJointsOf(const detail::BodyNative* body);
+    void DropJointsOf(detail::BodyNative* body);
+    /// Takes one built constraint out of the world and off its bodies' lists.
+    void DropConstraint(detail::JointNative& jn);
     /// The joint component no longer points at this world (which is going).
     void ForgetJoint(detail::JointNative& jn);
 };

@@ -2,6 +2,11 @@
 // loose one is thrown about.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "PhysicsScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -95,6 +100,110 @@ TEST(Joint, GoesWithEitherBodyAndComesBackWithIt) {
     held.s.world.engine().Destroy(held.arm->gameObject());
     held.s.world.Step(2);
     EXPECT_EQ(held.s.physics->JointCount(), 0u);
+}
+
+// Four ragdolls, each a kinematic root with two limbs hanging one below the other, every
+// limb joined to the body above. A body that leaves the world takes with it exactly the
+// joints that hold it, whichever ragdoll it is in and wherever its joints stand in the
+// world's list: the other ragdolls' limbs still hang on their anchors, and when the body
+// comes back every joint is built again.
+struct Crowd {
+    testing::PhysicsScene s;
+    std::vector<GameObject*> parts;  // "R<k>", "R<k>/L1", "R<k>/L2" for k = 0..3
+
+    Crowd() {
+        for (int k = 0; k < 4; ++k) {
+            GameObject* root = s.world.Create("R" + std::to_string(k));
+            root->transform()->SetPosition({float(k) * 3, 5, 0});
+            root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            parts.push_back(root);
+            GameObject* above = root;
+            for (int l = 1; l <= 2; ++l) {
+                GameObject* limb = s.world.Create("R" + std::to_string(k) + "/L" + std::to_string(l), above);
+                limb->transform()->SetLocalPosition({0, -0.3f, 0});
+                auto* capsule = limb->AddComponent<CapsuleCollider>();
+                capsule->SetRadius(0.05f);
+                capsule->SetHeight(0.3f);
+                capsule->SetCenter({0, -0.15f, 0});
+                limb->AddComponent<Rigidbody>()->SetMass(1);
+                limb->AddComponent<Joint>()->axis = Vector3(0, -1, 0);
+                parts.push_back(limb);
+                above = limb;
+            }
+        }
+        s.world.Step();
+    }
+    GameObject* Part(const std::string& name) const {
+        for (GameObject* go : parts)
+            if (go->name == name) return go;
+        return nullptr;
+    }
+    std::set<std::string> Unbuilt() const {
+        std::set<std::string> out;
+        for (GameObject* go : parts)
+            if (auto* j = go->GetComponent<Joint>(); j && !j->IsBuilt()) out.insert(go->name);
+        return out;
+    }
+    // How far the limb furthest off its anchor is after `steps` steps of swinging, among the
+    // ragdolls whose names do not start with one of `skip`'s.
+    float WorstGap(int steps, const std::set<std::string>& skip = {}) {
+        auto skipped = [&](GameObject* go) {
+            for (const std::string& s : skip)
+                if (go->name.substr(0, 2) == s.substr(0, 2)) return true;
+            return false;
+        };
+        for (GameObject* go : parts)
+            if (auto* rb = go->GetComponent<Rigidbody>(); rb && !rb->isKinematic()) rb->SetAngularVelocity({4, 0, 3});
+        float worst = 0;
+        for (int i = 0; i < steps; ++i) {
+            s.world.Step();
+            for (GameObject* go : parts) {
+                if (!go->GetComponent<Joint>() || skipped(go)) continue;
+                Vector3 anchor = go->transform()->parent()->TransformPoint({0, -0.3f, 0});
+                worst = std::max(worst, glm::length(go->transform()->position() - anchor));
+            }
+        }
+        return worst;
+    }
+};
+
+TEST(Joint, ABodyLeavingDropsExactlyTheJointsThatHoldIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> leaving;  // bodies switched off together, in this order
+        std::set<std::string> unbuilt;
+    };
+    const std::vector<Case> cases = {
+        {"a middle limb", {"R1/L1"}, {"R1/L1", "R1/L2"}},
+        {"a root", {"R2"}, {"R2/L1"}},
+        {"a last limb", {"R3/L2"}, {"R3/L2"}},
+        {"bodies of two ragdolls, the later one first", {"R3/L2", "R0/L1"}, {"R3/L2", "R0/L1", "R0/L2"}},
+        {"both ends of one joint", {"R2/L2", "R2/L1"}, {"R2/L1", "R2/L2"}},
+        {"the first and the last joint's bodies", {"R0", "R3/L2"}, {"R0/L1", "R3/L2"}},
+    };
+    for (const Case& c : cases) {
+        Crowd crowd;
+        ASSERT_EQ(crowd.s.physics->JointCount(), 8u);
+        for (const std::string& name : c.leaving) crowd.Part(name)->GetComponent<Rigidbody>()->SetEnabled(false);
+        EXPECT_EQ(crowd.Unbuilt(), c.unbuilt) << c.what;
+        EXPECT_EQ(crowd.s.physics->JointCount(), 8u - c.unbuilt.size()) << c.what;
+        EXPECT_LT(crowd.WorstGap(30, c.unbuilt), 0.05f) << c.what << ": the other ragdolls hang on their anchors";
+        for (const std::string& name : c.leaving) crowd.Part(name)->GetComponent<Rigidbody>()->SetEnabled(true);
+        crowd.s.world.Step();
+        EXPECT_TRUE(crowd.Unbuilt().empty()) << c.what << ": every joint is built again";
+        EXPECT_LT(crowd.WorstGap(30, c.unbuilt), 0.05f) << c.what << ": and still holds";
+    }
+}
+
+TEST(Joint, ObjectsDestroyedTogetherTakeOnlyTheirJoints) {
+    Crowd crowd;
+    // R1's lower limbs (with its joints) and R2's root, in one go.
+    crowd.s.world.engine().DestroyImmediate(std::vector<GameObject*>{crowd.Part("R1/L1"), crowd.Part("R2")});
+    std::erase_if(crowd.parts, [](GameObject* go) { return go->name.starts_with("R1/") || go->name.starts_with("R2"); });
+    crowd.s.world.Step();
+    EXPECT_EQ(crowd.s.physics->JointCount(), 4u);
+    EXPECT_TRUE(crowd.Unbuilt().empty());
+    EXPECT_LT(crowd.WorstGap(60), 0.05f) << "the joints left still hold their limbs";
 }
 
 }  // namespace

@@ -40,10 +40,16 @@ using ObjectCheck = std::function<void(GameObject& root, const std::string& file
 /// validation run calls the same function for every asset, so it may compare them.
 using AssetCheck = std::function<void(Asset& asset, const std::string& file, std::vector<LoadError>& errors)>;
 
+/// A check of a whole scene file: it sees every built root object (not awake) at once,
+/// for rules about what a scene holds as a whole (an object a run finds by name).
+using SceneCheck = std::function<void(const std::vector<GameObject*>& roots, const std::string& file,
+                                      std::vector<LoadError>& errors)>;
+
 /// The checks a game adds to a validation run.
 struct ValidationChecks {
     std::vector<ObjectCheck> objects;
     std::vector<AssetCheck> assets;
+    std::vector<SceneCheck> scenes;
 };
 
 /// "Root/Child/Leaf": an object's place in its tree, for error messages.
