@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/BlobShadowOutline.h"
 #include "app/GlShaders.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebPage.h"
@@ -101,9 +102,6 @@ struct GlRenderer::GpuMesh {
 
 namespace {
 
-struct BlobVertex {
-    float x, y, z, lx, lz, ex, ez, strength;
-};
 struct ParticleVertex {
     float x, y, z, u, v, size, r, g, b, a;
 };
@@ -435,17 +433,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent)
 void GlRenderer::DrawShadows(const CameraView& view) {
     if (view.shadows.empty()) return;
     std::vector<BlobVertex> v;
-    v.reserve(view.shadows.size() * 6);
-    for (const ShadowBlob& s : view.shadows) {
-        const Vector3& c = s.center;
-        // The quad reaches past the extents by the soft edge.
-        float margin = 0.15f + 0.35f * std::min(s.extents.x, s.extents.y);
-        float hx = s.extents.x + margin, hz = s.extents.y + margin;
-        auto corner = [&](float sx, float sz) {
-            return BlobVertex{c.x + sx * hx, c.y, c.z + sz * hz, sx * hx, sz * hz, s.extents.x, s.extents.y, s.strength};
-        };
-        v.insert(v.end(), {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1)});
-    }
+    v.reserve(view.shadows.size() * 18);
+    for (const ShadowBlob& s : view.shadows) AppendBlobOutline(s, v);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);

@@ -1,7 +1,9 @@
 // A shipped level drawn on SDL's offscreen driver at 540x960, frame by frame: wall time
 // and the process's CPU time (the software rasteriser's threads included) per frame,
 // medians over 600 frames, with multisampling off and at 4 samples, against the empty
-// scene (camera only) drawn the same way in this run. Pin it to two cores with taskset
+// scene (camera only) drawn the same way in this run. Level 3 is drawn twice: on its
+// title page (the level behind the start page, the camera still) and in play (the
+// autopilot walking the spy and the camera following him, the heads-up display over it). Pin it to two cores with taskset
 // (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure.
 #include <benchmark/benchmark.h>
 
@@ -29,7 +31,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
+#include "game/Control/Autopilot.h"
+#include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
+#include "game/Managers/PageAutopilot.h"
+#include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
 
 using namespace engine;
@@ -58,7 +64,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void Draw(benchmark::State& state, bool level, int samples) {
+enum class Scene { Empty, TitlePage, InPlay };
+
+const char* NameOf(Scene scene) {
+    switch (scene) {
+        case Scene::Empty: return "BM_BaselineEmptyScene/";
+        case Scene::TitlePage: return "BM_LevelThree/";
+        case Scene::InPlay: return "BM_LevelThreeInPlay/";
+    }
+    return "";
+}
+
+void Draw(benchmark::State& state, Scene scene, int samples) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto eng = vantor::bench::ShippedAssets::Get().NewEngine();
@@ -72,7 +89,7 @@ void Draw(benchmark::State& state, bool level, int samples) {
         state.SkipWithError(error.c_str());
         return;
     }
-    if (level) {
+    if (scene != Scene::Empty) {
         if (!VantorGame::Core::StartAtLevel(*eng, 3)) {
             state.SkipWithError("level 3 does not start");
             return;
@@ -86,9 +103,26 @@ void Draw(benchmark::State& state, bool level, int samples) {
         app.Frame(1.0f / 60.0f);
         app.Finish();
     }
-    Samples& out =
-        AllSamples()[std::string(level ? "BM_LevelThree/" : "BM_BaselineEmptyScene/") + std::to_string(samples) +
-                     "/iterations:600"];
+    if (scene == Scene::InPlay) {
+        // The page pilot taps the start page away, as --autoplay does; the walk begins with
+        // the measured frames, which follow the spy for ten seconds of the level.
+        auto* spy = eng->FindObjectOfType<VantorGame::Control::PlayerController>();
+        auto* ui = VantorGame::Managers::UIManager::Instance();
+        if (!spy || !ui) {
+            state.SkipWithError("level 3 has no spy or no interface");
+            return;
+        }
+        spy->gameObject()->AddComponent<VantorGame::Control::Autopilot>();
+        ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+        for (int i = 0; i < 30; ++i) {  // the start page closing
+            app.Frame(1.0f / 60.0f);
+            app.Finish();
+        }
+    }
+    VantorGame::Control::PlayerController* walker =
+        scene == Scene::InPlay ? eng->FindObjectOfType<VantorGame::Control::PlayerController>() : nullptr;
+    Vector3 from = walker ? walker->transform()->position() : Vector3(0);
+    Samples& out = AllSamples()[std::string(NameOf(scene)) + std::to_string(samples) + "/iterations:600"];
     for (auto _ : state) {
         auto w0 = std::chrono::steady_clock::now();
         double c0 = ProcessCpuSeconds();
@@ -102,14 +136,19 @@ void Draw(benchmark::State& state, bool level, int samples) {
     state.counters["wall_ms"] = Median(out.wall) * 1e3;
     state.counters["cpu_ms"] = Median(out.cpu) * 1e3;
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    // How far the spy walked while the frames were measured: play, not a still picture.
+    if (walker) state.counters["walked_m"] = glm::length(walker->transform()->position() - from);
     app.Stop();
 }
 
-void BM_BaselineEmptyScene(benchmark::State& state) { Draw(state, false, int(state.range(0))); }
+void BM_BaselineEmptyScene(benchmark::State& state) { Draw(state, Scene::Empty, int(state.range(0))); }
 BENCHMARK(BM_BaselineEmptyScene)->Arg(1)->Arg(4)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
-void BM_LevelThree(benchmark::State& state) { Draw(state, true, int(state.range(0))); }
+void BM_LevelThree(benchmark::State& state) { Draw(state, Scene::TitlePage, int(state.range(0))); }
 BENCHMARK(BM_LevelThree)->Arg(1)->Arg(4)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+void BM_LevelThreeInPlay(benchmark::State& state) { Draw(state, Scene::InPlay, int(state.range(0))); }
+BENCHMARK(BM_LevelThreeInPlay)->Arg(1)->Arg(4)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 void Report(const vantor::bench::RatioReporter&) {
     auto& all = AllSamples();
@@ -117,12 +156,15 @@ void Report(const vantor::bench::RatioReporter&) {
     for (auto& [name, s] : all)
         std::printf("%-36s wall %7.3f ms  cpu %7.3f ms\n", name.c_str(), Median(s.wall) * 1e3, Median(s.cpu) * 1e3);
     for (const char* n : {"1", "4"}) {
-        std::string level = std::string("BM_LevelThree/") + n + "/iterations:600";
         std::string empty = std::string("BM_BaselineEmptyScene/") + n + "/iterations:600";
-        if (!all.count(level) || !all.count(empty)) continue;
-        std::printf("level 3 at %s: wall %.2f x, cpu %.2f x the empty scene at %s\n", n,
-                    Median(all[level].wall) / Median(all[empty].wall), Median(all[level].cpu) / Median(all[empty].cpu),
-                    n);
+        for (Scene scene : {Scene::TitlePage, Scene::InPlay}) {
+            std::string level = std::string(NameOf(scene)) + n + "/iterations:600";
+            if (!all.count(level) || !all.count(empty)) continue;
+            std::printf("level 3 %s at %s: wall %.2f x, cpu %.2f x the empty scene at %s\n",
+                        scene == Scene::InPlay ? "in play" : "title page", n,
+                        Median(all[level].wall) / Median(all[empty].wall),
+                        Median(all[level].cpu) / Median(all[empty].cpu), n);
+        }
     }
     const char* off = "BM_LevelThree/1/iterations:600";
     const char* on = "BM_LevelThree/4/iterations:600";
@@ -137,6 +179,8 @@ int main(int argc, char** argv) {
     return vantor::bench::RunWithRatios(argc, argv,
                                         {{"BM_LevelThree/1/iterations:600", "BM_BaselineEmptyScene/1/iterations:600"},
                                          {"BM_LevelThree/4/iterations:600", "BM_BaselineEmptyScene/4/iterations:600"},
+                                         {"BM_LevelThreeInPlay/1/iterations:600", "BM_BaselineEmptyScene/1/iterations:600"},
+                                         {"BM_LevelThreeInPlay/4/iterations:600", "BM_BaselineEmptyScene/4/iterations:600"},
                                          {"BM_LevelThree/4/iterations:600", "BM_LevelThree/1/iterations:600"}},
                                         Report);
 }
