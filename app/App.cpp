@@ -95,6 +95,9 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
         }
         engine.AddSubsystem<engine::AudioSystem>(std::move(backend), root);
     }
+    // What the driver touched of its compiler while it started is not needed until the
+    // first frames compile.
+    ShaderCompilerPages::Release();
     lastFrameCounter = SDL_GetPerformanceCounter();
     return true;
 }
@@ -114,6 +117,7 @@ bool App::Frame(float dt) {
     lastFrameCounter = now;
     if (debugOverlay) debugOverlay->Draw(*eng, frameSeconds, gl->drawCalls());
     window->SwapBuffers();
+    compilerPages.AfterFrame(gl->builtPrograms());
     ApplyDeviceSettings();
     return true;
 }

@@ -115,7 +115,12 @@ Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-GlRenderer::GlRenderer() : screen(std::make_unique<Target>()), windowTarget(std::make_unique<Target>()) {}
+GlRenderer::GlRenderer()
+    : sky("sky", shaders::SkyVertex, shaders::SkyFragment),
+      blob("shadow", shaders::BlobVertex, shaders::BlobFragment),
+      particle("particle", shaders::ParticleVertex, shaders::ParticleFragment),
+      screen(std::make_unique<Target>()),
+      windowTarget(std::make_unique<Target>()) {}
 
 GlRenderer::~GlRenderer() {
     meshes.clear();
@@ -138,21 +143,9 @@ std::string GlRenderer::RendererName() const {
     return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
-bool GlRenderer::Init(bool gles, std::string& error) {
-    struct {
-        GlProgram& program;
-        const char* vs;
-        const char* fs;
-        const char* name;
-    } programs[] = {{sky, shaders::SkyVertex, shaders::SkyFragment, "sky"},
-                    {blob, shaders::BlobVertex, shaders::BlobFragment, "shadow"},
-                    {particle, shaders::ParticleVertex, shaders::ParticleFragment, "particle"}};
-    for (auto& p : programs) {
-        if (!p.program.Build(p.vs, p.fs, gles, error)) {
-            error = std::string(p.name) + " " + error;
-            return false;
-        }
-    }
+bool GlRenderer::Init(bool gles, std::string& /*error*/) {
+    // Programs are compiled at first use: a software rasteriser keeps megabytes of
+    // compiler state for every program, and a level draws only some of the passes.
     glesContext = gles;
     {
         // Frames go straight to the window only when it has a depth buffer of its own.
@@ -165,9 +158,7 @@ bool GlRenderer::Init(bool gles, std::string& error) {
         }
         windowHasDepth = bits >= 16;
     }
-    // The plainest variant proves the shared source compiles here; the others are built
-    // from it when a frame first needs them.
-    if (!BuildLit(LitKey{}, error)) return false;
+    for (LazyGlProgram* p : {&sky, &blob, &particle}) p->SetDialect(gles);
     glGenVertexArrays(1, &emptyVao);
 
     glGenVertexArrays(1, &blobVao);
@@ -375,14 +366,15 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     glFrontFace(glm::determinant(view.view) < 0 ? GL_CW : GL_CCW);
     DrawItems(view.opaque, false, meshesOfView ? &meshesOfView->opaque : nullptr, again);
 
-    if (clearColour && look.skyGradient && toScreen) {
+    GlProgram* skyProgram = clearColour && look.skyGradient && toScreen ? sky.Get() : nullptr;
+    if (skyProgram) {
         // After the opaque pass, on the far plane: only the pixels nothing covered are
         // shaded (the level's ground usually hides it all), with the picture unchanged.
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        sky.Use();
-        sky.Set("uTop", Rgb(look.skyTop));
-        sky.Set("uHorizon", Rgb(look.skyHorizon));
+        skyProgram->Use();
+        skyProgram->Set("uTop", Rgb(look.skyTop));
+        skyProgram->Set("uHorizon", Rgb(look.skyHorizon));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCallCount;
@@ -458,6 +450,28 @@ GlProgram* GlRenderer::UseLit(const LitKey& key) {
     return &p;
 }
 
+bool GlRenderer::BuildEveryProgram(std::string& error) {
+    for (LazyGlProgram* p : {&sky, &blob, &particle})
+        if (!p->Build(error)) return false;
+    // The keys DrawItems can make: unlit materials ignore lamps and vertex lighting, and
+    // the sun is lit per vertex only without lamps.
+    for (int unlit = 0; unlit < 2; ++unlit)
+        for (int fog = 0; fog < 2; ++fog)
+            for (int lamps = 0; lamps <= (unlit ? 0 : kMaxLamps); ++lamps)
+                for (int vertexLight = 0; vertexLight < (unlit || lamps ? 1 : 2); ++vertexLight)
+                    for (int twoSided = 0; twoSided <= vertexLight; ++twoSided) {
+                        LitKey key{unlit == 1, fog == 1, lamps, vertexLight == 1, twoSided == 1};
+                        if (!litVariants.count(key.Index()) && !BuildLit(key, error)) return false;
+                    }
+    return true;
+}
+
+int GlRenderer::builtPrograms() const {
+    int n = int(litVariants.size());
+    for (const LazyGlProgram* p : {&sky, &blob, &particle}) n += p->built() ? 1 : 0;
+    return n;
+}
+
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent, std::vector<GpuMesh*>* meshesOfList,
                            bool again) {
     int additiveState = -1;
@@ -504,14 +518,16 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent,
 
 void GlRenderer::DrawShadows(const CameraView& view) {
     if (view.shadows.empty()) return;
+    GlProgram* program = blob.Get();
+    if (!program) return;
     std::vector<BlobVertex> v;
     v.reserve(view.shadows.size() * 18);
     for (const ShadowBlob& s : view.shadows) AppendBlobOutline(s, v);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    blob.Use();
-    blob.Set("uViewProj", view.projection * view.view);
+    program->Use();
+    program->Set("uViewProj", view.projection * view.view);
     glBindVertexArray(blobVao);
     glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(BlobVertex)), v.data(), GL_STREAM_DRAW);
@@ -548,6 +564,8 @@ void GlRenderer::CopySceneDepth(const Target& target) {
 
 void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
     if (view.particles.empty()) return;
+    GlProgram* program = particle.Get();
+    if (!program) return;
     // Soft particles: each sprite fades where it comes close to what is behind it, so a
     // puff meets the floor and the walls without a hard cut.
     CopySceneDepth(target);
@@ -562,14 +580,14 @@ void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
         auto corner = [&](float u, float w) { return ParticleVertex{p.x, p.y, p.z, u, w, q.size, c.r, c.g, c.b, c.a}; };
         v.insert(v.end(), {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1)});
     }
-    particle.Use();
-    particle.Set("uViewProj", view.projection * view.view);
-    particle.Set("uInvProj", glm::inverse(view.projection));
-    particle.Set("uViewport", engine::Vector2(float(target.width), float(target.height)));
-    particle.Set("uSceneDepth", 1);
+    program->Use();
+    program->Set("uViewProj", view.projection * view.view);
+    program->Set("uInvProj", glm::inverse(view.projection));
+    program->Set("uViewport", engine::Vector2(float(target.width), float(target.height)));
+    program->Set("uSceneDepth", 1);
     // Camera right and up in world space are the first two rows of the view matrix.
-    particle.Set("uCamRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
-    particle.Set("uCamUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));
+    program->Set("uCamRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
+    program->Set("uCamUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ParticleVertex)), v.data(), GL_STREAM_DRAW);
@@ -581,7 +599,7 @@ void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
         while (end < view.particles.size() && view.particles[end].additive == additive) ++end;
         if (additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        particle.Set("uAdditive", additive ? 1 : 0);
+        program->Set("uAdditive", additive ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
         ++drawCallCount;
         start = end;

@@ -27,8 +27,14 @@ public:
     GlRenderer();
     ~GlRenderer() override;
 
-    /// Builds shaders and buffers on the current context; false with `error` set.
+    /// Makes the buffers on the current context; false with `error` set. Each pass's
+    /// program is compiled when a frame first draws that pass.
     bool Init(bool gles, std::string& error);
+    /// Compiles every program and every lit variant a frame could ask for; false with
+    /// the first failure in `error` (proves the shader sources build on this context).
+    bool BuildEveryProgram(std::string& error);
+    /// Programs compiled so far (passes drawn and lit variants used), for memory checks.
+    int builtPrograms() const;
     /// Size of the screen target in pixels (the window's drawable).
     void SetScreenSize(int width, int height);
 
@@ -121,7 +127,7 @@ private:
     LitView litView;
     uint64_t litViewStamp = 0;
     bool glesContext = false;
-    GlProgram sky, blob, particle;
+    LazyGlProgram sky, blob, particle;
     std::unique_ptr<Target> screen;
     std::map<std::string, std::unique_ptr<Target>> targets;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes;

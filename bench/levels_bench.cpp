@@ -164,6 +164,14 @@ std::map<int, Playthrough>& Played() {
     return played;
 }
 
+// The bench's player on the spy and on the pages, as a playthrough starts them.
+VantorGame::Control::Autopilot* StartPilots(VantorGame::Control::PlayerController& spy) {
+    auto* pilot = spy.gameObject()->AddComponent<VantorGame::Control::Autopilot>();
+    if (auto* ui = VantorGame::Managers::UIManager::Instance())
+        ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+    return pilot;
+}
+
 // One level played once by the autopilot, from its first frame of play to its end; each
 // frame of play is timed.
 void BM_LevelPlaythrough(benchmark::State& state) {
@@ -180,9 +188,7 @@ void BM_LevelPlaythrough(benchmark::State& state) {
             state.SkipWithError("the level does not load");
             return;
         }
-        auto* pilot = spy->gameObject()->AddComponent<VantorGame::Control::Autopilot>();
-        if (auto* ui = VantorGame::Managers::UIManager::Instance())
-            ui->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+        auto* pilot = StartPilots(*spy);
         state.ResumeTiming();
         using Result = VantorGame::Control::Autopilot::Result;
         for (int i = 0; i < kMaxFrames && pilot->result() == Result::None; ++i) {
@@ -203,7 +209,41 @@ void BM_LevelPlaythrough(benchmark::State& state) {
     state.counters["won"] = times.won;
 }
 
+// The first frame of play is the slowest of most levels and one playthrough gives one sample
+// of it: each level is loaded again several times in fresh engines (the first load of the
+// process has paid the first reads) and only that frame is timed, main thread CPU.
+constexpr int kFirstFrameLoads = 7;
+std::map<int, std::vector<double>>& FirstFrames() {
+    static std::map<int, std::vector<double>> frames;
+    return frames;
+}
+
+void BM_FirstFrameOfPlay(benchmark::State& state) {
+    const int level = int(state.range(0));
+    std::vector<double>& cpus = FirstFrames()[level];
+    cpus.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int n = 0; n < kFirstFrameLoads; ++n) {
+            auto eng = NewEngine();
+            auto* spy = LoadLevel(*eng, level);
+            if (!spy) {
+                state.SkipWithError("the level does not load");
+                return;
+            }
+            StartPilots(*spy);
+            double wall = 0, cpu = 0;
+            vantor::bench::TimeFrame([&] { eng->Tick(kFrame); }, wall, cpu);
+            cpus.push_back(cpu);
+        }
+        state.ResumeTiming();
+    }
+}
+
 constexpr double kSlowestGoal = 2e-3, kMeanGoal = 1e-3;
+
+void ReportPlaythroughs(double base);
+void ReportFirstFrames(double base);
 
 void Report(const vantor::bench::RatioReporter& r, int levels) {
     const double plain = r.Seconds("BM_LoadPlainScene");
@@ -227,7 +267,13 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
     if (const double copy = r.Seconds("BM_CopySkinTemplate"); copy > 0 && base > 0)
         std::printf("\nOne copy of a skin template: %.1f us = %.0f x the empty frame of this run\n", copy * 1e6,
                     copy / base);
-    if (base <= 0 || Played().empty()) return;
+    if (base <= 0) return;
+    ReportPlaythroughs(base);
+    ReportFirstFrames(base);
+}
+
+void ReportPlaythroughs(double base) {
+    if (Played().empty()) return;
     std::printf("\nLogic per frame of play (main thread CPU), against an empty frame of this run (%.4f ms);\n"
                 "ms (x the empty frame). Then the wall clock's slowest frame, the first frame of play (every\n"
                 "object's Start) and the slowest after it; the load column is the slowest frame while the level\n"
@@ -259,6 +305,25 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
                 over ? "MISSED" : "met", over, overAfterFirst, overMean ? "MISSED" : "met");
 }
 
+void ReportFirstFrames(double base) {
+    if (FirstFrames().empty()) return;
+    std::printf("\nFirst frame of play over %d fresh loads of each level (main thread CPU), against the empty frame:\n"
+                "  level        median               slowest\n",
+                kFirstFrameLoads);
+    double worst = 0;
+    for (auto& [level, frames] : FirstFrames()) {
+        if (frames.empty()) continue;
+        std::vector<double> t = frames;
+        std::sort(t.begin(), t.end());
+        const double median = t[t.size() / 2], slowestFirst = t.back();
+        worst = std::max(worst, slowestFirst);
+        std::printf("  %5d %7.3f ms (%7.0f x) %7.3f ms (%7.0f x)%s\n", level, median * 1e3, median / base,
+                    slowestFirst * 1e3, slowestFirst / base, slowestFirst > kSlowestGoal ? "  OVER 2 ms" : "");
+    }
+    std::printf("Slowest first frame of play: %.3f ms (%.0f x the empty frame; goal under 2 ms: %s)\n", worst * 1e3,
+                worst / base, worst > kSlowestGoal ? "MISSED" : "met");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +332,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("BM_LoadLevel", BM_LoadLevel)->Arg(n)->Unit(benchmark::kMillisecond);
     for (int n = 1; n <= levels; ++n)
         benchmark::RegisterBenchmark("BM_LevelPlaythrough", BM_LevelPlaythrough)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    for (int n = 1; n <= levels; ++n)
+        benchmark::RegisterBenchmark("BM_FirstFrameOfPlay", BM_FirstFrameOfPlay)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);

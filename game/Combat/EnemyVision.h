@@ -22,7 +22,7 @@ namespace VantorGame::Combat {
 class VisionCone;
 class VisionTarget;
 
-class EnemyVision : public engine::Component {
+class EnemyVision final : public engine::Component {
 public:
     /// Distance grades reported with onSeeTarget.
     static constexpr int32_t GradeTouch = 0;

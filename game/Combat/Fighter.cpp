@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/Prefab.h"
 #include "engine/core/Time.h"
 
 namespace VantorGame::Combat {
@@ -39,6 +40,9 @@ void Fighter::Reflect(engine::Reflector& r) {
 void Fighter::Awake() {
     equipment.Reset(GetComponent<Inventories::Equipment>());
     currentWeaponConfig = defaultWeapon;
+    // Without equipment (a soldier) the default weapon is the one carried: its template is
+    // read and planned while the level loads, not in the first frame of play.
+    if (!equipment && defaultWeapon && defaultWeapon->equippedPrefab) defaultWeapon->equippedPrefab->Preload();
 }
 
 engine::Ref<Weapon> Fighter::MakeDefaultWeapon() { return engine::Ref<Weapon>(SetupDefaultWeapon()); }

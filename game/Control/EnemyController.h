@@ -38,7 +38,7 @@ namespace VantorGame::Control {
 class PatrolPath;
 class SkinSuiteController;
 
-class EnemyController : public engine::Component {
+class EnemyController final : public engine::Component {
 public:
     /// The soldier's states, as its authored graph names them (patrol and attack are
     /// chosen each frame from what it sees, not from the state).

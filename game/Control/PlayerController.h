@@ -42,7 +42,7 @@ namespace VantorGame::Control {
 
 class SkinSuiteController;
 
-class PlayerController : public engine::Component {
+class PlayerController final : public engine::Component {
 public:
     /// The spy's modes, as its authored graph names them.
     struct States {

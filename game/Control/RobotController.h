@@ -36,7 +36,7 @@ namespace VantorGame::Control {
 class PatrolPath;
 class PlayerController;
 
-class RobotController : public engine::Component {
+class RobotController final : public engine::Component {
 public:
     /// The robot's states as its authored graph names them. It fires no triggers: what it
     /// does is chosen each frame from what its vision reports, not from the state.

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/Prefab.h"
 
 namespace VantorGame::Control {
 
@@ -29,6 +30,10 @@ void SkinSuiteController::Reflect(engine::Reflector& r) {
 void SkinSuiteController::Awake() {
     fighter.Reset(GetComponent<Combat::Fighter>());
     rc.Reset(GetComponent<Core::RagdollController>());
+    // A character without equipment (a soldier) always wears its default skin: its template
+    // is read and planned here, while the level loads, not in the first frame of play.
+    if (!GetComponent<Inventories::Equipment>() && defaultSkinSuite && defaultSkinSuite->equippedPrefab)
+        defaultSkinSuite->equippedPrefab->Preload();
 }
 
 void SkinSuiteController::InitSkinSuiteController() {

@@ -15,7 +15,7 @@ namespace VantorGame::Inventories {
 class EquipableItem;
 class Inventory;
 
-class Equipment : public engine::Component, public Saving::ISaveable {
+class Equipment final : public engine::Component, public Saving::ISaveable {
 public:
     std::map<EquipLocation, std::shared_ptr<EquipableItem>> equippedItems;
     /// Raised after AddItem and after a restore.

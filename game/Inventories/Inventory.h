@@ -18,7 +18,7 @@ namespace VantorGame::Inventories {
 
 class InventoryItem;
 
-class Inventory : public engine::Component, public Saving::ISaveable, public Levels::IPredicateEvaluator {
+class Inventory final : public engine::Component, public Saving::ISaveable, public Levels::IPredicateEvaluator {
 public:
     Inventory() = default;
     explicit Inventory(int32_t size) : inventorySize(size) {}

@@ -5,7 +5,7 @@
 
 namespace VantorGame::Inventories {
 
-class KeyPack : public PackBase, public IItemStore {
+class KeyPack final : public PackBase, public IItemStore {
 public:
     /// Counts the keys of a key item (with the pick-up sound) and takes all of them; 0 for
     /// anything else.

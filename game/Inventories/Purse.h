@@ -6,7 +6,7 @@
 
 namespace VantorGame::Inventories {
 
-class Purse : public PackBase, public IItemStore {
+class Purse final : public PackBase, public IItemStore {
 public:
     /// Adds price × number for a currency item and takes all of it; 0 for anything else.
     int32_t AddItems(const std::shared_ptr<InventoryItem>& item, int32_t number) override;

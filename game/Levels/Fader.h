@@ -13,7 +13,7 @@ class CanvasGroup;
 
 namespace VantorGame::Levels {
 
-class Fader : public engine::Component {
+class Fader final : public engine::Component {
 public:
     /// The overlay's group opacity, found at creation.
     engine::Ref<engine::CanvasGroup> canvasGroup;

@@ -20,7 +20,7 @@ class Prefab;
 
 namespace VantorGame::Levels {
 
-class LevelPath : public engine::Component {
+class LevelPath final : public engine::Component {
 public:
     /// Marker placed along the path when showWayPoint is set.
     std::shared_ptr<engine::Prefab> pointPrefab;

@@ -15,7 +15,7 @@ class SavingSystem;
 
 namespace VantorGame::Levels {
 
-class SavingWrapper : public engine::Component {
+class SavingWrapper final : public engine::Component {
 public:
     /// Preference holding the current slot's name.
     static constexpr const char* currentSaveKey = "currentSaveName";

@@ -34,7 +34,7 @@ struct QuestNode {
     void Reflect(engine::Reflector& r) { r.Field("reference", reference); }
 };
 
-class SimpleQuest : public engine::Component, public Saving::ISaveable {
+class SimpleQuest final : public engine::Component, public Saving::ISaveable {
 public:
     std::vector<QuestNode> qnodes;
 

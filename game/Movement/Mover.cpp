@@ -61,12 +61,22 @@ float Mover::GetPathLength(const engine::NavMeshPath& path) {
     return total;
 }
 
+engine::Animator* Mover::CurrentAnimator() {
+    engine::Animator* kept = animator.Get();
+    if (kept && !kept->IsDestroying() && kept->gameObject()->activeInHierarchy() &&
+        kept->transform()->IsChildOf(transform()))
+        return kept;
+    animator.Reset(GetComponentInChildren<engine::Animator>());
+    return animator.Get();
+}
+
 void Mover::UpdateAnimator() {
     auto* agent = navMeshAgent.Get();
-    auto* animator = GetComponentInChildren<engine::Animator>();
-    if (!agent || !animator) return;
+    if (!agent) return;
+    engine::Animator* anim = CurrentAnimator();
+    if (!anim) return;
     engine::Vector3 local = transform()->InverseTransformDirection(agent->velocity());
-    animator->SetFloat("forwardSpeed", local.z);
+    anim->SetFloat("forwardSpeed", local.z);
 }
 
 }  // namespace VantorGame::Movement

@@ -8,6 +8,7 @@
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
+class Animator;
 class NavMeshAgent;
 }
 
@@ -42,6 +43,12 @@ public:
     /// Sum of the straight distances between the path's corners.
     static float GetPathLength(const engine::NavMeshPath& path);
     void UpdateAnimator();
+
+private:
+    /// The animator found under the character, kept between frames: looked up again only once
+    /// it is gone, being destroyed, inactive or moved out (a skin put on replaces it).
+    engine::Animator* CurrentAnimator();
+    engine::Ref<engine::Animator> animator;
 };
 
 }  // namespace VantorGame::Movement

@@ -17,7 +17,7 @@ class InventoryItem;
 
 namespace VantorGame::Pickups {
 
-class Pickup : public engine::Component {
+class Pickup final : public engine::Component {
 public:
     std::shared_ptr<Inventories::InventoryItem> item;
     int32_t number = 1;

@@ -49,7 +49,7 @@ struct singleDoorInfo {
     void Reflect(engine::Reflector& r);
 };
 
-class DoorSystem : public engine::Component {
+class DoorSystem final : public engine::Component {
 public:
     std::vector<singleDoorInfo> doorsInfo;
     /// Tags of the colliders that operate the door through its trigger volume.

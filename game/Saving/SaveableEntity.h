@@ -10,7 +10,7 @@
 
 namespace VantorGame::Saving {
 
-class SaveableEntity : public engine::Component {
+class SaveableEntity final : public engine::Component {
 public:
     /// Unique among entities; set per object by the level designer.
     std::string uniqueIdentifier;

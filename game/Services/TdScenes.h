@@ -10,7 +10,7 @@
 
 namespace VantorGame::Services {
 
-class TdScenes : public engine::Component {
+class TdScenes final : public engine::Component {
 public:
     static constexpr int32_t LV_BEGIN = 0;
     static constexpr int32_t LV_COMPLET = 1;

@@ -6,7 +6,7 @@
 
 namespace VantorGame::Traps {
 
-class LaserTrap : public engine::Component {
+class LaserTrap final : public engine::Component {
 public:
     static constexpr float Damage = 1000;
 

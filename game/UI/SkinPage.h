@@ -26,7 +26,7 @@ class AvatarUI;
 class RotatePlayerUI;
 class SkinView;
 
-class SkinPage : public engine::Component, public Saving::ISaveable {
+class SkinPage final : public engine::Component, public Saving::ISaveable {
 public:
     engine::Ref<SkinView> skinView;
     engine::Ref<AvatarUI> aUI;

@@ -272,6 +272,7 @@ void Engine::DestroyComponentNow(Component* c) {
     scheduler->StopOwner(c);
     if (c->awoken) c->OnDestroy();
     c->MarkDead();
+    UnlistKind(c);
     c->destroying = true;
     if (c->updateSlot >= 0) {
         behaviours[size_t(c->updateSlot)] = nullptr;
@@ -302,6 +303,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (GameObject* g : tree) {
         for (auto& c : g->components) {
             c->MarkDead();
+            UnlistKind(c.get());
             if (c->updateSlot >= 0) {
                 behaviours[size_t(c->updateSlot)] = nullptr;
                 c->updateSlot = -1;
@@ -370,6 +372,7 @@ void Engine::SweepDestroyed() {
 // ---------------------------------------------------------------- activation
 
 void Engine::OnComponentAttached(Component* c) {
+    ListKind(c);
     if (batchDepth > 0) {
         pendingWake.push_back(c);
         return;
@@ -438,24 +441,115 @@ void Engine::EndBatch() {
 
 // ---------------------------------------------------------------- lookups
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> tree;
-        CollectHierarchy(r, tree);
-        for (GameObject* g : tree)
-            if (g->activeHier && !g->IsDestroying() && g->tag == tag) return g;
+void Engine::ListKind(Component* c) {
+    if (c->kind) return;
+    ComponentKind& kind = kinds[std::type_index(typeid(*c))];
+    c->kind = &kind;
+    c->kindSlot = kind.members.size();
+    kind.members.push_back(c);
+    kind.changed = true;
+}
+
+void Engine::UnlistKind(Component* c) {
+    ComponentKind* kind = c->kind;
+    if (!kind) return;
+    Component* last = kind->members.back();
+    kind->members[c->kindSlot] = last;
+    last->kindSlot = c->kindSlot;
+    kind->members.pop_back();
+    kind->changed = true;
+    c->kind = nullptr;
+}
+
+namespace {
+
+// Where a component stands in a walk of the scene, as a key compared element by element:
+// its root's place among the roots, then each object's place among its siblings (from 1),
+// then 0 and the component's place on its object, so an object's components come before its
+// children and a whole subtree before its next sibling.
+void ScenePlace(const Component* c, const std::vector<GameObject*>& roots, std::vector<uint32_t>& key) {
+    key.clear();
+    const GameObject* go = c->gameObject();
+    const auto& comps = go->Components();
+    uint32_t slot = 0;
+    while (slot < comps.size() && comps[slot].get() != c) ++slot;
+    key.push_back(slot);
+    key.push_back(0);
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const Transform* up = t->parent();
+        if (!up) {
+            auto it = std::find(roots.begin(), roots.end(), t->gameObject());
+            key.push_back(uint32_t(it - roots.begin()));
+            break;
+        }
+        uint32_t i = 0;
+        while (i < uint32_t(up->childCount()) && up->GetChild(int(i)) != t) ++i;
+        key.push_back(i + 1);
     }
+    std::reverse(key.begin(), key.end());
+}
+
+}  // namespace
+
+const std::vector<Component*>& Engine::InSceneOrder(const std::type_info& type) const {
+    static const std::vector<Component*> none;
+    auto it = kinds.find(std::type_index(type));
+    if (it == kinds.end()) return none;
+    ComponentKind& kind = it->second;
+    const uint64_t hierarchy = Transform::HierarchyVersion();
+    if (!kind.changed && kind.orderedAt == hierarchy) return kind.ordered;
+    std::vector<std::pair<std::vector<uint32_t>, Component*>> placed(kind.members.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        ScenePlace(kind.members[i], roots, placed[i].first);
+        placed[i].second = kind.members[i];
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    kind.ordered.clear();
+    for (auto& p : placed) kind.ordered.push_back(p.second);
+    kind.orderedAt = hierarchy;
+    kind.changed = false;
+    return kind.ordered;
+}
+
+namespace {
+
+// The first active object of the tree, depth first, that `match` accepts; an inactive
+// object's subtree is inactive too and is skipped whole. No list of the tree is made: the
+// lookups by tag and name run at start-up and in the first frames of a level.
+template <class Match>
+GameObject* FirstActive(GameObject* go, const Match& match) {
+    if (!go->activeInHierarchy()) return nullptr;
+    if (!go->IsDestroying() && match(*go)) return go;
+    for (Transform* c : go->transform()->Children()) {
+        GameObject* child = c->gameObject();
+        // Children destroyed during a DestroyMany stay listed until it ends.
+        if (!child->LivenessFlag()->alive) continue;
+        if (GameObject* found = FirstActive(child, match)) return found;
+    }
+    return nullptr;
+}
+
+template <class Match>
+void AllActive(GameObject* go, const Match& match, std::vector<GameObject*>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (!go->IsDestroying() && match(*go)) out.push_back(go);
+    for (Transform* c : go->transform()->Children())
+        if (c->gameObject()->LivenessFlag()->alive) AllActive(c->gameObject(), match, out);
+}
+
+}  // namespace
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    auto tagged = [tag](const GameObject& g) { return g.tag == tag; };
+    for (GameObject* r : roots)
+        if (GameObject* found = FirstActive(r, tagged)) return found;
     return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> tree;
-        CollectHierarchy(r, tree);
-        for (GameObject* g : tree)
-            if (g->activeHier && !g->IsDestroying() && g->tag == tag) out.push_back(g);
-    }
+    auto tagged = [tag](const GameObject& g) { return g.tag == tag; };
+    for (GameObject* r : roots) AllActive(r, tagged, out);
     return out;
 }
 
@@ -470,12 +564,9 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    for (GameObject* r : roots) {
-        std::vector<GameObject*> tree;
-        CollectHierarchy(r, tree);
-        for (GameObject* g : tree)
-            if (g->activeHier && !g->IsDestroying() && g->name == nameOrPath) return g;
-    }
+    auto named = [nameOrPath](const GameObject& g) { return g.name == nameOrPath; };
+    for (GameObject* r : roots)
+        if (GameObject* found = FirstActive(r, named)) return found;
     return nullptr;
 }
 

@@ -128,6 +128,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, int(sib.size()));
     sib.insert(sib.begin() + index, this);
+    ++hierarchyVersion;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -72,6 +72,22 @@ void PreloadIn(const data::Json& j, AssetDatabase& db, std::vector<std::string>&
     for (auto& [key, value] : j.items()) PreloadIn(value, db, seen, loaded, depth + 1);
 }
 
+// The template's plan for copies, made when there is none or the database forgot its assets
+// since; null when planning finds errors (each copy then plans for itself and reports them).
+std::shared_ptr<data::ScenePlan> KeptPlan(const Prefab& prefab, AssetDatabase& db) {
+    detail::PrefabData& d = *prefab.data;
+    if (!d.plan || d.planGeneration != db.Generation()) {
+        d.plan.reset();
+        auto fresh = std::make_shared<data::ScenePlan>();
+        data::Planner(db, *fresh).PlanPrefab(prefab);
+        if (fresh->errors.empty()) {
+            d.plan = fresh;
+            d.planGeneration = db.Generation();
+        }
+    }
+    return d.plan;
+}
+
 }  // namespace
 
 size_t Prefab::Preload() const {
@@ -79,6 +95,7 @@ size_t Prefab::Preload() const {
     std::vector<std::string> seen{data->assetPath};
     size_t loaded = 0;
     PreloadIn(data->root, *data->db, seen, loaded, 0);
+    if (!data->planInUse) KeptPlan(*this, *data->db);
     return loaded;
 }
 
@@ -110,18 +127,7 @@ GameObject* Build(const Prefab& prefab, Engine& engine, Transform* parent, const
     // without errors and the database keeps its assets. A copy built while another is being
     // built from the same plan (from a field's setter) plans afresh.
     std::shared_ptr<data::ScenePlan> kept;
-    if (awake && !d.planInUse) {
-        if (!d.plan || d.planGeneration != db.Generation()) {
-            d.plan.reset();
-            auto fresh = std::make_shared<data::ScenePlan>();
-            data::Planner(db, *fresh).PlanPrefab(prefab);
-            if (fresh->errors.empty()) {
-                d.plan = fresh;
-                d.planGeneration = db.Generation();
-            }
-        }
-        kept = d.plan;
-    }
+    if (awake && !d.planInUse) kept = KeptPlan(prefab, db);
     data::ScenePlan own;
     if (!kept) {
         own.checkContracts = !awake;

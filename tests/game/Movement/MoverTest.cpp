@@ -125,6 +125,38 @@ TEST(Mover, ItsForwardSpeedDrivesTheAnimatorInTheCharacterModel) {
     EXPECT_NEAR(s.agent->destination().x, 20, 0.2f) << "cancelling keeps the destination";
 }
 
+// The animator is kept between frames; a skin put on replaces the model, and the speed must
+// reach the new model's animator whichever way the old one left.
+TEST(Mover, TheSpeedReachesTheModelThatReplacedTheLastOne) {
+    enum class Leaves { Destroyed, SwitchedOff, MovedOut };
+    for (Leaves how : {Leaves::Destroyed, Leaves::SwitchedOff, Leaves::MovedOut}) {
+        Strip s;
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->AddParameter("forwardSpeed", engine::AnimatorControllerParameterType::Float);
+        controller->AddState("Locomotion");
+        controller->defaultState = "Locomotion";
+        auto model = [&](const char* name) {
+            auto* animator = s.w.Create(name, s.soldier)->AddComponent<engine::Animator>();
+            animator->SetRuntimeAnimatorController(controller);
+            return animator;
+        };
+        engine::Animator* old = model("Old");
+        s.soldier->transform()->SetEulerAngles({0, 90, 0});  // facing +x, the way it walks
+        s.agent->SetUpdateRotation(false);
+        s.mover->StartMoveAction({20, 0, 0}, 0.5f);
+        s.w.StepSeconds(1);
+        EXPECT_NEAR(old->GetFloat("forwardSpeed"), 3, 0.3f);
+        engine::Animator* fresh = model("New");
+        switch (how) {
+            case Leaves::Destroyed: s.w->Destroy(old->gameObject()); break;
+            case Leaves::SwitchedOff: old->gameObject()->SetActive(false); break;
+            case Leaves::MovedOut: old->transform()->SetParent(nullptr); break;
+        }
+        s.w.Step();  // one frame: the old model is still there while it is being destroyed
+        EXPECT_NEAR(fresh->GetFloat("forwardSpeed"), 3, 0.3f) << "case " << int(how);
+    }
+}
+
 TEST(Mover, TheAgentRunsOnlyWhileTheCharacterLives) {
     Strip s(true);
     Attributes::Health* health = s.health;

@@ -14,6 +14,7 @@ class Transform;
 class Reflector;
 class Engine;
 class ComponentRegistry;
+struct ComponentKind;
 
 class Component : public Object {
 public:
@@ -98,6 +99,8 @@ private:
     bool started = false;
     bool enableNotified = false;  // OnEnable delivered and OnDisable not yet
     int64_t updateSlot = -1;  // index in the engine's per-frame list
+    ComponentKind* kind = nullptr;  // the engine's list of live components of this exact type
+    size_t kindSlot = 0;            // index in that list
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,16 @@
 namespace engine {
 
 class RoutineScheduler;
+
+/// The live components of one exact type, kept by the engine so that lookups of a final type
+/// need not walk the scene; `ordered` is `members` in scene-walk order, made again when the
+/// members or the hierarchy changed.
+struct ComponentKind {
+    std::vector<Component*> members;
+    std::vector<Component*> ordered;
+    uint64_t orderedAt = 0;  // Transform::HierarchyVersion() when `ordered` was made
+    bool changed = true;
+};
 
 /// Device settings the game asks for and the app honours.
 struct AppSettings {
@@ -73,21 +84,35 @@ public:
     size_t ObjectCount() const { return objects.size(); }
 
     // ---- lookups (active objects only unless said) ----
+    // Both answer in scene-walk order: roots in order, each object's components before its
+    // children, depth first. A final component type is answered from the engine's list of
+    // that type, sorted into the same order, instead of a walk of every object.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* r : roots) {
-            if (r->IsDestroying()) continue;
-            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        if constexpr (kListedKind<T>) {
+            for (Component* c : InSceneOrder(typeid(T)))
+                if (Found(c, includeInactive)) return static_cast<T*>(c);
+            return nullptr;
+        } else {
+            for (GameObject* r : roots) {
+                if (r->IsDestroying()) continue;
+                if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            }
+            return nullptr;
         }
-        return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* r : roots) {
-            if (r->IsDestroying()) continue;
-            auto v = r->GetComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), v.begin(), v.end());
+        if constexpr (kListedKind<T>) {
+            for (Component* c : InSceneOrder(typeid(T)))
+                if (Found(c, includeInactive)) out.push_back(static_cast<T*>(c));
+        } else {
+            for (GameObject* r : roots) {
+                if (r->IsDestroying()) continue;
+                auto v = r->GetComponentsInChildren<T>(includeInactive);
+                out.insert(out.end(), v.begin(), v.end());
+            }
         }
         return out;
     }
@@ -139,6 +164,17 @@ public:
     void OnParentChanged(GameObject* go);
 
 private:
+    template <class T>
+    static constexpr bool kListedKind = std::is_final_v<T> && std::is_base_of_v<Component, T>;
+    /// The live components of exactly this type, in scene-walk order.
+    const std::vector<Component*>& InSceneOrder(const std::type_info& type) const;
+    /// What a scene walk would find: not being destroyed, and active unless inactive ones count.
+    static bool Found(const Component* c, bool includeInactive) {
+        return !c->IsDestroying() && (includeInactive || c->gameObject()->activeInHierarchy());
+    }
+    void ListKind(Component* c);
+    void UnlistKind(Component* c);
+
     void RunFixedSteps(float dt);
     void StartPending();
     void RunUpdate();
@@ -171,6 +207,7 @@ private:
     std::vector<Delayed> delayed;
     std::vector<Object*> destroyQueue;
     std::vector<std::unique_ptr<Subsystem>> subsystems;
+    mutable std::unordered_map<std::type_index, ComponentKind> kinds;
     std::unordered_map<std::type_index, Subsystem*> subsystemIndex;
     std::unique_ptr<RoutineScheduler> scheduler;
     int creationScene = 0;

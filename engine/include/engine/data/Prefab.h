@@ -38,8 +38,9 @@ public:
     std::vector<LoadError> Check(Engine& engine, const std::vector<ObjectCheck>& checks = {}) const;
 
     /// Loads every asset the template names (pictures, meshes, clips, the templates it holds
-    /// and theirs), so that its first Instantiate reads no file. Problems are left for
-    /// Instantiate to report. Returns how many assets are loaded.
+    /// and theirs) and makes the plan its copies are built from, so that its first
+    /// Instantiate reads no file and plans nothing. Problems are left for Instantiate to
+    /// report. Returns how many assets are loaded.
     size_t Preload() const;
 
     /// Whether any object of the template, prefab instances in it included, carries a
