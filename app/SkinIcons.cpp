@@ -75,6 +75,9 @@ bool SkinIconStudio::Open(std::string& error) {
         return false;
     }
     s->turntable = turn->transform();
+    // The icons bring their own exposure (below) and highlight roll-off; the live
+    // preview's dimming of the lamps is not theirs.
+    s->avatar->lightScale = 1;
     s->avatar->rt = kTexture;
     const int side = look.size * std::max(1, look.supersample);
     camera->targetTexture = kTexture;

@@ -171,9 +171,11 @@ def stage():
                  "children": [{"id": "model", "name": "Model"}]},
             ],
             "components": [
+                # The live preview dims the lamps to the icons' exposure (app/SkinIcons.h):
+                # at full strength a white suit washes out to flat white.
                 {"type": "VantorGame.UI.AvatarUI", "lookCamera": {"ref": "camera"}, "rt": "SkinPreview",
                  "modelRoot": {"ref": "model"}, "defaultSkinSuite": {"asset": "Items/Skins/Agent"},
-                 "defaultWeapon": {"asset": "Items/Pistol 1"}},
+                 "defaultWeapon": {"asset": "Items/Pistol 1"}, "lightScale": 0.55},
             ],
         },
     }

@@ -1,5 +1,7 @@
 #include "game/UI/AvatarUI.h"
 
+#include <algorithm>
+
 #include "game/Combat/Weapon.h"
 #include "game/Inventories/SkinSuite.h"
 #include "game/Inventories/SkinSuiteConfig.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Light.h"
 
 namespace VantorGame::UI {
 namespace {
@@ -32,10 +35,16 @@ void AvatarUI::Reflect(engine::Reflector& r) {
     r.Field("defaultSkinSuite", defaultSkinSuite);
     r.Field("defaultWeapon", defaultWeapon);
     r.Field("renderObj", renderObj);
+    r.Field("lightScale", lightScale);
 }
 
 void AvatarUI::Start() {
     ModelUI::Start();
+    // Only point lights: their range keeps them on the stage, while a directional light
+    // would light the whole level if it is the one the frame uses.
+    const float scale = std::clamp(lightScale, 0.0f, 1.0f);
+    for (auto* light : gameObject()->GetComponentsInChildren<engine::Light>(true))
+        if (light->lightType == engine::LightType::Point) light->intensity *= scale;
     if (!currentSkinSuite.Get()) SetSkinSuiteConfig(defaultSkinSuite);
 }
 

@@ -44,6 +44,10 @@ public:
     std::shared_ptr<Inventories::SkinSuiteConfig> defaultSkinSuite;
     std::shared_ptr<Inventories::WeaponConfig> defaultWeapon;
     engine::Ref<engine::GameObject> renderObj;
+    /// The stage's own lamps (its point lights) shine at this share of their authored
+    /// strength in the live preview, so a skin reads as it does in play and on its icon
+    /// (drawn at the same share) instead of clipping to flat white. Applied once, at Start.
+    float lightScale = 1;
 
     void Reflect(engine::Reflector& r) override;
     void Start() override;

@@ -4,6 +4,7 @@
 // preview, and a skin is picked and bought with money; the picture shows it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -126,6 +127,51 @@ TEST_F(ShopInTheWindowTest, TheSkinButtonOpensTheShopWhereAClickBuysAndWearsASki
     app.Capture().SavePng(picture.string());
     Click(Under("SkinShop/View/Back"));
     EXPECT_EQ(UIManager::Instance()->fsm->CurrentState(), "主界面") << "see " << picture.string();
+}
+
+// The preview's own lamps light the model for the shop; at their full strength a white suit
+// washed out to flat white (a quarter of the Astronaut, most of the Chef's jacket). Dimmed
+// to the icons' exposure, the suits keep their shading and a coloured skin its colours.
+TEST_F(ShopInTheWindowTest, ThePreviewKeepsAWhiteSuitsShading) {
+    ASSERT_TRUE(VantorGame::Core::StartAtLevel(world.engine(), 1));
+    for (int i = 0; i < 200 && !(UIManager::Instance() && UIManager::Instance()->fsm &&
+                                 UIManager::Instance()->fsm->CurrentState() == "主界面");
+         ++i)
+        Frames(1);
+    Frames(30);
+    Click(Under("MainPage/ShopButton"));
+    ASSERT_EQ(UIManager::Instance()->fsm->CurrentState(), "游戏商店");
+    engine::Transform* preview = Under("SkinShop/View/Preview");
+    ASSERT_NE(preview, nullptr);
+    auto corners = preview->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    struct Case {
+        const char* skin;
+        float mostFlat;  // share of the model's pixels that may be flat white
+    } cases[] = {{"Astronaut", 0.06f}, {"Chef", 0.12f}, {"Clown", 0.03f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        int index = -1;
+        for (size_t i = 0; i < Shop()->stockConfig.size(); ++i)
+            if (Shop()->stockConfig[i].sName() == c.skin) index = int(i);
+        ASSERT_GE(index, 0);
+        Click(Shop()->skinView->GetList()[size_t(index)]->transform());
+        Frames(2);
+        const engine::Picture shot = app.Capture();
+        const auto picture = std::filesystem::temp_directory_path() / (std::string("vantor_preview_") + c.skin + ".png");
+        shot.SavePng(picture.string());
+        // The model: what stands out bright against the dark backdrop.
+        int model = 0, flat = 0;
+        for (int y = int(corners[0].y); y < int(corners[2].y); ++y)
+            for (int x = int(corners[0].x); x < int(corners[2].x); ++x) {
+                const uint8_t* px = shot.At(x, shot.height - 1 - y);
+                if (std::max({px[0], px[1], px[2]}) <= 120) continue;
+                ++model;
+                flat += std::min({px[0], px[1], px[2]}) >= 250;
+            }
+        EXPECT_GT(model, 1500) << "the model is lit: see " << picture.string();
+        EXPECT_LT(flat, int(c.mostFlat * float(model))) << flat << " of " << model << " pixels flat white; see "
+                                                        << picture.string();
+    }
 }
 
 }  // namespace

@@ -64,17 +64,19 @@ void AnimationSystem::OnLateUpdate(Engine& engine, float dt) {
         if (Runs(b)) b->UpdateBrain(dt, unscaled);
     double now = engine.time.time;
     std::erase_if(impulses, [now](const Impulse& i) { return now - i.startTime >= i.duration; });
-    Vector3 shake = ImpulseDisplacement(now);
     for (auto& l : impulseListeners.Snapshot())
-        if (Runs(l)) l->ApplyShake(shake);
+        if (Runs(l)) l->ApplyShake(ImpulseDisplacement(now, l->RestPosition()));
 }
 
 void AnimationSystem::Emit(Impulse impulse) { impulses.push_back(impulse); }
 
-Vector3 AnimationSystem::ImpulseDisplacement(double now) const {
+Vector3 AnimationSystem::ImpulseDisplacement(double now, const Vector3& listener) const {
     Vector3 sum(0);
-    for (auto& i : impulses)
-        sum += ImpulseSignal(i.velocity, i.amplitude, i.frequency, i.duration, float(now - i.startTime));
+    for (auto& i : impulses) {
+        float reach = ImpulseReach(i.impactRadius, i.dissipationDistance, glm::length(listener - i.origin));
+        if (reach > 0)
+            sum += ImpulseSignal(i.velocity, i.amplitude, i.frequency, i.duration, float(now - i.startTime)) * reach;
+    }
     return sum;
 }
 

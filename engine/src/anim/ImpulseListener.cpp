@@ -22,6 +22,16 @@ void ImpulseListener::OnDisable() {
     hasWritten = false;
 }
 
+Vector3 ImpulseListener::RestPosition() const {
+    Transform* tf = transform();
+    // The shake is written in local space; take back what is still on the transform.
+    bool shaken = hasWritten && tf->localPosition() == written;
+    Transform* parent = tf->parent();
+    Vector3 offset = shaken ? applied : Vector3(0);
+    if (parent) offset = parent->TransformDirection(offset);
+    return tf->position() - offset;
+}
+
 void ImpulseListener::ApplyShake(const Vector3& displacement) {
     Transform* tf = transform();
     Vector3 pos = tf->localPosition();

@@ -16,11 +16,23 @@ Vector3 ImpulseSignal(const Vector3& velocity, float amplitude, float frequency,
     return velocity * (amplitude * wave * fade * fade);
 }
 
+float ImpulseReach(float impactRadius, float dissipationDistance, float distance) {
+    if (impactRadius <= 0 && dissipationDistance <= 0) return 1;
+    if (distance <= impactRadius) return 1;
+    if (dissipationDistance <= 0) return 0;
+    float t = (distance - impactRadius) / dissipationDistance;
+    if (!(t < 1)) return 0;
+    // Eases in and out, so neither edge of the fade shows as a step.
+    return 1 - t * t * (3 - 2 * t);
+}
+
 void ImpulseSource::Reflect(Reflector& r) {
     r.Field("defaultVelocity", defaultVelocity);
     r.Field("amplitude", amplitude);
     r.Field("frequency", frequency);
     r.Field("duration", duration);
+    r.Field("impactRadius", impactRadius);
+    r.Field("dissipationDistance", dissipationDistance);
     r.Method("GenerateImpulse", static_cast<void (ImpulseSource::*)()>(&ImpulseSource::GenerateImpulse));
     r.Method("GenerateImpulseWithForce", &ImpulseSource::GenerateImpulseWithForce);
 }
@@ -41,6 +53,8 @@ void ImpulseSource::GenerateImpulse(const Vector3& velocity) {
     imp.amplitude = amplitude;
     imp.frequency = frequency;
     imp.duration = duration;
+    imp.impactRadius = impactRadius;
+    imp.dissipationDistance = dissipationDistance;
     imp.startTime = gameObject()->GetEngine()->time.time;
     s->Emit(imp);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/anim/ImpulseSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -61,6 +62,15 @@ void CheckEngineValues(GameObject& root, const std::string& file, std::vector<Lo
             range("agentRadius", nav->agentRadius, 0, 20);
             range("agentHeight", nav->agentHeight, 0, 20);
             range("agentMaxClimb", nav->agentMaxClimb, 0, 20);
+        }
+        if (auto* shake = go.GetComponent<ImpulseSource>()) {
+            auto reach = [&](const char* field, float v) {
+                if (!(v >= 0 && v <= kMaxDistance))
+                    fail(std::string("ImpulseSource.") + field,
+                         "must be 0 to " + Text(kMaxDistance) + " m, not " + Text(v));
+            };
+            reach("impactRadius", shake->impactRadius);
+            reach("dissipationDistance", shake->dissipationDistance);
         }
     });
 }

@@ -134,5 +134,62 @@ TEST_F(CameraRigTest, ImpulseSignalIsZeroOutsideItsDuration) {
     EXPECT_NE(ImpulseSignal(v, 1, 12, 0.3f, 0.02f), Vector3(0));
 }
 
+TEST_F(CameraRigTest, AShakeIsFeltInFullNearItsSourceLessFartherAndNotAtAllBeyondItsRange) {
+    struct Case {
+        float radius, dissipation, distance, lo, hi;  // the share felt lies in [lo, hi]
+    } cases[] = {
+        {0, 0, 0, 1, 1},        {0, 0, 5000, 1, 1},  // no range: everywhere in full
+        {10, 20, 0, 1, 1},      {10, 20, 10, 1, 1},  // within the impact radius
+        {10, 20, 15, 0.8f, 0.99f}, {10, 20, 20, 0.5f, 0.5f}, {10, 20, 25, 0.01f, 0.2f},
+        {10, 20, 30, 0, 0},     {10, 20, 1e9f, 0, 0},  // past the fade
+        {10, 0, 10.01f, 0, 0},  // a hard edge
+        {0, 8, 4, 0.5f, 0.5f},  // fading from the source itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.radius) + " + " + std::to_string(c.dissipation) + " at " + std::to_string(c.distance));
+        const float reach = ImpulseReach(c.radius, c.dissipation, c.distance);
+        EXPECT_GE(reach, c.lo - 1e-5f);
+        EXPECT_LE(reach, c.hi + 1e-5f);
+    }
+    for (float d = 0; d < 40; d += 0.5f)
+        EXPECT_GE(ImpulseReach(10, 20, d), ImpulseReach(10, 20, d + 0.5f)) << "never stronger farther off, at " << d;
+
+    // Two cameras, one near the source and one far: each feels its own share, and a source
+    // without a range shakes both alike.
+    testing::World w{0.0625f / 4};
+    w->AddSubsystem<AnimationSystem>();
+    auto* near = w.Create("Near")->AddComponent<ImpulseListener>();
+    auto* mid = w.Create("Mid")->AddComponent<ImpulseListener>();
+    auto* far = w.Create("Far")->AddComponent<ImpulseListener>();
+    mid->transform()->SetPosition({0, 0, 20});
+    far->transform()->SetPosition({0, 0, 31});
+    auto* blast = w.Create("Blast")->AddComponent<ImpulseSource>();
+    blast->impactRadius = 10;
+    blast->dissipationDistance = 20;
+    blast->duration = 0.5f;
+    auto peaks = [&](ImpulseSource* source) {
+        w.Step();
+        source->GenerateImpulse(Vector3(0, 1, 0));
+        Vector3 peak(0);
+        for (int i = 0; i < 32; ++i) {
+            w.Step();
+            peak = glm::max(peak, Vector3(std::fabs(near->Offset().y), std::fabs(mid->Offset().y), std::fabs(far->Offset().y)));
+        }
+        w.Step();
+        return peak;
+    };
+    const Vector3 felt = peaks(blast);
+    EXPECT_GT(felt.x, 0.3f);
+    EXPECT_NEAR(felt.y, felt.x * 0.5f, felt.x * 0.05f) << "halfway through the fade";
+    EXPECT_EQ(felt.z, 0) << "beyond the range";
+    EXPECT_EQ(far->transform()->position(), Vector3(0, 0, 31)) << "the far camera never moved";
+    auto* rig = w.Create("Rig")->AddComponent<ImpulseSource>();
+    rig->duration = 0.5f;
+    const Vector3 everywhere = peaks(rig);
+    EXPECT_GT(everywhere.x, 0.3f);
+    EXPECT_FLOAT_EQ(everywhere.y, everywhere.x);
+    EXPECT_FLOAT_EQ(everywhere.z, everywhere.x);
+}
+
 }  // namespace
 }  // namespace engine

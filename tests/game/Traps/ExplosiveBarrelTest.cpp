@@ -99,7 +99,7 @@ struct ShakeScene {
     engine::ImpulseSource* rig = nullptr;
     Health* barrel = nullptr;
 
-    explicit ShakeScene(bool decoyFirst) {
+    explicit ShakeScene(bool decoyFirst, engine::Vector3 barrelAt = {0, 0, 5}) {
         std::vector<engine::LoadError> errors;
         engine::LoadLayerTable(kAssets, errors);
         EXPECT_TRUE(errors.empty());
@@ -115,7 +115,7 @@ struct ShakeScene {
         rig->duration = 0.3f;
         auto prefab = g.assets().LoadPrefab("prefabs/props/Barrel");
         EXPECT_TRUE(prefab);
-        auto* go = prefab ? prefab->Instantiate(g.engine(), {0, 0, 5}, engine::Quaternion(1, 0, 0, 0)) : nullptr;
+        auto* go = prefab ? prefab->Instantiate(g.engine(), barrelAt, engine::Quaternion(1, 0, 0, 0)) : nullptr;
         barrel = go ? go->GetComponent<Health>() : nullptr;
         g.Step();
         EXPECT_TRUE(barrel && !barrel->IsDead()) << (g.log().Texts().empty() ? "" : g.log().Texts().back());
@@ -145,6 +145,27 @@ TEST(ExplosiveBarrel, ItsBlastJoltsTheCameraThroughItsOwnSource) {
     EXPECT_EQ(peak.z, 0);
     s.Peak(10);
     EXPECT_EQ(s.Peak(20), engine::Vector3(0)) << "over within a second";
+}
+
+// The camera follows 17 m off the spy, and he shoots at most 12 m: every barrel he can hit
+// from where he stands jolts the camera in full. One blown up far off (by another blast) is
+// felt less, and one beyond the blast's range not at all.
+TEST(ExplosiveBarrel, ItsBlastShakesTheCameraLessTheFartherItIs) {
+    auto peakAt = [](engine::Vector3 at) {
+        ShakeScene s(false, at);
+        if (!s.barrel) return -1.0f;
+        s.barrel->TakeDamage(nullptr, 1000);
+        return s.Peak(40).y;
+    };
+    const float near = peakAt({0, 0, 5});
+    const float farthestShot = peakAt({0, -14, 22});  // 12 m ahead of a spy the camera follows
+    const float off = peakAt({0, 0, 36});
+    const float beyond = peakAt({0, 0, 46});
+    EXPECT_GT(near, 0.15f);
+    EXPECT_FLOAT_EQ(farthestShot, near) << "a blast the spy shot shakes in full";
+    EXPECT_GT(off, 0.02f);
+    EXPECT_LT(off, near * 0.8f);
+    EXPECT_EQ(beyond, 0);
 }
 
 TEST(ExplosiveBarrel, NeitherItsBlastNorAnyOtherSourceTakesTheSpysShakes) {

@@ -54,6 +54,8 @@ struct Impulse {
     float frequency = 12;
     float duration = 0.3f;
     double startTime = 0;  // game time of the emission
+    float impactRadius = 0;
+    float dissipationDistance = 0;
 };
 
 class AnimationSystem : public Subsystem {
@@ -73,8 +75,9 @@ public:
 
     /// Starts an impulse now; listeners feel it until its duration has passed.
     void Emit(Impulse impulse);
-    /// Summed shake displacement at game time `now` of the impulses emitted so far.
-    Vector3 ImpulseDisplacement(double now) const;
+    /// Summed shake displacement at game time `now`, felt at `listener`, of the impulses
+    /// emitted so far (each weakened by its distance from there).
+    Vector3 ImpulseDisplacement(double now, const Vector3& listener) const;
     size_t ActiveImpulseCount() const { return impulses.size(); }
     /// Whether this frame's animation step has already run.
     bool AnimatedThisFrame(const Engine& engine) const { return lastAnimatedFrame == engine.time.frameCount; }

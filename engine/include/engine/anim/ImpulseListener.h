@@ -18,6 +18,8 @@ public:
 
     /// The shake offset applied on the last update.
     const Vector3& Offset() const { return applied; }
+    /// World position of the object without the shake it was last given.
+    Vector3 RestPosition() const;
     /// Applies the current shake; called by the animation system after the brains.
     void ApplyShake(const Vector3& displacement);
 

@@ -16,6 +16,11 @@ public:
     float frequency = 12;
     /// Seconds until the shake is fully at rest.
     float duration = 0.3f;
+    /// Metres from the source within which a listener feels the whole shake; 0 with no
+    /// dissipation distance: felt in full everywhere (a shake of the camera rig itself).
+    float impactRadius = 0;
+    /// Metres past the impact radius over which the shake fades out; beyond, none is felt.
+    float dissipationDistance = 0;
 
     bool WantsUpdates() const override { return false; }
     void Reflect(Reflector& r) override;
@@ -28,5 +33,9 @@ public:
 
 /// Shake displacement at `t` seconds into an impulse of the given shape (0 once over).
 Vector3 ImpulseSignal(const Vector3& velocity, float amplitude, float frequency, float duration, float t);
+
+/// Share of a shake felt `distance` metres from its source: 1 within the impact radius,
+/// easing to 0 over the dissipation distance (1 everywhere when both are 0).
+float ImpulseReach(float impactRadius, float dissipationDistance, float distance);
 
 }  // namespace engine
