@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "BulletMath.h"
@@ -107,6 +108,53 @@ void detail::SimulationWorld::removeConstraint(btTypedConstraint* constraint) {
     constraint->setUserConstraintId(-1);
 }
 
+void detail::SimulationWorld::MarkDue(BodyNative& b) {
+    if (b.dueSlot >= 0 || !b.inWorld) return;
+    b.dueSlot = int(due.size());
+    due.push_back(&b);
+}
+
+void detail::SimulationWorld::Unlist(BodyNative& b) {
+    if (b.dueSlot < 0) return;
+    // The list's order does not matter: each body's velocity depends on its poses only.
+    BodyNative* last = due.back();
+    due[size_t(b.dueSlot)] = last;
+    last->dueSlot = b.dueSlot;
+    due.pop_back();
+    b.dueSlot = -1;
+}
+
+bool detail::SimulationWorld::SaveKinematic(btRigidBody& body, btScalar timeStep) {
+    if (body.getActivationState() == ISLAND_SLEEPING) return true;  // Bullet waits for it to wake
+    if (!body.isKinematicObject()) return false;                     // listed again when it turns kinematic
+    // With its two poses the same, the velocity worked out now is the one every later step
+    // would work out again until something changes the body.
+    const bool still = std::memcmp(&body.getInterpolationWorldTransform(), &body.getWorldTransform(), sizeof(btTransform)) == 0;
+    body.saveKinematicState(timeStep);
+    return !still;
+}
+
+void detail::SimulationWorld::saveKinematicState(btScalar timeStep) {
+    if (timeStep == btScalar(0)) return;
+    if (timeStep != lastStep) {
+        // A velocity is a change of pose over the step: a new step length changes them all.
+        lastStep = timeStep;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getUserIndex() != kBodyObject) continue;
+            auto* b = static_cast<BodyNative*>(body->getUserPointer());
+            if (SaveKinematic(*body, timeStep)) MarkDue(*b);
+            else Unlist(*b);
+        }
+        return;
+    }
+    for (size_t i = 0; i < due.size();) {
+        BodyNative* b = due[i];
+        if (SaveKinematic(*b->body, timeStep)) ++i;
+        else Unlist(*b);  // the last one moves into slot i
+    }
+}
+
 // ---------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl() {
@@ -209,12 +257,14 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyNative& b) {
     // does not; the step no longer refreshes kinematic bodies, so pad it here.
     world.updateSingleAabb(b.body.get());
     b.inWorld = true;
+    world.MarkDue(b);
 }
 
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyNative& b) {
     if (!b.inWorld) return;
     DropJointsOf(&b);
     world.removeRigidBody(b.body.get());
+    world.Unlist(b);
     b.inWorld = false;
 }
 
@@ -363,6 +413,7 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
     b.propsApplied = true;
     b.everApplied = true;
     if (wasIn) AddBodyToWorld(b);
+    world.MarkDue(b);
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
@@ -378,6 +429,7 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     btRigidBody& body = *b.body;
     if (b.isKinematic) {
         body.setWorldTransform(pose);
+        world.MarkDue(b);
         // A body with no shape has no box worth keeping (a bone while it is a hit box).
         if (!b.children.empty()) world.updateSingleAabb(&body);
     } else if (pos != b.lastPosition || rot != b.lastRotation) {

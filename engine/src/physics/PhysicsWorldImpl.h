@@ -154,6 +154,9 @@ struct BodyNative {
     // world are found without a walk over every joint.
     std::vector<JointNative*> joints;
     size_t slot = 0;  // in the world's body list
+    // In the simulation world's list of kinematic bodies whose velocity the next step
+    // must work out again (-1: not listed).
+    int dueSlot = -1;
 };
 
 /// A joint's record: its Bullet constraint while both bodies are in the world (Joints.cpp).
@@ -181,12 +184,29 @@ namespace detail {
 /// transforms move, so the step need not touch thousands of animated hit boxes again.
 /// A constraint keeps its place in the world's list (in its user id), so taking one out
 /// does not search the list: a crowd of ragdolls leaving at once stays linear.
+///
+/// Each step Bullet works out the velocity of every kinematic body from its last two poses.
+/// For a body that has not moved since its last two steps the answer is the one it already
+/// holds, so the step asks only the bodies listed here: those moved, switched to kinematic
+/// or added since, and each for one step more (when its two poses become the same). With
+/// thousands of animated bones, most of a crowd standing still costs nothing here.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
     void addConstraint(btTypedConstraint* constraint, bool disableCollisionsBetweenLinkedBodies) override;
     void removeConstraint(btTypedConstraint* constraint) override;
+    void saveKinematicState(btScalar timeStep) override;
+    /// `b`'s pose, velocity or kind changed: the next step works its velocity out again.
+    void MarkDue(BodyNative& b);
+    /// `b` leaves the world.
+    void Unlist(BodyNative& b);
+
+private:
+    /// Bullet's own step for one body; false once the body holds the answer for good.
+    bool SaveKinematic(btRigidBody& body, btScalar timeStep);
+    std::vector<BodyNative*> due;
+    btScalar lastStep = 0;
 };
 }  // namespace detail
 
