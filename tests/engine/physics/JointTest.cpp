@@ -198,8 +198,9 @@ TEST(Joint, ABodyLeavingDropsExactlyTheJointsThatHoldIt) {
 TEST(Joint, ObjectsDestroyedTogetherTakeOnlyTheirJoints) {
     Crowd crowd;
     // R1's lower limbs (with its joints) and R2's root, in one go.
-    crowd.s.world.engine().DestroyImmediate(std::vector<GameObject*>{crowd.Part("R1/L1"), crowd.Part("R2")});
+    std::vector<GameObject*> going{crowd.Part("R1/L1"), crowd.Part("R2")};
     std::erase_if(crowd.parts, [](GameObject* go) { return go->name.starts_with("R1/") || go->name.starts_with("R2"); });
+    crowd.s.world.engine().DestroyImmediate(going);
     crowd.s.world.Step();
     EXPECT_EQ(crowd.s.physics->JointCount(), 4u);
     EXPECT_TRUE(crowd.Unbuilt().empty());
