@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/SettingsMenu.h"
+#include "app/ShaderCompilerPages.h"
 #include "engine/render/Picture.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ private:
     bool realTime = true;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<ScreenSleep> screenSleep;
+    ShaderCompilerPages compilerPages;
     bool lastTicked = false;
     float lastDt = 0;
 };

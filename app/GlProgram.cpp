@@ -4,6 +4,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
+
 namespace vantor {
 namespace {
 
@@ -77,6 +79,27 @@ void GlProgram::Set(const char* n, const engine::Color& c) { glUniform4f(Locatio
 void GlProgram::Set(const char* n, const glm::mat3& m) { glUniformMatrix3fv(Location(n), 1, GL_FALSE, glm::value_ptr(m)); }
 void GlProgram::Set(const char* n, const engine::Matrix4& m) {
     glUniformMatrix4fv(Location(n), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+bool LazyGlProgram::Build(std::string& error) {
+    if (program) return true;
+    auto fresh = std::make_unique<GlProgram>();
+    if (!fresh->Build(vertexSource, fragmentSource, glesDialect, error)) {
+        error = std::string(name) + " " + error;
+        return false;
+    }
+    program = std::move(fresh);
+    return true;
+}
+
+GlProgram* LazyGlProgram::Get() {
+    if (program || failed) return program.get();
+    std::string error;
+    if (!Build(error)) {
+        failed = true;
+        engine::Log::Error("cannot build the " + error);
+    }
+    return program.get();
 }
 
 }  // namespace vantor

@@ -115,7 +115,12 @@ Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-GlRenderer::GlRenderer() : screen(std::make_unique<Target>()) {}
+GlRenderer::GlRenderer()
+    : sky("sky", shaders::SkyVertex, shaders::SkyFragment),
+      blob("shadow", shaders::BlobVertex, shaders::BlobFragment),
+      particle("particle", shaders::ParticleVertex, shaders::ParticleFragment),
+      screen(std::make_unique<Target>()),
+      windowTarget(std::make_unique<Target>()) {}
 
 GlRenderer::~GlRenderer() {
     meshes.clear();
@@ -138,25 +143,22 @@ std::string GlRenderer::RendererName() const {
     return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
-bool GlRenderer::Init(bool gles, std::string& error) {
-    struct {
-        GlProgram& program;
-        const char* vs;
-        const char* fs;
-        const char* name;
-    } programs[] = {{sky, shaders::SkyVertex, shaders::SkyFragment, "sky"},
-                    {blob, shaders::BlobVertex, shaders::BlobFragment, "shadow"},
-                    {particle, shaders::ParticleVertex, shaders::ParticleFragment, "particle"}};
-    for (auto& p : programs) {
-        if (!p.program.Build(p.vs, p.fs, gles, error)) {
-            error = std::string(p.name) + " " + error;
-            return false;
-        }
-    }
+bool GlRenderer::Init(bool gles, std::string& /*error*/) {
+    // Programs are compiled at first use: a software rasteriser keeps megabytes of
+    // compiler state for every program, and a level draws only some of the passes.
     glesContext = gles;
-    // The plainest variant proves the shared source compiles here; the others are built
-    // from it when a frame first needs them.
-    if (!BuildLit(LitKey{}, error)) return false;
+    {
+        // Frames go straight to the window only when it has a depth buffer of its own.
+        GLint type = GL_NONE, bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        windowHasDepth = bits >= 16;
+    }
+    for (LazyGlProgram* p : {&sky, &blob, &particle}) p->SetDialect(gles);
     glGenVertexArrays(1, &emptyVao);
 
     glGenVertexArrays(1, &blobVao);
@@ -177,6 +179,16 @@ bool GlRenderer::Init(bool gles, std::string& error) {
     Attrib(3, 4, sizeof(ParticleVertex), 24);
     glBindVertexArray(0);
     return true;
+}
+
+void GlRenderer::SetWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+
+bool GlRenderer::DrawsToWindow() const {
+    return toWindowAllowed && windowHasDepth && msaaSamples == 1 && windowWidth == screenWidth &&
+           windowHeight == screenHeight;
 }
 
 void GlRenderer::SetScreenSize(int width, int height) {
@@ -245,34 +257,81 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
 void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
     ++frameNumber;
     drawCallCount = 0;
+    lastEngine = &engine;
+    const bool toWindow = DrawsToWindow();
+    redrawn = false;
+    windowViews.clear();
+    windowMeshes.clear();
+    if (toWindow) {
+        // The off-screen copy of the screen is only drawn for a capture.
+        screen->Destroy();
+        windowTarget->width = screenWidth;
+        windowTarget->height = screenHeight;
+        windowLighting = frame.lighting;
+    }
+    Target& s = toWindow ? *windowTarget : TargetFor("", screenWidth, screenHeight);
     bool screenCleared = false;
     for (const CameraView& view : frame.views) {
         bool toScreen = view.target.empty();
-        Target& t = toScreen ? TargetFor("", screenWidth, screenHeight) : TargetFor(view.target, view.width, view.height);
+        Target& t = toScreen ? s : TargetFor(view.target, view.width, view.height);
         glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
         glViewport(0, 0, t.width, t.height);
+        ViewMeshes* kept = nullptr;
+        if (toWindow && toScreen) {
+            windowViews.push_back(view);
+            kept = &windowMeshes.emplace_back();
+        }
         // The first screen camera clears the picture; later ones draw over it.
-        DrawView(view, frame.lighting, t, !toScreen || !screenCleared, toScreen);
+        DrawView(view, frame.lighting, t, !toScreen || !screenCleared, toScreen, kept, false);
         if (toScreen) screenCleared = true;
         else t.Resolve();
     }
-    Target& s = TargetFor("", screenWidth, screenHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
     glViewport(0, 0, s.width, s.height);
     if (!screenCleared) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const OverlayPass& pass : overlays) pass(engine, s.width, s.height);
+    for (const OverlayPass& pass : overlays) pass(engine, s.width, s.height, false);
     s.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastToWindow = toWindow;
     lastDrawCalls = drawCallCount;
     hasFrame = true;
     if (frameNumber % 60 == 0) EvictUnusedMeshes();
 }
 
+bool GlRenderer::RedrawIntoScreenTarget() {
+    if (!lastToWindow || redrawn) return true;
+    if (!lastEngine) return false;
+    // The same views, lists, GPU meshes and overlay draws as the frame in the window, into
+    // a target of the same single sample: the same pixels.
+    Target& s = *screen;
+    if (!s.fbo || s.width != windowTarget->width || s.height != windowTarget->height || s.samples != 1)
+        s.Create(windowTarget->width, windowTarget->height, 1);
+    const int calls = drawCallCount;
+    bool cleared = false;
+    for (size_t i = 0; i < windowViews.size(); ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
+        glViewport(0, 0, s.width, s.height);
+        DrawView(windowViews[i], windowLighting, s, !cleared, true, &windowMeshes[i], true);
+        cleared = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
+    glViewport(0, 0, s.width, s.height);
+    if (!cleared) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const OverlayPass& pass : overlays) pass(*lastEngine, s.width, s.height, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawCallCount = calls;
+    redrawn = true;
+    return true;
+}
+
 void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, const Target& target,
-                          bool clearColour, bool toScreen) {
+                          bool clearColour, bool toScreen, ViewMeshes* meshesOfView, bool again) {
     const RenderLook& look = lighting.look;
     glDepthMask(GL_TRUE);
     if (clearColour) {
@@ -305,16 +364,17 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     // The view flips Z (left-handed scene, right-handed GL), which flips the winding
     // the screen sees.
     glFrontFace(glm::determinant(view.view) < 0 ? GL_CW : GL_CCW);
-    DrawItems(view.opaque, false);
+    DrawItems(view.opaque, false, meshesOfView ? &meshesOfView->opaque : nullptr, again);
 
-    if (clearColour && look.skyGradient && toScreen) {
+    GlProgram* skyProgram = clearColour && look.skyGradient && toScreen ? sky.Get() : nullptr;
+    if (skyProgram) {
         // After the opaque pass, on the far plane: only the pixels nothing covered are
         // shaded (the level's ground usually hides it all), with the picture unchanged.
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        sky.Use();
-        sky.Set("uTop", Rgb(look.skyTop));
-        sky.Set("uHorizon", Rgb(look.skyHorizon));
+        skyProgram->Use();
+        skyProgram->Set("uTop", Rgb(look.skyTop));
+        skyProgram->Set("uHorizon", Rgb(look.skyHorizon));
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCallCount;
@@ -325,7 +385,7 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     DrawShadows(view);
-    DrawItems(view.transparent, true);
+    DrawItems(view.transparent, true, meshesOfView ? &meshesOfView->transparent : nullptr, again);
     glDisable(GL_CULL_FACE);
     DrawParticles(view, target);
     glDepthMask(GL_TRUE);
@@ -390,12 +450,38 @@ GlProgram* GlRenderer::UseLit(const LitKey& key) {
     return &p;
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent) {
+bool GlRenderer::BuildEveryProgram(std::string& error) {
+    for (LazyGlProgram* p : {&sky, &blob, &particle})
+        if (!p->Build(error)) return false;
+    // The keys DrawItems can make: unlit materials ignore lamps and vertex lighting, and
+    // the sun is lit per vertex only without lamps.
+    for (int unlit = 0; unlit < 2; ++unlit)
+        for (int fog = 0; fog < 2; ++fog)
+            for (int lamps = 0; lamps <= (unlit ? 0 : kMaxLamps); ++lamps)
+                for (int vertexLight = 0; vertexLight < (unlit || lamps ? 1 : 2); ++vertexLight)
+                    for (int twoSided = 0; twoSided <= vertexLight; ++twoSided) {
+                        LitKey key{unlit == 1, fog == 1, lamps, vertexLight == 1, twoSided == 1};
+                        if (!litVariants.count(key.Index()) && !BuildLit(key, error)) return false;
+                    }
+    return true;
+}
+
+int GlRenderer::builtPrograms() const {
+    int n = int(litVariants.size());
+    for (const LazyGlProgram* p : {&sky, &blob, &particle}) n += p->built() ? 1 : 0;
+    return n;
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent, std::vector<GpuMesh*>* meshesOfList,
+                           bool again) {
     int additiveState = -1;
     GlProgram* current = nullptr;
     LitKey currentKey;
-    for (const DrawItem& item : items) {
-        GpuMesh& g = Upload(*item.mesh);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (again && (!meshesOfList || i >= meshesOfList->size())) break;
+        GpuMesh& g = again ? *(*meshesOfList)[i] : Upload(*item.mesh);
+        if (!again && meshesOfList) meshesOfList->push_back(&g);
         const Material& m = item.material;
         // Built-in shapes are wound consistently; procedural meshes may be seen from either side.
         if (item.twoSided) glDisable(GL_CULL_FACE);
@@ -432,14 +518,16 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent)
 
 void GlRenderer::DrawShadows(const CameraView& view) {
     if (view.shadows.empty()) return;
+    GlProgram* program = blob.Get();
+    if (!program) return;
     std::vector<BlobVertex> v;
     v.reserve(view.shadows.size() * 18);
     for (const ShadowBlob& s : view.shadows) AppendBlobOutline(s, v);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    blob.Use();
-    blob.Set("uViewProj", view.projection * view.view);
+    program->Use();
+    program->Set("uViewProj", view.projection * view.view);
     glBindVertexArray(blobVao);
     glBindBuffer(GL_ARRAY_BUFFER, blobVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(BlobVertex)), v.data(), GL_STREAM_DRAW);
@@ -476,6 +564,8 @@ void GlRenderer::CopySceneDepth(const Target& target) {
 
 void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
     if (view.particles.empty()) return;
+    GlProgram* program = particle.Get();
+    if (!program) return;
     // Soft particles: each sprite fades where it comes close to what is behind it, so a
     // puff meets the floor and the walls without a hard cut.
     CopySceneDepth(target);
@@ -490,14 +580,14 @@ void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
         auto corner = [&](float u, float w) { return ParticleVertex{p.x, p.y, p.z, u, w, q.size, c.r, c.g, c.b, c.a}; };
         v.insert(v.end(), {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, -1), corner(1, 1), corner(-1, 1)});
     }
-    particle.Use();
-    particle.Set("uViewProj", view.projection * view.view);
-    particle.Set("uInvProj", glm::inverse(view.projection));
-    particle.Set("uViewport", engine::Vector2(float(target.width), float(target.height)));
-    particle.Set("uSceneDepth", 1);
+    program->Use();
+    program->Set("uViewProj", view.projection * view.view);
+    program->Set("uInvProj", glm::inverse(view.projection));
+    program->Set("uViewport", engine::Vector2(float(target.width), float(target.height)));
+    program->Set("uSceneDepth", 1);
     // Camera right and up in world space are the first two rows of the view matrix.
-    particle.Set("uCamRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
-    particle.Set("uCamUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));
+    program->Set("uCamRight", Vector3(view.view[0][0], view.view[1][0], view.view[2][0]));
+    program->Set("uCamUp", Vector3(view.view[0][1], view.view[1][1], view.view[2][1]));
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ParticleVertex)), v.data(), GL_STREAM_DRAW);
@@ -509,7 +599,7 @@ void GlRenderer::DrawParticles(const CameraView& view, const Target& target) {
         while (end < view.particles.size() && view.particles[end].additive == additive) ++end;
         if (additive) glBlendFunc(GL_ONE, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        particle.Set("uAdditive", additive ? 1 : 0);
+        program->Set("uAdditive", additive ? 1 : 0);
         glDrawArrays(GL_TRIANGLES, GLint(start * 6), GLsizei((end - start) * 6));
         ++drawCallCount;
         start = end;
@@ -536,9 +626,16 @@ void ReadTarget(GLuint fbo, int width, int height, Picture& out) {
 }  // namespace
 
 bool GlRenderer::ReadScreen(Picture& out) {
-    if (!hasFrame || !screen->fbo) return false;
+    if (!hasFrame || !RedrawIntoScreenTarget() || !screen->fbo) return false;
     ReadTarget(screen->fbo, screen->width, screen->height, out);
     // The picture is opaque whatever the blending left in the alpha channel.
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::ReadWindow(Picture& out) {
+    if (windowWidth <= 0 || windowHeight <= 0) return false;
+    ReadTarget(0, windowWidth, windowHeight, out);
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     return true;
 }
@@ -551,7 +648,7 @@ bool GlRenderer::ReadTexture(const std::string& name, Picture& out) {
 }
 
 bool GlRenderer::CopyScreenToTexture(const std::string& name) {
-    if (!hasFrame || name.empty()) return false;
+    if (!hasFrame || name.empty() || !RedrawIntoScreenTarget() || !screen->fbo) return false;
     Target& dst = TargetFor(name, screen->width, screen->height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
@@ -561,12 +658,11 @@ bool GlRenderer::CopyScreenToTexture(const std::string& name) {
     return true;
 }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) {
-    if (!screen->fbo) return;
+void GlRenderer::Present(int width, int height) {
+    if (lastToWindow || !screen->fbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
