@@ -39,6 +39,9 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     wo.hidden = config.hidden;
     wo.vsync = config.vsync;
     wo.preferGles = config.preferGles;
+    // A run fixed to multisampling draws through the renderer's own target: the window's
+    // depth would never be used.
+    wo.depth = config.multisampling <= 1;
     realTime = config.vsync;
     pacer = std::make_unique<FramePacer>();
     screenSleep = std::make_unique<ScreenSleep>();
@@ -52,11 +55,15 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
                              : AntiAliasing::SavedSamples(AntiAliasing::DefaultSamples(gl->RendererName())));
     ui = std::make_unique<UiRenderer>(*gl);
     if (!ui->Init(window->isGles(), error)) return false;
-    gl->AddOverlay([this](engine::Engine& e, int w, int h) { ui->Draw(e, w, h); });
+    gl->AddOverlay([this](engine::Engine& e, int w, int h, bool again) {
+        if (again) ui->Redraw();
+        else ui->Draw(e, w, h);
+    });
     if (!engine.GetSubsystem<engine::EventSystem>()) engine.AddSubsystem<engine::EventSystem>();
     int w = window->drawableWidth(), h = window->drawableHeight();
     engine::Screen::SetSize(w, h);
     gl->SetScreenSize(w, h);
+    gl->SetWindowSize(w, h);
 
     renderSystem = engine.GetSubsystem<engine::RenderSystem>();
     if (!renderSystem) renderSystem = engine.AddSubsystem<engine::RenderSystem>();
@@ -101,6 +108,7 @@ bool App::Frame(float dt) {
     if (inputPtr->quitRequested()) return false;
     lastTicked = !beforeTick || beforeTick(dt);
     lastDt = dt;
+    gl->SetWindowSize(window->drawableWidth(), window->drawableHeight());
     if (lastTicked) eng->Tick(dt);
     gl->Present(window->drawableWidth(), window->drawableHeight());
     // Real time between frames, shown by the overlay only.

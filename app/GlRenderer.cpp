@@ -119,7 +119,8 @@ GlRenderer::GlRenderer()
     : sky("sky", shaders::SkyVertex, shaders::SkyFragment),
       blob("shadow", shaders::BlobVertex, shaders::BlobFragment),
       particle("particle", shaders::ParticleVertex, shaders::ParticleFragment),
-      screen(std::make_unique<Target>()) {}
+      screen(std::make_unique<Target>()),
+      windowTarget(std::make_unique<Target>()) {}
 
 GlRenderer::~GlRenderer() {
     meshes.clear();
@@ -146,6 +147,17 @@ bool GlRenderer::Init(bool gles, std::string& /*error*/) {
     // Programs are compiled at first use: a software rasteriser keeps megabytes of
     // compiler state for every program, and a level draws only some of the passes.
     glesContext = gles;
+    {
+        // Frames go straight to the window only when it has a depth buffer of its own.
+        GLint type = GL_NONE, bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        windowHasDepth = bits >= 16;
+    }
     for (LazyGlProgram* p : {&sky, &blob, &particle}) p->SetDialect(gles);
     glGenVertexArrays(1, &emptyVao);
 
@@ -167,6 +179,16 @@ bool GlRenderer::Init(bool gles, std::string& /*error*/) {
     Attrib(3, 4, sizeof(ParticleVertex), 24);
     glBindVertexArray(0);
     return true;
+}
+
+void GlRenderer::SetWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+}
+
+bool GlRenderer::DrawsToWindow() const {
+    return toWindowAllowed && windowHasDepth && msaaSamples == 1 && windowWidth == screenWidth &&
+           windowHeight == screenHeight;
 }
 
 void GlRenderer::SetScreenSize(int width, int height) {
@@ -235,34 +257,81 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
 void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
     ++frameNumber;
     drawCallCount = 0;
+    lastEngine = &engine;
+    const bool toWindow = DrawsToWindow();
+    redrawn = false;
+    windowViews.clear();
+    windowMeshes.clear();
+    if (toWindow) {
+        // The off-screen copy of the screen is only drawn for a capture.
+        screen->Destroy();
+        windowTarget->width = screenWidth;
+        windowTarget->height = screenHeight;
+        windowLighting = frame.lighting;
+    }
+    Target& s = toWindow ? *windowTarget : TargetFor("", screenWidth, screenHeight);
     bool screenCleared = false;
     for (const CameraView& view : frame.views) {
         bool toScreen = view.target.empty();
-        Target& t = toScreen ? TargetFor("", screenWidth, screenHeight) : TargetFor(view.target, view.width, view.height);
+        Target& t = toScreen ? s : TargetFor(view.target, view.width, view.height);
         glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
         glViewport(0, 0, t.width, t.height);
+        ViewMeshes* kept = nullptr;
+        if (toWindow && toScreen) {
+            windowViews.push_back(view);
+            kept = &windowMeshes.emplace_back();
+        }
         // The first screen camera clears the picture; later ones draw over it.
-        DrawView(view, frame.lighting, t, !toScreen || !screenCleared, toScreen);
+        DrawView(view, frame.lighting, t, !toScreen || !screenCleared, toScreen, kept, false);
         if (toScreen) screenCleared = true;
         else t.Resolve();
     }
-    Target& s = TargetFor("", screenWidth, screenHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
     glViewport(0, 0, s.width, s.height);
     if (!screenCleared) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const OverlayPass& pass : overlays) pass(engine, s.width, s.height);
+    for (const OverlayPass& pass : overlays) pass(engine, s.width, s.height, false);
     s.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastToWindow = toWindow;
     lastDrawCalls = drawCallCount;
     hasFrame = true;
     if (frameNumber % 60 == 0) EvictUnusedMeshes();
 }
 
+bool GlRenderer::RedrawIntoScreenTarget() {
+    if (!lastToWindow || redrawn) return true;
+    if (!lastEngine) return false;
+    // The same views, lists, GPU meshes and overlay draws as the frame in the window, into
+    // a target of the same single sample: the same pixels.
+    Target& s = *screen;
+    if (!s.fbo || s.width != windowTarget->width || s.height != windowTarget->height || s.samples != 1)
+        s.Create(windowTarget->width, windowTarget->height, 1);
+    const int calls = drawCallCount;
+    bool cleared = false;
+    for (size_t i = 0; i < windowViews.size(); ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
+        glViewport(0, 0, s.width, s.height);
+        DrawView(windowViews[i], windowLighting, s, !cleared, true, &windowMeshes[i], true);
+        cleared = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.drawFbo());
+    glViewport(0, 0, s.width, s.height);
+    if (!cleared) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const OverlayPass& pass : overlays) pass(*lastEngine, s.width, s.height, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawCallCount = calls;
+    redrawn = true;
+    return true;
+}
+
 void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting, const Target& target,
-                          bool clearColour, bool toScreen) {
+                          bool clearColour, bool toScreen, ViewMeshes* meshesOfView, bool again) {
     const RenderLook& look = lighting.look;
     glDepthMask(GL_TRUE);
     if (clearColour) {
@@ -295,7 +364,7 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     // The view flips Z (left-handed scene, right-handed GL), which flips the winding
     // the screen sees.
     glFrontFace(glm::determinant(view.view) < 0 ? GL_CW : GL_CCW);
-    DrawItems(view.opaque, false);
+    DrawItems(view.opaque, false, meshesOfView ? &meshesOfView->opaque : nullptr, again);
 
     GlProgram* skyProgram = clearColour && look.skyGradient && toScreen ? sky.Get() : nullptr;
     if (skyProgram) {
@@ -316,7 +385,7 @@ void GlRenderer::DrawView(const CameraView& view, const FrameLighting& lighting,
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     DrawShadows(view);
-    DrawItems(view.transparent, true);
+    DrawItems(view.transparent, true, meshesOfView ? &meshesOfView->transparent : nullptr, again);
     glDisable(GL_CULL_FACE);
     DrawParticles(view, target);
     glDepthMask(GL_TRUE);
@@ -403,12 +472,16 @@ int GlRenderer::builtPrograms() const {
     return n;
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent) {
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent, std::vector<GpuMesh*>* meshesOfList,
+                           bool again) {
     int additiveState = -1;
     GlProgram* current = nullptr;
     LitKey currentKey;
-    for (const DrawItem& item : items) {
-        GpuMesh& g = Upload(*item.mesh);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (again && (!meshesOfList || i >= meshesOfList->size())) break;
+        GpuMesh& g = again ? *(*meshesOfList)[i] : Upload(*item.mesh);
+        if (!again && meshesOfList) meshesOfList->push_back(&g);
         const Material& m = item.material;
         // Built-in shapes are wound consistently; procedural meshes may be seen from either side.
         if (item.twoSided) glDisable(GL_CULL_FACE);
@@ -553,9 +626,16 @@ void ReadTarget(GLuint fbo, int width, int height, Picture& out) {
 }  // namespace
 
 bool GlRenderer::ReadScreen(Picture& out) {
-    if (!hasFrame || !screen->fbo) return false;
+    if (!hasFrame || !RedrawIntoScreenTarget() || !screen->fbo) return false;
     ReadTarget(screen->fbo, screen->width, screen->height, out);
     // The picture is opaque whatever the blending left in the alpha channel.
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::ReadWindow(Picture& out) {
+    if (windowWidth <= 0 || windowHeight <= 0) return false;
+    ReadTarget(0, windowWidth, windowHeight, out);
     for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
     return true;
 }
@@ -568,7 +648,7 @@ bool GlRenderer::ReadTexture(const std::string& name, Picture& out) {
 }
 
 bool GlRenderer::CopyScreenToTexture(const std::string& name) {
-    if (!hasFrame || name.empty()) return false;
+    if (!hasFrame || name.empty() || !RedrawIntoScreenTarget() || !screen->fbo) return false;
     Target& dst = TargetFor(name, screen->width, screen->height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
@@ -578,12 +658,11 @@ bool GlRenderer::CopyScreenToTexture(const std::string& name) {
     return true;
 }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) {
-    if (!screen->fbo) return;
+void GlRenderer::Present(int width, int height) {
+    if (lastToWindow || !screen->fbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

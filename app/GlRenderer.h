@@ -1,7 +1,9 @@
 #pragma once
-// The OpenGL renderer: draws the frames the engine's RenderSystem gathers. The
-// screen is drawn into an off-screen target first, so captures read the finished
-// frame at any time and Present() copies it to the window.
+// The OpenGL renderer: draws the frames the engine's RenderSystem gathers. With
+// multisampling, or when the window's size is not the screen's, the screen is drawn
+// into an off-screen target that Present() copies to the window. Otherwise it is drawn
+// straight into the window (a software rasteriser spends a full-screen pass on the
+// copy), and a capture draws the last frame again into the off-screen target.
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +20,9 @@ namespace vantor {
 
 class GlRenderer : public engine::IRenderer {
 public:
-    /// Something drawn over the 3D views into the screen target (the UI).
-    using OverlayPass = std::function<void(engine::Engine&, int width, int height)>;
+    /// Something drawn over the 3D views into the screen target (the UI). `again`: draw
+    /// exactly what the last call drew (a capture of a frame drawn straight into the window).
+    using OverlayPass = std::function<void(engine::Engine&, int width, int height, bool again)>;
 
     GlRenderer();
     ~GlRenderer() override;
@@ -39,8 +42,18 @@ public:
     bool ReadScreen(engine::Picture& out) override;
     bool CopyScreenToTexture(const std::string& name) override;
 
-    /// Copies the finished screen to the window's framebuffer.
-    void Present(int windowWidth, int windowHeight);
+    /// Copies the finished screen to the window's framebuffer (nothing to do when the
+    /// frame was drawn straight into it).
+    void Present(int width, int height);
+    /// Size of the window's drawable; with one sample and the screen's size, frames are
+    /// drawn straight into the window when it has a depth buffer.
+    void SetWindowSize(int width, int height);
+    /// False keeps every frame in the off-screen target (tests compare both ways).
+    void SetDrawToWindow(bool allowed) { toWindowAllowed = allowed; }
+    /// Whether the last frame was drawn straight into the window.
+    bool drewToWindow() const { return lastToWindow; }
+    /// Pixels of the window's framebuffer as drawn since the last swap, opaque.
+    bool ReadWindow(engine::Picture& out);
     /// GL texture holding render texture `name` (0 when it does not exist yet).
     unsigned TextureOf(const std::string& name) const;
     /// Pixels of render texture `name`; false when it does not exist.
@@ -58,11 +71,21 @@ public:
 private:
     struct Target;
     struct GpuMesh;
+    struct ViewMeshes {
+        std::vector<GpuMesh*> opaque, transparent;
+    };
     Target& TargetFor(const std::string& name, int width, int height);
     GpuMesh& Upload(const engine::Mesh& mesh);
     void DrawView(const engine::CameraView& view, const engine::FrameLighting& lighting, const Target& target,
-                  bool clearColour, bool toScreen);
-    void DrawItems(const std::vector<engine::DrawItem>& items, bool transparent);
+                  bool clearColour, bool toScreen, ViewMeshes* meshesOfView, bool again);
+    /// Draws the list; `meshesOfList` records the GPU meshes drawn, or (when `again`)
+    /// names them for a list drawn before, whose engine meshes may be gone.
+    void DrawItems(const std::vector<engine::DrawItem>& items, bool transparent, std::vector<GpuMesh*>* meshesOfList,
+                   bool again);
+    /// Draws the screen's views and overlays of the frame drawn last into the off-screen
+    /// target, when that frame went straight to the window; false when there is none.
+    bool RedrawIntoScreenTarget();
+    bool DrawsToWindow() const;
     void DrawShadows(const engine::CameraView& view);
     void DrawParticles(const engine::CameraView& view, const Target& target);
     /// Copies the target's depth into a texture the particle shader can read.
@@ -109,6 +132,18 @@ private:
     std::map<std::string, std::unique_ptr<Target>> targets;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes;
     std::vector<OverlayPass> overlays;
+    // The last frame drawn straight into the window, kept for a capture: its screen
+    // views and the GPU meshes of their lists, in order (opaque, then transparent).
+    std::vector<engine::CameraView> windowViews;
+    engine::FrameLighting windowLighting;
+    std::vector<ViewMeshes> windowMeshes;
+    std::unique_ptr<Target> windowTarget;  // framebuffer 0, owning nothing
+    bool redrawn = false;
+    bool toWindowAllowed = true;
+    bool lastToWindow = false;
+    bool windowHasDepth = false;
+    int windowWidth = 0, windowHeight = 0;
+    engine::Engine* lastEngine = nullptr;
     unsigned emptyVao = 0;
     unsigned blobVao = 0, blobVbo = 0;
     unsigned particleVao = 0, particleVbo = 0;

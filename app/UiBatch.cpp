@@ -73,6 +73,25 @@ void UiBatch::Quad(unsigned texture, engine::Vector2 lo, engine::Vector2 hi, eng
 
 void UiBatch::End() {
     if (runs.empty()) return;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiBatchVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    DrawRuns();
+}
+
+void UiBatch::Redraw() {
+    // The buffers still hold what End uploaded; the runs name the same textures.
+    if (runs.empty()) return;
+    const int drawn = calls;
+    DrawRuns();
+    calls = drawn;  // the frame's figure stays what the frame drew
+}
+
+void UiBatch::DrawRuns() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -82,12 +101,6 @@ void UiBatch::End() {
     program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(UiBatchVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
     for (const Run& r : runs) {
         glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,

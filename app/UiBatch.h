@@ -32,9 +32,12 @@ public:
               const engine::Color& colour);
     /// Draws everything added since Begin.
     void End();
+    /// Draws what the last End drew once more, into the current target.
+    void Redraw();
     int drawCalls() const { return calls; }
 
 private:
+    void DrawRuns();
     struct Run {
         unsigned texture;
         size_t firstIndex;

@@ -30,6 +30,8 @@ public:
     bool Init(bool gles, std::string& error);
     /// Draws every canvas of the engine into the current target of this size.
     void Draw(engine::Engine& engine, int width, int height);
+    /// Draws exactly what the last Draw drew once more (its textures are still alive).
+    void Redraw() { batch.Redraw(); }
     int drawCalls() const { return batch.drawCalls(); }
     TextRenderer& text() { return textRenderer; }
 

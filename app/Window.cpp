@@ -31,9 +31,9 @@ bool Window::Open(const WindowOptions& o, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        // Every pass draws into the renderer's own targets and the window only receives
-        // their colour: a depth buffer of the window's size would never be read.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        // Without multisampling the renderer draws the screen straight into the window,
+        // which then needs the depth buffer its own target would otherwise hold.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, o.depth ? 24 : 0);
         window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                   flags);
         if (!window) {

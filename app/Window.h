@@ -17,6 +17,8 @@ struct WindowOptions {
     bool vsync = true;
     /// Ask for OpenGL ES 3.0 first (phones; also checks the ES path on a desktop).
     bool preferGles = false;
+    /// A depth buffer on the window, for frames drawn straight into it (no multisampling).
+    bool depth = true;
 };
 
 class Window {

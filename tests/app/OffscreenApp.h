@@ -14,7 +14,7 @@ namespace vantor::testing {
 class OffscreenApp : public ::testing::Test {
 protected:
     void SetUp() override { Open(false); }
-    void Open(bool gles) {
+    void Open(bool gles, int samples = 4) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         AppConfig config;
@@ -22,7 +22,7 @@ protected:
         config.hidden = true;
         config.vsync = false;
         // Pictures are compared on one fixed setting, whatever the player chose.
-        config.multisampling = 4;
+        config.multisampling = samples;
         std::string error;
         ASSERT_TRUE(app.Start(world.engine(), config, error)) << error;
     }

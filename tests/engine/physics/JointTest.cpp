@@ -113,13 +113,19 @@ struct Crowd {
 
     Crowd() {
         for (int k = 0; k < 4; ++k) {
-            GameObject* root = s.world.Create("R" + std::to_string(k));
+            // Built by appending: GCC 12 at -O2 warns falsely (-Wrestrict) on "R" + string.
+            std::string name = "R";
+            name += std::to_string(k);
+            GameObject* root = s.world.Create(name);
             root->transform()->SetPosition({float(k) * 3, 5, 0});
             root->AddComponent<Rigidbody>()->SetIsKinematic(true);
             parts.push_back(root);
             GameObject* above = root;
             for (int l = 1; l <= 2; ++l) {
-                GameObject* limb = s.world.Create("R" + std::to_string(k) + "/L" + std::to_string(l), above);
+                std::string limbName = name;
+                limbName += "/L";
+                limbName += std::to_string(l);
+                GameObject* limb = s.world.Create(limbName, above);
                 limb->transform()->SetLocalPosition({0, -0.3f, 0});
                 auto* capsule = limb->AddComponent<CapsuleCollider>();
                 capsule->SetRadius(0.05f);
@@ -198,8 +204,10 @@ TEST(Joint, ABodyLeavingDropsExactlyTheJointsThatHoldIt) {
 TEST(Joint, ObjectsDestroyedTogetherTakeOnlyTheirJoints) {
     Crowd crowd;
     // R1's lower limbs (with its joints) and R2's root, in one go.
-    crowd.s.world.engine().DestroyImmediate(std::vector<GameObject*>{crowd.Part("R1/L1"), crowd.Part("R2")});
+    const std::vector<GameObject*> leaving{crowd.Part("R1/L1"), crowd.Part("R2")};
+    // Forgotten first: the names go with the objects.
     std::erase_if(crowd.parts, [](GameObject* go) { return go->name.starts_with("R1/") || go->name.starts_with("R2"); });
+    crowd.s.world.engine().DestroyImmediate(leaving);
     crowd.s.world.Step();
     EXPECT_EQ(crowd.s.physics->JointCount(), 4u);
     EXPECT_TRUE(crowd.Unbuilt().empty());
