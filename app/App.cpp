@@ -6,6 +6,7 @@
 #include "app/AntiAliasing.h"
 #include "app/DebugOverlay.h"
 #include "app/DeviceSettings.h"
+#include "app/FrameFence.h"
 #include "app/GameDebugPanels.h"
 #include "app/GlRenderer.h"
 #include "app/SdlInput.h"
@@ -98,6 +99,7 @@ bool App::Start(engine::Engine& engine, const AppConfig& config, std::string& er
     // What the driver touched of its compiler while it started is not needed until the
     // first frames compile.
     ShaderCompilerPages::Release();
+    frameFence = std::make_unique<FrameFence>();
     lastFrameCounter = SDL_GetPerformanceCounter();
     return true;
 }
@@ -117,6 +119,7 @@ bool App::Frame(float dt) {
     lastFrameCounter = now;
     if (debugOverlay) debugOverlay->Draw(*eng, frameSeconds, gl->drawCalls());
     window->SwapBuffers();
+    frameFence->FrameSubmitted();
     compilerPages.AfterFrame(gl->builtPrograms());
     ApplyDeviceSettings();
     return true;
@@ -148,6 +151,7 @@ void App::Stop() {
     if (renderSystem) renderSystem->SetBackend(nullptr);
     renderSystem = nullptr;
     gl = nullptr;
+    frameFence.reset();
     ui.reset();
     debugOverlay.reset();
     // The engine keeps its AudioSystem; its mixer goes quiet before SDL shuts down.

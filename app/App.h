@@ -25,6 +25,7 @@ class UiRenderer;
 class SdlMixerBackend;
 class FramePacer;
 class ScreenSleep;
+class FrameFence;
 
 struct AppConfig {
     int width = 540;
@@ -96,6 +97,7 @@ private:
     bool realTime = true;
     std::unique_ptr<FramePacer> pacer;
     std::unique_ptr<ScreenSleep> screenSleep;
+    std::unique_ptr<FrameFence> frameFence;
     ShaderCompilerPages compilerPages;
     bool lastTicked = false;
     float lastDt = 0;

@@ -17,13 +17,13 @@ public:
     static size_t Release();
 
     /// Called after each frame with how many programs the renderer has built so far.
-    /// Releases a few frames after the last of a run of frames that built programs (the
-    /// driver compiles a program's variants at its first draws), and otherwise once a
-    /// second, for variants that a new GL state compiles unseen. True when it released.
+    /// Releases after each frame that built programs (the driver compiles a program's
+    /// variants at its first draws, in that frame), and otherwise once a second, for
+    /// variants that a new GL state compiles unseen. True when it released.
     bool AfterFrame(int builtPrograms);
 
-    /// Frames between a build and the release that follows it.
-    static constexpr int kSettleFrames = 5;
+    /// Frames from a frame that built programs to the release (1: that frame's end).
+    static constexpr int kSettleFrames = 1;
     /// Frames between two releases when nothing was built.
     static constexpr int kPeriodFrames = 60;
 

@@ -176,7 +176,8 @@ BENCHMARK(BM_OverlapSphere);
 
 // Bodies held by joints, all leaving at once: a crowd of ragdolls (a kinematic root and
 // four limbs, each limb joined to the one above) destroyed in one go, as a scene being
-// replaced does. Linear when 10,000 bodies cost five times 2,000.
+// replaced does. Linear when each size costs five times the one before: from 2,000 to 10,000
+// the records also outgrow the caches, so that step shows somewhat more.
 constexpr int kLimbs = 4;
 
 std::unique_ptr<Engine> JointedCrowd(int bodies) {
@@ -221,7 +222,7 @@ void BM_DestroyJointedBodies(benchmark::State& state) {
     }
     state.counters["joints"] = double(joints);
 }
-BENCHMARK(BM_DestroyJointedBodies)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DestroyJointedBodies)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -233,5 +234,6 @@ int main(int argc, char** argv) {
         {"BM_RaycastAfterMove", "BM_BaselineBruteRay/30"},
         {"BM_OverlapSphere", "BM_BaselineBruteSphere"},
         {"BM_DestroyJointedBodies/10000/iterations:5", "BM_DestroyJointedBodies/2000/iterations:5"},
+        {"BM_DestroyJointedBodies/50000/iterations:5", "BM_DestroyJointedBodies/10000/iterations:5"},
     });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,9 +102,11 @@ struct ScheduleCase {
     std::vector<int> releasedAt;
 };
 
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
+
 class ReleaseScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
-TEST_P(ReleaseScheduleTest, ReleasesAfterBuildsSettleAndOnceASecond) {
+TEST_P(ReleaseScheduleTest, ReleasesAfterEachFrameThatBuiltAndOnceASecond) {
     const ScheduleCase& c = GetParam();
     ShaderCompilerPages pages;
     std::vector<int> released;
@@ -119,18 +122,17 @@ std::vector<int> Builds(int frames, std::vector<std::pair<int, int>> changes) {
     return built;
 }
 
-constexpr int kSettle = ShaderCompilerPages::kSettleFrames;
 constexpr int kPeriod = ShaderCompilerPages::kPeriodFrames;
 
 INSTANTIATE_TEST_SUITE_P(
     Schedules, ReleaseScheduleTest,
     ::testing::Values(
-        ScheduleCase{"NothingBuilt", Builds(2 * kPeriod + kSettle, {}),
-                     {kSettle - 1, kSettle - 1 + kPeriod, kSettle - 1 + 2 * kPeriod}},
+        // The first frame counts as a build: the scene's first draws compile.
+        ScheduleCase{"NothingBuilt", Builds(2 * kPeriod + 1, {}), {0, kPeriod, 2 * kPeriod}},
         // A build in the middle of a quiet second brings the release forward.
-        ScheduleCase{"ABuildMidway", Builds(kPeriod + 30, {{30, 1}}), {kSettle - 1, 30 + kSettle - 1}},
-        // Builds frame after frame keep the release until they settle.
-        ScheduleCase{"BuildsInARow", Builds(kPeriod, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}), {3 + kSettle - 1}}),
+        ScheduleCase{"ABuildMidway", Builds(kPeriod + 30, {{30, 1}}), {0, 30}},
+        // Each frame of a run of builds ends with a release; then a quiet second.
+        ScheduleCase{"BuildsInARow", Builds(kPeriod + 4, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}), {0, 1, 2, 3, 3 + kPeriod}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "OffscreenApp.h"
 #include "app/DemoScene.h"
 #include "app/GlRenderer.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace vantor {
@@ -81,6 +83,41 @@ TEST_F(WindowDrawingTest, TheWindowTheCaptureAndTheTargetHoldTheSameFrame) {
     int varied = 0;
     for (size_t i = 4; i < captured.pixels.size(); i += 4) varied += captured.pixels[i] != captured.pixels[0];
     EXPECT_GT(varied, 1000);
+}
+
+// A capture asked for after the frame's meshes changed or went (game code mid-update: a
+// vision cone is rebuilt every frame) draws the frame as it was, from the GPU's copy.
+TEST_F(WindowDrawingTest, ACaptureAfterTheMeshesChangedOrWentStillDrawsTheFrame) {
+    Picture first = app.Capture();
+    width = first.width;
+    height = first.height;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject* card = world.Create("Card");
+    const engine::Transform* eye = camera->transform();
+    card->transform()->SetPosition(eye->position() + eye->forward() * 3.0f);
+    auto* renderer = card->AddComponent<engine::MeshRenderer>();
+    renderer->material.color = engine::Color(1, 0, 1, 1);
+    renderer->material.unlit = true;
+    engine::Mesh& mesh = renderer->EditableMesh();
+    mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    mesh.RecalculateNormals();
+    DrawFrame(0);
+    ASSERT_TRUE(gl->drewToWindow());
+    Picture window;
+    ASSERT_TRUE(gl->ReadWindow(window));
+    for (engine::Vector3& v : mesh.vertices) v *= 0.25f;
+    mesh.MarkChanged();
+    world.engine().DestroyImmediate(card);
+    gl->SetMultisampling(4);  // a setting changed before the capture does not change the frame
+    Picture captured = app.Capture();
+    EXPECT_EQ(ColourDifferences(window, captured, 2), 0);
+    // The card is in the frame: magenta where the showcase has none.
+    int magenta = 0;
+    for (size_t i = 0; i < captured.pixels.size(); i += 4)
+        magenta += captured.pixels[i] == 255 && captured.pixels[i + 1] == 0 && captured.pixels[i + 2] == 255;
+    EXPECT_GT(magenta, 1000);
 }
 
 struct PathCase {

@@ -42,13 +42,18 @@ float ArmIK::Solve() {
     Transform* goal = target.Get();
     Transform* hand = transform();
     if (!goal || !hand) return 0;
+    // What the target hangs under, read once: each ancestor is a record of its own, and a
+    // crowd's arms are solved every frame.
+    goalLine.clear();
+    for (const Transform* t = goal; t; t = t->parent()) goalLine.push_back(t);
+    auto goalUnder = [&](const Transform* t) { return std::find(goalLine.begin(), goalLine.end(), t) != goalLine.end(); };
     // A target inside the arm's own chain would chase itself.
-    if (goal == hand || goal->IsChildOf(hand)) return 0;
+    if (goalUnder(hand)) return 0;
 
     std::vector<Transform*>& joints = chain;  // nearest the hand first
     joints.clear();
     for (Transform* j = hand->parent(); j && int32_t(joints.size()) < chainLength; j = j->parent()) {
-        if (goal->IsChildOf(j) && goal != j) {
+        if (goal != j && goalUnder(j)) {
             // The grip hangs below this joint (a weapon held by the other hand sits under
             // a shared spine): turning it would move the grip too. Stop the chain here.
             break;

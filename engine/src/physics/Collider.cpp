@@ -44,6 +44,8 @@ void Collider::Reflect(Reflector& r) {
     r.Field("isTrigger", triggerFlag);
     r.Field("center", centerOffset);
     r.Field("queryOnly", queryOnlyFlag);
+    // A reflector may have written the fields: the next sync reads them again.
+    if (world) world->MarkFieldsDirty(this);
 }
 
 void Collider::OnEnable() {

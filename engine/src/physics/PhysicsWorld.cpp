@@ -202,8 +202,16 @@ uint32_t PhysicsWorld::Impl::HitBoxLayers() const {
     return hitBoxLayerVersion == GameObject::LayerVersion() ? hitBoxLayers : ~0u;
 }
 
+int PhysicsWorld::Impl::LayerOf(ColliderNative& c) {
+    if (c.layerVersion != GameObject::LayerVersion()) {
+        c.layer = c.collider->gameObject()->layer();
+        c.layerVersion = GameObject::LayerVersion();
+    }
+    return c.layer;
+}
+
 void PhysicsWorld::Impl::PlaceHitBox(ColliderNative& c, bool moved) {
-    hitBoxLayers |= 1u << c.collider->gameObject()->layer();
+    hitBoxLayers |= 1u << LayerOf(c);
     if (c.hitLeaf && !moved) return;
     // Padded as Bullet pads the boxes of its own objects.
     btVector3 lo, hi;
@@ -294,9 +302,26 @@ void PhysicsWorld::Impl::AssignHome(ColliderNative& c) {
     }
 }
 
+bool PhysicsWorld::Impl::MoveHitBox(ColliderNative& c) {
+    // Any field change marks the record (setters and the reflector); a change of kind
+    // (trigger, query-only) or of home is a structural change, which syncs everything.
+    if (c.fieldsDirty || !c.hasShape || !c.queryOnly || !c.hitLeaf || c.body || c.key.kind == ColliderKind::Mesh)
+        return false;
+    Transform* t = c.tf;
+    if (t->lossyScale() != c.keyScale) return false;  // the shape's size follows the scale
+    btTransform pose = ToBt(t->TransformPoint(c.center), t->rotation());
+    bool moved = !NearlyEqual(pose, c.worldPose);
+    c.worldPose = pose;
+    c.object->setWorldTransform(pose);
+    PlaceHitBox(c, moved);
+    return true;
+}
+
 void PhysicsWorld::Impl::SyncCollider(ColliderNative& c) {
     Collider* col = c.collider;
     detail::ShapeKey key = detail::MakeShapeKey(*col);
+    c.keyScale = c.tf->lossyScale();
+    c.center = col->center();
     bool rebuilt = false;
     if (!c.hasShape || !(key == c.key)) {
         RemoveStandalone(c);
@@ -540,6 +565,7 @@ void PhysicsWorld::Impl::SyncStale() {
         if (!Unqueue(w)) continue;
         w.tf->localToWorldMatrix();  // re-arms the watch even if nothing below reads it
         for (ColliderNative* c : w.colliders) {
+            if (MoveHitBox(*c)) continue;
             AssignHome(*c);
             SyncCollider(*c);
             c->fieldsDirty = false;
@@ -672,6 +698,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 void PhysicsWorld::MarkDirty(Collider* c) {
     if (c && c->native) c->native->fieldsDirty = true;
     pimpl->structureDirty = true;
+}
+
+void PhysicsWorld::MarkFieldsDirty(Collider* c) {
+    if (c && c->native) c->native->fieldsDirty = true;
 }
 
 size_t PhysicsWorld::ColliderCount() const { return pimpl->colliders.size(); }

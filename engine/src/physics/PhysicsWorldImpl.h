@@ -124,6 +124,13 @@ struct ColliderNative {
     Transform* tf = nullptr;
     bool fieldsDirty = true;
     size_t slot = 0;  // in the world's collider list
+    // What the shape and pose were last built from besides the transform's pose: a hit box
+    // whose fields and world scale are unchanged moves without reading its Collider or
+    // GameObject again (thousands of animated bones a frame, each a record read a frame ago).
+    Vector3 keyScale{1};
+    Vector3 center{0};
+    int layer = 0;
+    uint64_t layerVersion = ~0ull;
 };
 
 struct BodyNative {
@@ -288,6 +295,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     Rigidbody* HomeOf(detail::ColliderNative& c);
     void AssignHome(detail::ColliderNative& c);
     void SyncCollider(detail::ColliderNative& c);
+    /// The pose push of a placed hit box whose fields and world scale are as last synced;
+    /// false when it needs the whole sync.
+    bool MoveHitBox(detail::ColliderNative& c);
+    int LayerOf(detail::ColliderNative& c);
     void SyncBody(detail::BodyNative& b);
     void RebuildCompound(detail::BodyNative& b);
     void AddBodyToWorld(detail::BodyNative& b);

@@ -103,6 +103,26 @@ TEST(ArmIKTest, TheChainLengthLimitsWhichJointsTurn) {
     EXPECT_LT(math::Distance(a.hand->position(), a.grip->position()), 0.005f);
 }
 
+// A grip held under one of the arm's own joints (a weapon on a shared spine) would move with
+// that joint: the chain stops below it and only the joints under it turn.
+TEST(ArmIKTest, AGripHangingUnderAJointStopsTheChainThere) {
+    struct Case {
+        const char* what;
+        bool underShoulder;  // else under the body, above the whole chain
+        bool shoulderTurns;
+    };
+    for (const Case& c : {Case{"under the shoulder", true, false}, Case{"under the body", false, true}}) {
+        Arm a;
+        a.grip->SetParent(c.underShoulder ? a.shoulder : a.body, false);
+        a.grip->SetPosition({0.3f, 1.2f, 0.1f});
+        const Quaternion shoulderBefore = a.shoulder->localRotation();
+        const Quaternion elbowBefore = a.elbow->localRotation();
+        a.w.Step();
+        EXPECT_EQ(a.shoulder->localRotation() != shoulderBefore, c.shoulderTurns) << c.what;
+        EXPECT_NE(a.elbow->localRotation(), elbowBefore) << c.what << ": the elbow turns either way";
+    }
+}
+
 // The solver stops early once its passes repeat a cycle of poses; what it leaves must be
 // exactly what every pass would have left. The reference solves one pass per call, which
 // the early stop cannot shorten. Random arms reach for random grips, near and out of

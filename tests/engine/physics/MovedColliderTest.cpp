@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PhysicsScene.h"
+#include "engine/core/CopyFields.h"
 
 namespace engine::testing {
 namespace {
@@ -165,6 +166,62 @@ TEST(MovedCollider, AHitBoxIsFoundExactlyWhereItIsAfterSmallAndLargeMoves) {
             EXPECT_FALSE(fanHits(outside));
             EXPECT_FALSE(sphereHits(outside));
         }
+    }
+}
+
+// A hit box that moves keeps its shape without the world reading its collider again, unless
+// something else changed with the move: its world scale, its centre, its layer, or a
+// field written straight into it (as a reflector does).
+TEST(MovedCollider, AHitBoxMovedWithAnotherChangeIsFoundAsItIsNow) {
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsScene& s, GameObject* holder, BoxCollider* box)> change;
+        float near, far;  // the box's extent along x afterwards
+        int layer;
+    };
+    const std::vector<Case> cases = {
+        {"the parent scaled", [](PhysicsScene&, GameObject* h, BoxCollider*) { h->transform()->SetLocalScale({3, 1, 1}); },
+         -0.3f, 0.3f, 0},
+        {"the centre moved", [](PhysicsScene&, GameObject*, BoxCollider* b) { b->SetCenter({0.2f, 0, 0}); }, 0.1f, 0.3f,
+         0},
+        {"the layer changed", [](PhysicsScene&, GameObject*, BoxCollider* b) { b->gameObject()->SetLayer(5); }, -0.1f,
+         0.1f, 5},
+        {"fields written by a reflector",
+         [](PhysicsScene& s, GameObject*, BoxCollider* b) {
+             auto* model = s.world.Create("Model")->AddComponent<BoxCollider>();
+             model->SetSize({0.6f, 0.2f, 0.2f});
+             model->SetCenter({0.1f, 0, 0});
+             model->SetIsTrigger(true);
+             model->SetQueryOnly(true);
+             model->transform()->SetPosition({0, 50, 0});
+             (void)Physics::Raycast({0, 1, -10}, {0, 0, 1}, 30);  // the model is in place
+             CopyReflectedFields(*model, *b);
+         },
+         -0.2f, 0.4f, 0},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        GameObject* holder = s.world.Create("Holder");
+        GameObject* bone = s.world.Create("Bone", holder);
+        auto* box = bone->AddComponent<BoxCollider>();
+        box->SetSize({0.2f, 0.2f, 0.2f});
+        box->SetIsTrigger(true);
+        box->SetQueryOnly(true);
+        holder->transform()->SetPosition({0, 1, 0});
+        s.world.Step(1);
+        c.change(s, holder, box);
+        // Queried (what a change asks for is synced), then moved a little, as a bone is
+        // every frame, and queried again: that sync sees only the move.
+        (void)Physics::Raycast({0, 1, -10}, {0, 0, 1}, 30);
+        bone->transform()->SetLocalPosition({0.0001f, 0, 0});
+        auto hits = [&](float x) {
+            return Physics::Raycast({x, 1, -10}, {0, 0, 1}, 30, LayerMask(1u << c.layer), QueryTriggerInteraction::Collide)
+                .has_value();
+        };
+        EXPECT_TRUE(hits(c.far - 0.03f)) << c.what << ": inside its far side";
+        EXPECT_FALSE(hits(c.far + 0.03f)) << c.what << ": beyond its far side";
+        EXPECT_TRUE(hits(c.near + 0.03f)) << c.what << ": inside its near side";
+        EXPECT_FALSE(hits(c.near - 0.03f)) << c.what << ": before its near side";
     }
 }
 

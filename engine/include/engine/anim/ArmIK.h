@@ -37,6 +37,7 @@ private:
     static constexpr int32_t kCycleLength = 4;
     // Kept between frames so a solve allocates nothing.
     std::vector<Transform*> chain;
+    std::vector<const Transform*> goalLine;  // the target and every transform above it
     std::vector<Quaternion> history;  // the last kCycleLength + 1 poses of the chain
 };
 

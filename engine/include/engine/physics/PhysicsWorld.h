@@ -60,6 +60,8 @@ public:
     void Register(Rigidbody* rb);
     /// A collider's fields changed: sync it before the next query.
     void MarkDirty(Collider* c);
+    /// A collider's fields may have been written (by a reflector): its next sync reads them.
+    void MarkFieldsDirty(Collider* c);
     void Unregister(Rigidbody* rb);
     /// Unregisters a body whose object may be half freed (`transformAlive` false).
     void Unregister(Rigidbody* rb, bool transformAlive);
