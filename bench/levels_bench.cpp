@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/physics/Collider.h"
 #include "engine/data/Prefab.h"
 #include "engine/data/SceneManager.h"
 #include "game/Control/Autopilot.h"
@@ -108,6 +109,14 @@ void BM_LoadPlainScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPlainScene)->Unit(benchmark::kMillisecond);
 
+// Level 12 standing ready; an object that has a parent, to move among its siblings.
+GameObject* LevelForLookups(Engine& eng) {
+    if (!LoadLevel(eng, 12)) return nullptr;
+    for (Collider* c : eng.FindObjectsOfType<Collider>())
+        if (c->transform()->parent()) return c->gameObject();
+    return nullptr;
+}
+
 void BM_LoadLevel(benchmark::State& state) {
     const int level = int(state.range(0));
     for (auto _ : state) {
@@ -146,6 +155,47 @@ void BM_CopySkinTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopySkinTemplate)->Unit(benchmark::kMicrosecond);
+
+// A scene-wide lookup of a type others derive from, in a loaded level (12, with barrels):
+// the colliders a navmesh update gathers, as the engine answers it from its per-type lists
+// (arg 0: nothing changed since the last lookup; arg 1: the hierarchy changed, so the
+// merged order is made again), against the walk of every object it replaced.
+GameObject* LevelForLookups(Engine& eng);
+void BM_FindCollidersInLevel(benchmark::State& state) {
+    auto eng = NewEngine();
+    GameObject* mover = LevelForLookups(*eng);
+    if (!mover) {
+        state.SkipWithError("the level does not load");
+        return;
+    }
+    const bool reorder = state.range(0) != 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        if (reorder) mover->transform()->SetSiblingIndex(0);
+        found = eng->FindObjectsOfType<Collider>().size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["colliders"] = double(found);
+}
+BENCHMARK(BM_FindCollidersInLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkCollidersInLevel(benchmark::State& state) {
+    auto eng = NewEngine();
+    if (!LevelForLookups(*eng)) {
+        state.SkipWithError("the level does not load");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<Collider*> out;
+        for (GameObject* r : eng->RootObjects()) {
+            if (r->IsDestroying()) continue;
+            auto v = r->GetComponentsInChildren<Collider>();
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_WalkCollidersInLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_BaselineEmptyFrame(benchmark::State& state) {
     auto eng = NewEngine();
@@ -267,6 +317,14 @@ void Report(const vantor::bench::RatioReporter& r, int levels) {
     if (const double copy = r.Seconds("BM_CopySkinTemplate"); copy > 0 && base > 0)
         std::printf("\nOne copy of a skin template: %.1f us = %.0f x the empty frame of this run\n", copy * 1e6,
                     copy / base);
+    const double walk = r.Seconds("BM_WalkCollidersInLevel");
+    if (walk > 0)
+        for (const char* arg : {"0", "1"})
+            if (const double find = r.Seconds(std::string("BM_FindCollidersInLevel/") + arg); find > 0)
+                std::printf("Level 12's colliders found from the lists (%s): %.2f us = %.3f x the walk of the scene "
+                            "(%.2f us)\n",
+                            arg[0] == '0' ? "nothing changed" : "after a hierarchy change", find * 1e6, find / walk,
+                            walk * 1e6);
     if (base <= 0) return;
     ReportPlaythroughs(base);
     ReportFirstFrames(base);
