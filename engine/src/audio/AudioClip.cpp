@@ -18,6 +18,8 @@ std::optional<fs::path> AudioClip::Resolve(const fs::path& resourcesRoot, const 
     if (path.empty()) return std::nullopt;
     std::error_code ec;
     for (const char* ext : kExtensions) {
+        // Most extensions tried find no file: one look at it comes before the walk of its links.
+        if (!fs::is_regular_file(resourcesRoot / (path + ext), ec)) continue;
         // Clip names come from data: a name that leads out of the folder finds nothing.
         auto candidate = PathInsideRoot(resourcesRoot, path + ext);
         if (candidate && fs::is_regular_file(*candidate, ec)) return candidate;

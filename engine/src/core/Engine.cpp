@@ -443,11 +443,13 @@ void Engine::EndBatch() {
 
 void Engine::ListKind(Component* c) {
     if (c->kind) return;
-    ComponentKind& kind = kinds[std::type_index(typeid(*c))];
+    auto [it, added] = kinds.try_emplace(std::type_index(typeid(*c)));
+    ComponentKind& kind = it->second;
+    if (added) kindsInOrder.push_back(&kind);
     c->kind = &kind;
     c->kindSlot = kind.members.size();
     kind.members.push_back(c);
-    kind.changed = true;
+    ++kind.version;
 }
 
 void Engine::UnlistKind(Component* c) {
@@ -457,7 +459,7 @@ void Engine::UnlistKind(Component* c) {
     kind->members[c->kindSlot] = last;
     last->kindSlot = c->kindSlot;
     kind->members.pop_back();
-    kind->changed = true;
+    ++kind->version;
     c->kind = nullptr;
 }
 
@@ -467,7 +469,8 @@ namespace {
 // its root's place among the roots, then each object's place among its siblings (from 1),
 // then 0 and the component's place on its object, so an object's components come before its
 // children and a whole subtree before its next sibling.
-void ScenePlace(const Component* c, const std::vector<GameObject*>& roots, std::vector<uint32_t>& key) {
+void ScenePlace(const Component* c, const std::unordered_map<const GameObject*, uint32_t>& rootPlace,
+                std::vector<uint32_t>& key) {
     key.clear();
     const GameObject* go = c->gameObject();
     const auto& comps = go->Components();
@@ -478,8 +481,8 @@ void ScenePlace(const Component* c, const std::vector<GameObject*>& roots, std::
     for (const Transform* t = go->transform(); t; t = t->parent()) {
         const Transform* up = t->parent();
         if (!up) {
-            auto it = std::find(roots.begin(), roots.end(), t->gameObject());
-            key.push_back(uint32_t(it - roots.begin()));
+            auto it = rootPlace.find(t->gameObject());
+            key.push_back(it == rootPlace.end() ? uint32_t(rootPlace.size()) : it->second);
             break;
         }
         uint32_t i = 0;
@@ -487,6 +490,24 @@ void ScenePlace(const Component* c, const std::vector<GameObject*>& roots, std::
         key.push_back(i + 1);
     }
     std::reverse(key.begin(), key.end());
+}
+
+// `out` becomes the components of `lists`, all together, in scene-walk order.
+template <class Lists>
+void SortIntoScenePlaces(const Lists& lists, const std::vector<GameObject*>& roots, std::vector<Component*>& out) {
+    std::unordered_map<const GameObject*, uint32_t> rootPlace;
+    rootPlace.reserve(roots.size());
+    for (uint32_t i = 0; i < uint32_t(roots.size()); ++i) rootPlace.emplace(roots[i], i);
+    std::vector<std::pair<std::vector<uint32_t>, Component*>> placed;
+    for (const std::vector<Component*>* list : lists)
+        for (Component* c : *list) {
+            placed.emplace_back();
+            ScenePlace(c, rootPlace, placed.back().first);
+            placed.back().second = c;
+        }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.clear();
+    for (auto& p : placed) out.push_back(p.second);
 }
 
 }  // namespace
@@ -497,18 +518,39 @@ const std::vector<Component*>& Engine::InSceneOrder(const std::type_info& type) 
     if (it == kinds.end()) return none;
     ComponentKind& kind = it->second;
     const uint64_t hierarchy = Transform::HierarchyVersion();
-    if (!kind.changed && kind.orderedAt == hierarchy) return kind.ordered;
-    std::vector<std::pair<std::vector<uint32_t>, Component*>> placed(kind.members.size());
-    for (size_t i = 0; i < placed.size(); ++i) {
-        ScenePlace(kind.members[i], roots, placed[i].first);
-        placed[i].second = kind.members[i];
-    }
-    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    kind.ordered.clear();
-    for (auto& p : placed) kind.ordered.push_back(p.second);
+    if (kind.orderedVersion == kind.version && kind.orderedAt == hierarchy) return kind.ordered;
+    const std::vector<Component*>* lists[] = {&kind.members};
+    SortIntoScenePlaces(lists, roots, kind.ordered);
     kind.orderedAt = hierarchy;
-    kind.changed = false;
+    kind.orderedVersion = kind.version;
     return kind.ordered;
+}
+
+const std::vector<Component*>& Engine::FamilyInSceneOrder(const std::type_info& type,
+                                                          bool (*isA)(const Component*)) const {
+    KindFamily& family = families[std::type_index(type)];
+    const uint64_t hierarchy = Transform::HierarchyVersion();
+    bool stale = !family.built || family.orderedAt != hierarchy;
+    // A kind is asked through one of its members whether it belongs; all members share one type.
+    for (; family.judged < kindsInOrder.size(); ++family.judged) family.unjudged.push_back(kindsInOrder[family.judged]);
+    std::erase_if(family.unjudged, [&](ComponentKind* kind) {
+        if (kind->members.empty()) return false;
+        if (isA(kind->members.front())) {
+            family.kinds.push_back(kind);
+            family.seen.push_back(~kind->version);
+        }
+        return true;
+    });
+    for (size_t i = 0; i < family.kinds.size() && !stale; ++i)
+        if (family.kinds[i]->version != family.seen[i]) stale = true;
+    if (!stale) return family.ordered;
+    std::vector<const std::vector<Component*>*> lists;
+    for (ComponentKind* kind : family.kinds) lists.push_back(&kind->members);
+    SortIntoScenePlaces(lists, roots, family.ordered);
+    for (size_t i = 0; i < family.kinds.size(); ++i) family.seen[i] = family.kinds[i]->version;
+    family.orderedAt = hierarchy;
+    family.built = true;
+    return family.ordered;
 }
 
 namespace {

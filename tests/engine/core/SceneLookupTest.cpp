@@ -17,13 +17,23 @@ public:
 };
 class Other : public Component {};
 
+// A family of types others derive from, looked up by merging the lists of its members' kinds.
+class Shape : public Component {
+public:
+    int id = 0;
+};
+class Box final : public Shape {};
+class Ball : public Shape {};
+class BigBall final : public Ball {};
+
 // What a walk of the scene finds: roots in order, each object's components before its
-// children, depth first; the answer the kept list must give.
-std::vector<Marker*> Walked(Engine& eng, bool includeInactive) {
-    std::vector<Marker*> out;
+// children, depth first; the answer the kept lists must give.
+template <class T = Marker>
+std::vector<T*> Walked(Engine& eng, bool includeInactive) {
+    std::vector<T*> out;
     for (GameObject* r : eng.RootObjects()) {
         if (r->IsDestroying()) continue;
-        auto found = r->GetComponentsInChildren<Marker>(includeInactive);
+        auto found = r->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), found.begin(), found.end());
     }
     return out;
@@ -35,10 +45,18 @@ void ActiveInOrder(GameObject* go, std::vector<GameObject*>& out) {
     for (Transform* c : go->transform()->Children()) ActiveInOrder(c->gameObject(), out);
 }
 
-std::vector<int> Ids(const std::vector<Marker*>& v) {
+template <class T>
+std::vector<int> Ids(const std::vector<T*>& v) {
     std::vector<int> ids;
-    for (Marker* m : v) ids.push_back(m->id);
+    for (T* m : v) ids.push_back(m->id);
     return ids;
+}
+
+template <class T>
+T* Add(GameObject* go, int id) {
+    auto* s = go->AddComponent<T>();
+    s->id = id;
+    return s;
 }
 
 Marker* Mark(GameObject* go, int id) {
@@ -89,6 +107,51 @@ TEST(SceneLookupTest, AFinalTypeIsFoundInSceneWalkOrder) {
     EXPECT_EQ(Ids(w->FindObjectsOfType<Marker>()), (std::vector<int>{5}));
 }
 
+TEST(SceneLookupTest, ABaseTypeIsFoundInSceneWalkOrderAcrossItsKinds) {
+    engine::testing::World w;
+    GameObject* a = w.Create("a");
+    GameObject* b = w.Create("b");
+    GameObject* a1 = w.Create("a1", a);
+    // Asked before any member exists, and before one kind of it was ever made.
+    EXPECT_TRUE(w->FindObjectsOfType<Shape>().empty());
+    EXPECT_EQ(w->FindObjectOfType<Shape>(), nullptr);
+    Box* gone = Add<Box>(b, 0);
+    w->DestroyImmediate(gone);  // the Box kind is now known but empty: nothing to ask it with
+    EXPECT_TRUE(w->FindObjectsOfType<Shape>().empty());
+
+    // Kinds that appear later join; one object's members of several kinds keep their order.
+    Add<Ball>(a1, 3);
+    Add<Box>(b, 5);
+    Add<BigBall>(a, 1);
+    a->AddComponent<Other>();
+    Add<Box>(a, 2);
+    Mark(a1, 99);
+    Add<BigBall>(a1, 4);
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Shape>()), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Ball>()), (std::vector<int>{1, 3, 4}));  // a Box is no Ball
+    EXPECT_EQ(w->FindObjectOfType<Shape>()->id, 1);
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Marker>()), (std::vector<int>{99}));
+
+    // One kind's members changing, the hierarchy changing, and switching off all show at once.
+    Add<Ball>(b, 6);
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Shape>()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    a1->transform()->SetParent(b->transform());
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Shape>()), (std::vector<int>{1, 2, 5, 6, 3, 4}));
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Ball>()), (std::vector<int>{1, 6, 3, 4}));
+    b->SetActive(false);
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Shape>()), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Shape>(true)), (std::vector<int>{1, 2, 5, 6, 3, 4}));
+    w->Destroy(a->GetComponent<BigBall>());
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Shape>()), (std::vector<int>{2}));
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Ball>(true)), (std::vector<int>{6, 3, 4}));
+    w.Step();
+    EXPECT_EQ(Ids(w->FindObjectsOfType<Ball>(true)), (std::vector<int>{6, 3, 4}));
+
+    // Transforms are no listed kind: a lookup of every component still walks and finds them.
+    EXPECT_EQ(w->FindObjectsOfType<Component>(true), Walked<Component>(w.engine(), true));
+    EXPECT_EQ(w->FindObjectsOfType<Transform>(true).size(), 3u);
+}
+
 // Random changes to a scene (objects made, moved, reordered, switched off, destroyed,
 // copied; markers added and removed); after each the kept list answers as the walk does, and
 // the lookups by tag and by name find what a walk of the active objects finds.
@@ -116,7 +179,13 @@ TEST(SceneLookupTest, AfterAnyChangeTheListAnswersAsTheWalk) {
                 if (go) Mark(go, nextId++);
                 break;
             case 3:
-                if (go) go->AddComponent<Other>();
+                if (!go) break;
+                switch (rnd.Range(0, 4)) {
+                    case 0: go->AddComponent<Other>(); break;
+                    case 1: Add<Box>(go, nextId++); break;
+                    case 2: Add<Ball>(go, nextId++); break;
+                    case 3: Add<BigBall>(go, nextId++); break;
+                }
                 break;
             case 4:
                 if (GameObject* to = pick(); go && rnd.Range(0, 4) == 0) go->transform()->SetParent(nullptr);
@@ -131,6 +200,7 @@ TEST(SceneLookupTest, AfterAnyChangeTheListAnswersAsTheWalk) {
             case 7:
                 if (go && rnd.Range(0, 3) == 0) w->Destroy(go);
                 else if (Marker* m = go ? go->GetComponent<Marker>() : nullptr) w->Destroy(m);
+                else if (Shape* sh = go ? go->GetComponent<Shape>() : nullptr) w->Destroy(sh);
                 break;
             case 8:
                 if (go && rnd.Range(0, 4) == 0) {
@@ -167,6 +237,8 @@ TEST(SceneLookupTest, AfterAnyChangeTheListAnswersAsTheWalk) {
         }
     }
     EXPECT_GT(Walked(w.engine(), true).size(), 10u);  // the scene did grow markers to order
+    EXPECT_GT(Walked<Ball>(w.engine(), true).size(), 5u);
+    EXPECT_GT(Walked<Box>(w.engine(), true).size(), 2u);
 }
 
 }  // namespace

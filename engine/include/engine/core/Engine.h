@@ -21,14 +21,27 @@ namespace engine {
 
 class RoutineScheduler;
 
-/// The live components of one exact type, kept by the engine so that lookups of a final type
-/// need not walk the scene; `ordered` is `members` in scene-walk order, made again when the
-/// members or the hierarchy changed.
+/// The live components of one exact type, kept by the engine so that lookups need not walk
+/// the scene; `ordered` is `members` in scene-walk order, made again when the members or the
+/// hierarchy changed.
 struct ComponentKind {
     std::vector<Component*> members;
     std::vector<Component*> ordered;
-    uint64_t orderedAt = 0;  // Transform::HierarchyVersion() when `ordered` was made
-    bool changed = true;
+    uint64_t version = 0;                // bumped whenever `members` changes
+    uint64_t orderedVersion = ~uint64_t(0);  // `version` when `ordered` was made
+    uint64_t orderedAt = 0;              // Transform::HierarchyVersion() when `ordered` was made
+};
+
+/// For lookups of a type others derive from: the kinds whose members are one, and their
+/// members merged into scene-walk order.
+struct KindFamily {
+    std::vector<ComponentKind*> kinds;
+    std::vector<uint64_t> seen;            // each kind's version when `ordered` was made
+    std::vector<ComponentKind*> unjudged;  // kinds that were empty when looked at: no member to ask
+    size_t judged = 0;                     // how many of the engine's kinds were looked at
+    std::vector<Component*> ordered;
+    uint64_t orderedAt = 0;
+    bool built = false;
 };
 
 /// Device settings the game asks for and the app honours.
@@ -85,12 +98,17 @@ public:
 
     // ---- lookups (active objects only unless said) ----
     // Both answer in scene-walk order: roots in order, each object's components before its
-    // children, depth first. A final component type is answered from the engine's list of
-    // that type, sorted into the same order, instead of a walk of every object.
+    // children, depth first. They are answered from the engine's lists of each component
+    // type, sorted into the same order, instead of a walk of every object; only Transform
+    // and the types it derives from, which the lists do not hold, are walked.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         if constexpr (kListedKind<T>) {
             for (Component* c : InSceneOrder(typeid(T)))
+                if (Found(c, includeInactive)) return static_cast<T*>(c);
+            return nullptr;
+        } else if constexpr (kListedFamily<T>) {
+            for (Component* c : FamilyInSceneOrder(typeid(T), &IsA<T>))
                 if (Found(c, includeInactive)) return static_cast<T*>(c);
             return nullptr;
         } else {
@@ -106,6 +124,9 @@ public:
         std::vector<T*> out;
         if constexpr (kListedKind<T>) {
             for (Component* c : InSceneOrder(typeid(T)))
+                if (Found(c, includeInactive)) out.push_back(static_cast<T*>(c));
+        } else if constexpr (kListedFamily<T>) {
+            for (Component* c : FamilyInSceneOrder(typeid(T), &IsA<T>))
                 if (Found(c, includeInactive)) out.push_back(static_cast<T*>(c));
         } else {
             for (GameObject* r : roots) {
@@ -166,8 +187,19 @@ public:
 private:
     template <class T>
     static constexpr bool kListedKind = std::is_final_v<T> && std::is_base_of_v<Component, T>;
+    // Every object's Transform is made with it, not attached, so the lists never hold one.
+    template <class T>
+    static constexpr bool kListedFamily = !std::is_final_v<T> && std::is_base_of_v<Component, T> &&
+                                          !std::is_base_of_v<T, Transform>;
+    template <class T>
+    static bool IsA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
     /// The live components of exactly this type, in scene-walk order.
     const std::vector<Component*>& InSceneOrder(const std::type_info& type) const;
+    /// The live components for which `isA` holds (all of one type family), in scene-walk order.
+    const std::vector<Component*>& FamilyInSceneOrder(const std::type_info& type,
+                                                      bool (*isA)(const Component*)) const;
     /// What a scene walk would find: not being destroyed, and active unless inactive ones count.
     static bool Found(const Component* c, bool includeInactive) {
         return !c->IsDestroying() && (includeInactive || c->gameObject()->activeInHierarchy());
@@ -208,6 +240,8 @@ private:
     std::vector<Object*> destroyQueue;
     std::vector<std::unique_ptr<Subsystem>> subsystems;
     mutable std::unordered_map<std::type_index, ComponentKind> kinds;
+    std::vector<ComponentKind*> kindsInOrder;  // as they first appeared
+    mutable std::unordered_map<std::type_index, KindFamily> families;
     std::unordered_map<std::type_index, Subsystem*> subsystemIndex;
     std::unique_ptr<RoutineScheduler> scheduler;
     int creationScene = 0;
