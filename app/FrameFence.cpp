@@ -4,24 +4,35 @@
 
 namespace vantor {
 
-FrameFence::~FrameFence() {
-#ifndef __EMSCRIPTEN__
-    if (previous) glDeleteSync(static_cast<GLsync>(previous));
+FrameSyncCalls FrameSyncCalls::Gl() {
+#ifdef __EMSCRIPTEN__
+    // A browser paces its frames itself, and WebGL allows no waiting on a fence.
+    return {[]() -> void* { return nullptr; }, [](void*) { return true; }, [](void*) {}, [] {}};
+#else
+    return {
+        []() -> void* { return glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0); },
+        [](void* sync) {
+            return glClientWaitSync(static_cast<GLsync>(sync), GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000)) !=
+                   GL_TIMEOUT_EXPIRED;
+        },
+        [](void* sync) { glDeleteSync(static_cast<GLsync>(sync)); },
+        [] { glFlush(); },
+    };
 #endif
 }
 
+FrameFence::~FrameFence() {
+    if (previous) calls.forget(previous);
+}
+
 void FrameFence::FrameSubmitted() {
-#ifndef __EMSCRIPTEN__
-    // A browser paces its frames itself, and WebGL allows no waiting on a fence.
     if (previous) {
-        auto sync = static_cast<GLsync>(previous);
-        if (glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000)) == GL_TIMEOUT_EXPIRED) ++timedOut;
-        glDeleteSync(sync);
+        if (!calls.waitDrawn(previous)) ++timedOut;
+        calls.forget(previous);
     }
-    previous = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    previous = calls.mark();
     // The swap need not submit anything (an off-screen window's does not): start drawing now.
-    glFlush();
-#endif
+    calls.flush();
 }
 
 }  // namespace vantor

@@ -8,9 +8,19 @@
 
 namespace vantor {
 
+/// The driver calls a frame fence makes; tests hand in their own.
+struct FrameSyncCalls {
+    void* (*mark)();           ///< a fence after every command submitted so far
+    bool (*waitDrawn)(void*);  ///< waits (up to a second) for a fence; false when it ran out
+    void (*forget)(void*);     ///< deletes a fence
+    void (*flush)();           ///< starts the driver on what was submitted
+    /// The calls of the current GL context.
+    static FrameSyncCalls Gl();
+};
+
 class FrameFence {
 public:
-    FrameFence() = default;
+    explicit FrameFence(FrameSyncCalls calls = FrameSyncCalls::Gl()) : calls(calls) {}
     ~FrameFence();
     FrameFence(const FrameFence&) = delete;
     FrameFence& operator=(const FrameFence&) = delete;
@@ -22,7 +32,8 @@ public:
     int timeouts() const { return timedOut; }
 
 private:
-    void* previous = nullptr;  // the GLsync of the last frame submitted
+    FrameSyncCalls calls;
+    void* previous = nullptr;  // the fence of the last frame submitted
     int timedOut = 0;
 };
 
