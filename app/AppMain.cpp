@@ -44,6 +44,7 @@
 #include "game/Managers/UIManager.h"
 #include "game/Saving/SaveCodec.h"
 #include "game/Saving/SavingSystem.h"
+#include "game/Core/Const.h"
 
 namespace vantor {
 namespace {
@@ -144,7 +145,7 @@ public:
     void AfterFrame(engine::Engine& eng) {
         if (!on || finished) return;
         if (standIns) {
-            engine::GameObject* spy = eng.FindWithTag("Player");
+            engine::GameObject* spy = eng.FindWithTag(VantorGame::Core::Const::PlayerTag);
             if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
                 !spy->GetComponent<VantorGame::Control::ReplayPilot>())
                 spy->AddComponent<VantorGame::Control::ReplayPilot>();
@@ -153,7 +154,7 @@ public:
                 ui->gameObject()->AddComponent<VantorGame::Managers::ReplayPagePilot>();
             return;
         }
-        engine::GameObject* spy = eng.FindWithTag("Player");
+        engine::GameObject* spy = eng.FindWithTag(VantorGame::Core::Const::PlayerTag);
         if (spy && spy->GetComponent<VantorGame::Control::PlayerController>() &&
             !spy->GetComponent<VantorGame::Control::Autopilot>())
             spy->AddComponent<VantorGame::Control::Autopilot>();

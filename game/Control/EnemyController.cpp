@@ -9,6 +9,7 @@
 #include "game/Core/RagdollController.h"
 #include "game/Shared/IPlayState.h"
 #include "game/Movement/Mover.h"
+#include "game/Core/Const.h"
 #include "engine/anim/ArmIK.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,7 +56,7 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::FindPlayer() {
-    engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag("Player");
+    engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag(VantorGame::Core::Const::PlayerTag);
     player = engine::Ref<engine::GameObject>(spy);
     playerHealth = engine::Ref<Attributes::Health>(spy ? spy->GetComponent<Attributes::Health>() : nullptr);
 }

@@ -10,6 +10,7 @@
 #include "game/Control/EnemyController.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/RagdollController.h"
+#include "game/Core/Const.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace VantorGame::Control {
@@ -27,7 +28,7 @@ void FollowFraming::Reflect(engine::Reflector& r) {
 void FollowFraming::Start() {
     if (!followCamera) followCamera.Reset(GetComponent<engine::VirtualCamera>());
     if (!player)
-        if (engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag("Player"))
+        if (engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag(VantorGame::Core::Const::PlayerTag))
             player.Reset(spy->GetComponent<PlayerController>());
     if (auto* cam = followCamera.Get()) baseOffset = cam->followOffset;
     started = true;

@@ -14,6 +14,7 @@
 #include "game/Control/PlayerController.h"
 #include "game/Movement/Mover.h"
 #include "game/Shared/IPlayState.h"
+#include "game/Core/Const.h"
 
 namespace VantorGame::Control {
 
@@ -43,7 +44,7 @@ void RobotController::Awake() {
 }
 
 void RobotController::FindPlayer() {
-    engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag("Player");
+    engine::GameObject* spy = gameObject()->GetEngine()->FindWithTag(VantorGame::Core::Const::PlayerTag);
     player = engine::Ref<engine::GameObject>(spy);
     playerHealth = engine::Ref<Attributes::Health>(spy ? spy->GetComponent<Attributes::Health>() : nullptr);
     playerController = engine::Ref<PlayerController>(spy ? spy->GetComponent<PlayerController>() : nullptr);

@@ -36,6 +36,7 @@
 #include "game/UI/SkinPage.h"
 #include "game/Utils/GameUtils.h"
 #include "game/Shared/SingleInstance.h"
+#include "game/Core/Const.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -99,7 +100,7 @@ bool IsStartingWeapon(const std::string& name) { return name == "Pistol 1"; }
 Inventories::Inventory* SceneInventory() {
     // The spy's own inventory first; any other in the scene as the catalogue says.
     auto* eng = engine::Engine::Current();
-    if (auto* spy = eng->FindWithTag("Player"))
+    if (auto* spy = eng->FindWithTag(VantorGame::Core::Const::PlayerTag))
         if (auto* inv = spy->GetComponent<Inventories::Inventory>()) return inv;
     return eng->FindObjectOfType<Inventories::Inventory>();
 }
@@ -270,7 +271,7 @@ void UIManager::StartGameWithPowerWeapon() {
     Utils::GameUtils::ADHelper::ShowVideo([self] {
         UIManager* ui = self.Get();
         if (!ui) return;
-        if (auto* spy = engine::Engine::Current()->FindWithTag("Player"))
+        if (auto* spy = engine::Engine::Current()->FindWithTag(VantorGame::Core::Const::PlayerTag))
             if (auto* equipment = spy->GetComponent<Inventories::Equipment>(); equipment && ui->adWeaponConfig)
                 equipment->AddItem(Inventories::EquipLocation::Weapon, ui->adWeaponConfig);
         if (auto* gm = GameManager::Instance()) gm->StartGame();
@@ -284,7 +285,7 @@ void UIManager::AddGunItemToPlayer() {
         if (!ui) return;
         if (ui->giftGunItem) {
             if (auto* inv = SceneInventory()) inv->AddToFirstEmptySlot(ui->giftGunItem, 1);
-            if (auto* spy = engine::Engine::Current()->FindWithTag("Player"))
+            if (auto* spy = engine::Engine::Current()->FindWithTag(VantorGame::Core::Const::PlayerTag))
                 if (auto* equipment = spy->GetComponent<Inventories::Equipment>())
                     equipment->AddItem(Inventories::EquipLocation::Weapon, ui->giftGunItem);
         }

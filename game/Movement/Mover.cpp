@@ -2,6 +2,7 @@
 
 #include "game/Attributes/Health.h"
 #include "game/Core/ActionScheduler.h"
+#include "game/Core/AnimatorParameters.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,7 +77,7 @@ void Mover::UpdateAnimator() {
     engine::Animator* anim = CurrentAnimator();
     if (!anim) return;
     engine::Vector3 local = transform()->InverseTransformDirection(agent->velocity());
-    anim->SetFloat("forwardSpeed", local.z);
+    anim->SetFloat(Core::AnimatorParameters::ForwardSpeed, local.z);
 }
 
 }  // namespace VantorGame::Movement
