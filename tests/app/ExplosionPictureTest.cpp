@@ -37,11 +37,7 @@ protected:
         auto* look = world.Create("Look")->AddComponent<engine::RenderSettings>();
         look->look.skyGradient = false;
         look->look.fog = false;
-        engine::GameObject* cam = world.Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform()->SetPosition({0, 1.2f, -7});
-        cam->transform()->LookAt({0, 0.6f, 0});
-        cam->AddComponent<engine::Camera>()->backgroundColor = Color(0.3f, 0.45f, 0.6f, 1);
+        AddMainCamera({0, 1.2f, -7}, Color(0.3f, 0.45f, 0.6f, 1))->transform()->LookAt({0, 0.6f, 0});
         world.Create("Sun")->AddComponent<engine::Light>();
         engine::GameObject* floor = world.Create("Floor");
         auto* r = floor->AddComponent<engine::MeshRenderer>();

@@ -34,10 +34,7 @@ protected:
     void Scene(bool skyGradient) {
         settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
         settings->look.skyGradient = skyGradient;
-        engine::GameObject* cam = world.Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform()->SetPosition({0, 0, -10});
-        cam->AddComponent<engine::Camera>()->backgroundColor = Color(0, 0, 0, 1);
+        AddMainCamera({0, 0, -10}, Color(0, 0, 0, 1));
         world.Create("Box")->AddComponent<engine::MeshRenderer>()->material.color = Color(1, 1, 1, 1);
     }
     engine::RenderSettings* settings = nullptr;

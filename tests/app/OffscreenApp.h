@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "engine/core/Camera.h"
 #include "World.h"
 
 namespace vantor::testing {
@@ -31,6 +32,16 @@ protected:
     /// Runs n frames of 1/60 s.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(app.Frame(1.0f / 60.0f));
+    }
+
+    /// The camera the renderer draws the screen from, at `position` over `background`.
+    engine::Camera* AddMainCamera(glm::vec3 position, engine::Color background) {
+        engine::GameObject* cam = world.Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition(position);
+        engine::Camera* camera = cam->AddComponent<engine::Camera>();
+        camera->backgroundColor = background;
+        return camera;
     }
 
     engine::testing::World world{1.0f / 60.0f};

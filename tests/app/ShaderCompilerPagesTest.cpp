@@ -68,10 +68,7 @@ TEST_F(ShaderCompilerPagesTest, ReleasedCodeLeavesMemoryAndTheDriverStillCompile
     if (CompilerCodeResidentKb() < 0) GTEST_SKIP() << "this GL driver does not compile with LLVM";
     auto* settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
     settings->look.skyGradient = true;
-    engine::GameObject* cam = world.Create("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>()->backgroundColor = Color(0, 0, 0, 1);
+    AddMainCamera({0, 0, -10}, Color(0, 0, 0, 1));
     world.Create("Box")->AddComponent<engine::MeshRenderer>()->material.color = Color(0.8f, 0.3f, 0.2f, 1);
     Frames(2);
     engine::Picture before = app.Capture();
