@@ -63,8 +63,9 @@ UiAtlas::~UiAtlas() {
     if (!textures.empty()) glDeleteTextures(GLsizei(textures.size()), textures.data());
 }
 
-std::optional<AtlasSlot> UiAtlas::Add(int width, int height, const uint8_t* rgba) {
-    if (!rgba || width > maxSide || height > maxSide) return std::nullopt;
+std::optional<AtlasSlot> UiAtlas::Add(int width, int height, const uint8_t* rgba, int maxWidth, int maxHeight) {
+    if (!rgba || width > (maxWidth > 0 ? maxWidth : maxSide) || height > (maxHeight > 0 ? maxHeight : maxSide))
+        return std::nullopt;
     std::optional<AtlasSlot> slot = packer.Place(width, height);
     if (!slot) return std::nullopt;
     while (int(textures.size()) <= slot->page) {

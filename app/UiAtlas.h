@@ -49,13 +49,14 @@ class UiAtlas {
 public:
     /// Pages of `pageSize` texels a side, at most `maxPages` of them; pictures larger than
     /// `maxSide` stay in textures of their own.
-    UiAtlas(int pageSize = 512, int maxPages = 8, int maxSide = 256);
+    UiAtlas(int pageSize = 1024, int maxPages = 4, int maxSide = 256);
     ~UiAtlas();
     UiAtlas(const UiAtlas&) = delete;
     UiAtlas& operator=(const UiAtlas&) = delete;
 
-    /// Copies top-row-first RGBA pixels into a free place; none when the picture is too large or the atlas full.
-    std::optional<AtlasSlot> Add(int width, int height, const uint8_t* rgba);
+    /// Copies top-row-first RGBA pixels into a free place; none when the picture is larger
+    /// than `maxWidth` x `maxHeight` (the atlas's own limit when 0) or the atlas is full.
+    std::optional<AtlasSlot> Add(int width, int height, const uint8_t* rgba, int maxWidth = 0, int maxHeight = 0);
     void Free(const AtlasSlot& slot) { packer.Free(slot); }
     /// The GL texture of a page.
     unsigned Texture(int page) const { return page >= 0 && page < int(textures.size()) ? textures[size_t(page)] : 0; }

@@ -58,7 +58,9 @@ bool WorldToScreen(const UiDrawItem& item, Matrix4& out) {
 }  // namespace
 
 UiRenderer::UiRenderer(GlRenderer& renderer, std::string fontPath)
-    : gl(renderer), textRenderer(std::move(fontPath)) {}
+    : gl(renderer), textRenderer(std::move(fontPath)) {
+    textRenderer.UseAtlas(&atlas);
+}
 
 bool UiRenderer::Init(bool gles, std::string& error) { return batch.Init(gles, error); }
 
@@ -240,7 +242,8 @@ void UiRenderer::DrawText(Text& text, const UiDrawItem& item, const Matrix4& toS
     Vector2 screenLo = ToScreen(m, lo);
     Vector2 snapped{std::round(screenLo.x), std::round(screenLo.y)};
     lo += (snapped - screenLo) / scale;
-    AddRect(batch, block.texture->id(), m, Rect(lo.x, lo.y, bw, bh), {0, tBottom}, {1, 0}, item.FinalColor());
+    AddRect(batch, block.texture, m, Rect(lo.x, lo.y, bw, bh), {block.u0, block.t0 + tBottom * block.st},
+            {block.u0 + block.su, block.t0}, item.FinalColor());
 }
 
 }  // namespace vantor

@@ -69,8 +69,8 @@ private:
 
     GlRenderer& gl;
     UiBatch batch;
+    UiAtlas atlas;  // before the text renderer, whose blocks it holds
     TextRenderer textRenderer;
-    UiAtlas atlas;
     std::optional<AtlasSlot> whiteSlot;
     bool whiteTried = false;
     std::map<const engine::Texture2D*, std::unique_ptr<CachedTexture>> textures;

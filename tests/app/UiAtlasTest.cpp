@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "OffscreenApp.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Texture2D.h"
 
 namespace vantor {
@@ -132,8 +134,8 @@ protected:
     engine::GameObject* canvas = nullptr;
 };
 
-// The sprites of a page draw in one run, plain colour included, and none shows a texel of
-// the pictures packed next to it in the atlas.
+// The sprites of a page draw in one run, plain colour and text included, and none shows a
+// texel of the pictures packed next to it in the atlas.
 TEST_F(UiAtlasDrawingTest, SpritesShareOneDrawAndNeverBleedIntoEachOther) {
     const engine::Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
     std::vector<std::shared_ptr<engine::Texture2D>> pictures;
@@ -143,6 +145,10 @@ TEST_F(UiAtlasDrawingTest, SpritesShareOneDrawAndNeverBleedIntoEachOther) {
         go->AddComponent<engine::Image>()->sprite = engine::Sprite::Create(pictures.back());
     }
     Widget("Plain", {0, -500}, {600, 100})->AddComponent<engine::Image>()->color = engine::Color(1, 0, 1, 1);
+    auto* label = Widget("Label", {0, 700}, {800, 200})->AddComponent<engine::Text>();
+    label->text = "ATLAS";
+    label->fontSize = 120;
+    label->color = engine::Color(1, 1, 1, 1);
     Frames(2);
     EXPECT_EQ(app.uiRenderer()->drawCalls(), 1);
     engine::Picture shot = app.Capture();
@@ -164,6 +170,42 @@ TEST_F(UiAtlasDrawingTest, SpritesShareOneDrawAndNeverBleedIntoEachOther) {
     EXPECT_GT(plain[0], 250);
     EXPECT_LT(plain[1], 5);
     EXPECT_GT(plain[2], 250);
+    int white = 0;
+    for (int y = 480 - 400; y < 480 - 300; ++y)
+        for (int x = 100; x < 440; ++x) white += shot.At(x, y)[1] > 250 ? 1 : 0;
+    EXPECT_GT(white, 500) << "the label's glyphs show";
+}
+
+// A text too large for the atlas keeps a texture of its own and still shows; texts that
+// come and go (a countdown) give their places back, so new ones keep finding room.
+TEST_F(UiAtlasDrawingTest, LargeTextsDrawApartAndPassingTextsGiveTheirPlaceBack) {
+    TextRenderer& text = app.uiRenderer()->text();
+    ASSERT_TRUE(text.HasFont());
+    TextBlock first = text.Render("0", 40, false, false, 0, TextAlign::Left);
+    ASSERT_NE(first.texture, 0u);
+    EXPECT_LT(first.su, 1.0f) << "a short text sits in an atlas page";
+    for (int i = 0; i < 3000; ++i) {
+        TextBlock b = text.Render("T-" + std::to_string(i * 7919), 40, false, false, 0, TextAlign::Left);
+        ASSERT_LT(b.su, 1.0f) << "text " << i << " found no room in the atlas";
+        text.EndFrame();
+    }
+    TextBlock tall = text.Render("A\nB\nC\nD", 60, false, false, 0, TextAlign::Left);
+    ASSERT_GT(tall.height, TextRenderer::kAtlasMaxHeight);
+    EXPECT_NE(tall.texture, first.texture);
+    EXPECT_EQ(tall.su, 1.0f);
+
+    auto* lines = Widget("Lines", {0, 0}, {600, 900})->AddComponent<engine::Text>();
+    lines->text = "A\nB\nC\nD";
+    lines->fontSize = 120;
+    lines->color = engine::Color(1, 1, 1, 1);
+    Widget("Plain", {0, -700}, {100, 100})->AddComponent<engine::Image>();
+    Frames(2);
+    EXPECT_EQ(app.uiRenderer()->drawCalls(), 2);
+    engine::Picture shot = app.Capture();
+    int white = 0;
+    for (int y = 255; y < 705; ++y)
+        for (int x = 120; x < 420; ++x) white += shot.At(x, y)[1] > 250 ? 1 : 0;
+    EXPECT_GT(white, 1000) << "the lines' glyphs show";
 }
 
 // Coordinates past a picture's edge see its edge texels stretched, as with a texture of its
