@@ -7,12 +7,14 @@
 // (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure.
 // The two UI cases draw only the interface of those two frames once more over the last
 // frame (laid out, batched and rasterised, then waited for), which is what the UI costs.
+// swing_MB is how far resident memory moves between the measured frames.
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
 #include "support/ShippedAssets.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +49,16 @@ using namespace engine;
 namespace {
 
 constexpr int kFrames = 600;
+
+/// Resident memory now, in MB (Linux; 0 elsewhere).
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long size = 0, resident = 0;
+    const int got = std::fscanf(f, "%ld %ld", &size, &resident);
+    std::fclose(f);
+    return got == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
 
 double ProcessCpuSeconds() {
     timespec ts{};
@@ -132,6 +144,7 @@ void Draw(benchmark::State& state, Scene scene, int samples) {
         scene == Scene::InPlay ? eng->FindObjectOfType<VantorGame::Control::PlayerController>() : nullptr;
     Vector3 from = walker ? walker->transform()->position() : Vector3(0);
     Samples& out = AllSamples()[std::string(NameOf(scene)) + std::to_string(samples) + "/iterations:600"];
+    double lowMb = 1e9, highMb = 0;  // resident memory between the measured frames
     for (auto _ : state) {
         auto w0 = std::chrono::steady_clock::now();
         double c0 = ProcessCpuSeconds();
@@ -140,12 +153,18 @@ void Draw(benchmark::State& state, Scene scene, int samples) {
         app.Finish();
         out.cpu.push_back(ProcessCpuSeconds() - c0);
         out.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+        const double mb = ResidentMb();
+        lowMb = std::min(lowMb, mb);
+        highMb = std::max(highMb, mb);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["wall_ms"] = Median(out.wall) * 1e3;
     state.counters["cpu_ms"] = Median(out.cpu) * 1e3;
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    // How far resident memory swings from frame to frame once the level runs (the
+    // rasteriser's scene memory grows with the draws whose textures or uniforms change).
+    state.counters["swing_MB"] = highMb - lowMb;
     // How far the spy walked while the frames were measured: play, not a still picture.
     if (walker) state.counters["walked_m"] = glm::length(walker->transform()->position() - from);
     app.Stop();
