@@ -28,6 +28,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/data/Prefab.h"
 #include "engine/data/SceneManager.h"
+#include "engine/nav/NavigationSystem.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/PlayerController.h"
 #include "game/Core/GameStart.h"
@@ -208,6 +209,8 @@ struct Playthrough {
     std::vector<double> wall, cpu;
     double slowestLoadTick = 0;  // CPU time of the slowest frame while the level loaded
     bool won = false;
+    int tilesPlaced = 0;  // navmesh tiles an update took from those built ahead
+    int tilesLeft = 0;    // built ahead and still waiting at the end
 };
 std::map<int, Playthrough>& Played() {
     static std::map<int, Playthrough> played;
@@ -251,12 +254,17 @@ void BM_LevelPlaythrough(benchmark::State& state) {
                              wall * 1e3);
         }
         times.won = pilot->result() == Result::Won;
+        if (auto* nav = eng->GetSubsystem<NavigationSystem>()) {
+            times.tilesPlaced = nav->PreparedTilesUsed();
+            times.tilesLeft = nav->PreparedTiles();
+        }
         state.PauseTiming();
         eng.reset();
         state.ResumeTiming();
     }
     state.counters["frames"] = double(times.wall.size());
     state.counters["won"] = times.won;
+    state.counters["tilesAhead"] = times.tilesPlaced;
 }
 
 // The first frame of play is the slowest of most levels and one playthrough gives one sample
@@ -338,7 +346,7 @@ void ReportPlaythroughs(double base) {
                 "loaded, which is not a frame of play:\n",
                 base * 1e3);
     std::printf("  level frames result        mean                 p99              slowest (frame)     "
-                "wall slowest   first  after it   load\n");
+                "wall slowest   first  after it   load  tiles ahead: placed, left\n");
     int over = 0, overMean = 0, overAfterFirst = 0;
     for (auto& [level, p] : Played()) {
         const auto cpu = vantor::bench::Summarise(p.cpu);
@@ -353,10 +361,11 @@ void ReportPlaythroughs(double base) {
             p.cpu.size() > 1 ? *std::max_element(p.cpu.begin() + 1, p.cpu.end()) : 0.0;
         overAfterFirst += afterFirst > kSlowestGoal;
         std::printf("  %5d %6zu %-7s %6.3f (%7.0f x) %6.3f (%7.0f x) %6.3f (%7.0f x) %5zu %8.3f ms %6.3f %6.3f ms "
-                    "%7.2f ms%s\n",
+                    "%7.2f ms  %3d %3d%s\n",
                     level, cpu.frames, p.won ? "won" : "NOT won", cpu.mean * 1e3, cpu.mean / base, cpu.p99 * 1e3,
                     cpu.p99 / base, cpu.max * 1e3, cpu.max / base, cpu.slowestFrame, wall.max * 1e3,
-                    p.cpu.front() * 1e3, afterFirst * 1e3, p.slowestLoadTick * 1e3, tooSlow ? "  OVER 2 ms" : "");
+                    p.cpu.front() * 1e3, afterFirst * 1e3, p.slowestLoadTick * 1e3, p.tilesPlaced, p.tilesLeft,
+                    tooSlow ? "  OVER 2 ms" : "");
     }
     std::printf("Goals: no frame of play over 2 ms: %s (%d levels over; %d after the first frame); mean under 1 ms: "
                 "%s\n",

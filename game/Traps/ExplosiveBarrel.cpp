@@ -9,6 +9,7 @@
 #include "engine/anim/ImpulseSource.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Prefab.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -30,7 +31,10 @@ void ExplosiveBarrel::Reflect(engine::Reflector& r) {
 }
 
 void ExplosiveBarrel::Awake() {
-    player = engine::Ref<Control::PlayerController>(gameObject()->GetEngine()->FindObjectOfType<Control::PlayerController>());
+    engine::Engine* eng = gameObject()->GetEngine();
+    player = engine::Ref<Control::PlayerController>(eng->FindObjectOfType<Control::PlayerController>());
+    // The blast takes the barrel out of the walkable geometry: have those tiles built ahead.
+    if (auto* nav = eng->GetSubsystem<engine::NavigationSystem>()) nav->PrepareRemoval(gameObject());
 }
 
 bool ExplosiveBarrel::CanTargeted(engine::GameObject* other) const {

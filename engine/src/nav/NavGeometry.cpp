@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -70,11 +71,12 @@ bool Contributes(const Collider& c, const NavBuildSettings& s) {
 
 }  // namespace
 
-NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& settings) {
+NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& settings, const GameObject* without) {
     NavGeometry g;
     uint64_t h = 1469598103934665603ull;
     for (Collider* c : engine.FindObjectsOfType<Collider>()) {
         if (!Contributes(*c, settings)) continue;
+        if (without && (c->gameObject() == without || c->transform()->IsChildOf(without->transform()))) continue;
         // Each collider hashes on its own, so a rebuild can tell which ones changed.
         uint64_t all = h;
         h = 1469598103934665603ull;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 namespace detail {
 
@@ -27,7 +28,10 @@ struct NavGeometry {
     std::vector<NavPiece> pieces;  // in collection order
 };
 
-NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& settings);
+/// The geometry of the scene; `without`, when given, leaves out the colliders on it and
+/// under it, as if it had gone.
+NavGeometry CollectNavGeometry(const Engine& engine, const NavBuildSettings& settings,
+                               const GameObject* without = nullptr);
 
 }  // namespace detail
 }  // namespace engine

@@ -78,12 +78,8 @@ rcConfig BaseConfig(const NavBuildSettings& s) {
     return cfg;
 }
 
-// Detour data of one tile (null when nothing walkable falls in it); `polys` gets its count.
-unsigned char* BuildTileData(const NavGeometry& geo, const NavBuildSettings& s, const BuiltNavMesh& nav, int tx,
-                             int tz, int& dataSize, int& polys) {
-    dataSize = 0;
-    polys = 0;
-    LogContext ctx;
+// The grid box of tile (tx, tz), its border included.
+rcConfig TileConfig(const NavBuildSettings& s, const BuiltNavMesh& nav, int tx, int tz) {
     rcConfig cfg = BaseConfig(s);
     cfg.bmin[0] = nav.origin[0] + float(tx) * nav.tileWorld - float(cfg.borderSize) * cfg.cs;
     cfg.bmin[1] = nav.origin[1];
@@ -91,59 +87,85 @@ unsigned char* BuildTileData(const NavGeometry& geo, const NavBuildSettings& s, 
     cfg.bmax[0] = nav.origin[0] + float(tx + 1) * nav.tileWorld + float(cfg.borderSize) * cfg.cs;
     cfg.bmax[1] = nav.top;
     cfg.bmax[2] = nav.origin[2] + float(tz + 1) * nav.tileWorld + float(cfg.borderSize) * cfg.cs;
+    return cfg;
+}
 
+}  // namespace
+
+std::vector<float> TileTriangles(const NavGeometry& geo, const NavBuildSettings& s, const BuiltNavMesh& nav,
+                                 int tile) {
+    std::vector<float> out;
+    if (nav.tilesX <= 0) return out;
+    const rcConfig cfg = TileConfig(s, nav, tile % nav.tilesX, tile / nav.tilesX);
     // Only the triangles whose footprint reaches the tile (with its border).
-    std::vector<int> tris;
     const int ntrisAll = int(geo.triangles.size() / 3);
     for (int t = 0; t < ntrisAll; ++t) {
+        const float* v[3];
         float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
         for (int k = 0; k < 3; ++k) {
-            const float* v = &geo.vertices[size_t(geo.triangles[size_t(t * 3 + k)]) * 3];
-            lo[0] = std::min(lo[0], v[0]);
-            hi[0] = std::max(hi[0], v[0]);
-            lo[1] = std::min(lo[1], v[2]);
-            hi[1] = std::max(hi[1], v[2]);
+            v[k] = &geo.vertices[size_t(geo.triangles[size_t(t * 3 + k)]) * 3];
+            lo[0] = std::min(lo[0], v[k][0]);
+            hi[0] = std::max(hi[0], v[k][0]);
+            lo[1] = std::min(lo[1], v[k][2]);
+            hi[1] = std::max(hi[1], v[k][2]);
         }
         if (hi[0] < cfg.bmin[0] || lo[0] > cfg.bmax[0] || hi[1] < cfg.bmin[2] || lo[1] > cfg.bmax[2]) continue;
-        tris.insert(tris.end(), {geo.triangles[size_t(t * 3)], geo.triangles[size_t(t * 3 + 1)],
-                                 geo.triangles[size_t(t * 3 + 2)]});
+        for (int k = 0; k < 3; ++k) out.insert(out.end(), v[k], v[k] + 3);
     }
-    const int nverts = int(geo.vertices.size() / 3);
-    const int ntris = int(tris.size() / 3);
-    if (ntris == 0) return nullptr;
+    return out;
+}
+
+void TileData::Free() {
+    if (data) dtFree(data);
+    data = nullptr;
+    size = polys = 0;
+}
+
+TileData BuildTile(const std::vector<float>& soup, const NavBuildSettings& s, const BuiltNavMesh& nav, int tile) {
+    TileData out;
+    if (nav.tilesX <= 0) return out;
+    const int tx = tile % nav.tilesX, tz = tile / nav.tilesX;
+    LogContext ctx;
+    rcConfig cfg = TileConfig(s, nav, tx, tz);
+    const float* vertices = soup.data();
+    const int nverts = int(soup.size() / 3);
+    const int ntris = nverts / 3;
+    if (ntris == 0) return out;
+    std::vector<int> tris(size_t(ntris) * 3);
+    for (size_t i = 0; i < tris.size(); ++i) tris[i] = int(i);
 
     RcPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         Log::Error("NavMesh build: cannot allocate a " + std::to_string(cfg.width) + "x" +
                    std::to_string(cfg.height) + " heightfield");
-        return nullptr;
+        return out;
     }
     std::vector<unsigned char> areas(size_t(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, geo.vertices.data(), nverts, tris.data(), ntris,
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vertices, nverts, tris.data(), ntris,
                             areas.data());
-    if (!rcRasterizeTriangles(&ctx, geo.vertices.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+    if (!rcRasterizeTriangles(&ctx, vertices, nverts, tris.data(), areas.data(), ntris, *solid,
                               cfg.walkableClimb))
-        return nullptr;
+        return out;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return nullptr;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return out;
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
-    if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return out;
+    if (!rcBuildDistanceField(&ctx, *chf)) return out;
+    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return out;
 
     RcPtr<rcContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
-    if (cset->nconts == 0) return nullptr;
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return out;
+    if (cset->nconts == 0) return out;
     RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return nullptr;
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return out;
     RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return nullptr;
-    if (pmesh->npolys == 0) return nullptr;
+        return out;
+    if (pmesh->npolys == 0) return out;
 
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
@@ -172,35 +194,39 @@ unsigned char* BuildTileData(const NavGeometry& geo, const NavBuildSettings& s, 
     params.ch = cfg.ch;
     params.buildBvTree = true;
 
-    unsigned char* data = nullptr;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
         Log::Error("NavMesh build: Detour rejected the polygon mesh of tile " + std::to_string(tx) + "," +
                    std::to_string(tz) + " (" + std::to_string(pmesh->nverts) + " vertices, " +
                    std::to_string(pmesh->npolys) + " polygons)");
-        return nullptr;
+        return out;
     }
-    polys = pmesh->npolys;
-    return data;
+    out.polys = pmesh->npolys;
+    return out;
 }
 
-// Replaces tile (tx, tz) with a fresh build; false when Detour refuses it.
-bool PutTile(BuiltNavMesh& nav, const NavGeometry& geo, const NavBuildSettings& s, int tx, int tz) {
+bool PlaceTile(BuiltNavMesh& nav, int tile, TileData built) {
+    const int tx = tile % nav.tilesX, tz = tile / nav.tilesX;
     if (dtTileRef old = nav.mesh->getTileRefAt(tx, tz, 0)) nav.mesh->removeTile(old, nullptr, nullptr);
-    int& count = nav.tilePolygons[size_t(tz * nav.tilesX + tx)];
+    int& count = nav.tilePolygons[size_t(tile)];
     nav.polygonCount -= count;
     count = 0;
     ++nav.tilesBuilt;
-    int size = 0, polys = 0;
-    unsigned char* data = BuildTileData(geo, s, nav, tx, tz, size, polys);
-    if (!data) return true;
-    if (dtStatusFailed(nav.mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
+    if (!built.data) return true;
+    if (dtStatusFailed(nav.mesh->addTile(built.data, built.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        built.Free();
         Log::Error("NavMesh build: cannot add tile " + std::to_string(tx) + "," + std::to_string(tz));
         return false;
     }
-    count = polys;
-    nav.polygonCount += polys;
+    count = built.polys;
+    nav.polygonCount += built.polys;
     return true;
+}
+
+namespace {
+
+// Replaces a tile with a fresh build from the geometry; false when Detour refuses it.
+bool PutTile(BuiltNavMesh& nav, const NavGeometry& geo, const NavBuildSettings& s, int tile) {
+    return PlaceTile(nav, tile, BuildTile(TileTriangles(geo, s, nav, tile), s, nav, tile));
 }
 
 // Whether the geometry still fits the grid the navmesh was laid out on.
@@ -254,7 +280,7 @@ BuiltNavMesh BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s) {
     out.tilePolygons.assign(size_t(tileCount), 0);
     for (int tz = 0; tz < out.tilesZ; ++tz)
         for (int tx = 0; tx < out.tilesX; ++tx)
-            if (!PutTile(out, geo, s, tx, tz)) return BuiltNavMesh{};
+            if (!PutTile(out, geo, s, tz * out.tilesX + tx)) return BuiltNavMesh{};
     if (out.polygonCount == 0) return BuiltNavMesh{};
     std::unique_ptr<dtNavMeshQuery, NavMeshDeleter> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(out.mesh.get(), 4096))) {
@@ -287,7 +313,7 @@ bool TilesToRebuild(const BuiltNavMesh& nav, const NavGeometry& geo, const NavBu
 
 bool RebuildTile(BuiltNavMesh& nav, const NavGeometry& geo, const NavBuildSettings& s, int tile) {
     if (!nav.mesh || tile < 0 || tile >= nav.tilesX * nav.tilesZ) return false;
-    return PutTile(nav, geo, s, tile % nav.tilesX, tile / nav.tilesX);
+    return PutTile(nav, geo, s, tile);
 }
 
 }  // namespace engine::detail

@@ -43,4 +43,23 @@ bool TilesToRebuild(const BuiltNavMesh& nav, const NavGeometry& geometry, const 
 /// Builds one tile again from the geometry; false when Detour refuses it.
 bool RebuildTile(BuiltNavMesh& nav, const NavGeometry& geometry, const NavBuildSettings& settings, int tile);
 
+/// Detour data of one tile, owned until placed (null when nothing walkable falls in it).
+struct TileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0;
+    void Free();
+};
+
+/// Everything a tile's build reads from the geometry: the triangles whose footprint reaches
+/// the tile or its border, nine floats each, in collection order. Two geometries with the
+/// same soup for a tile build it byte for byte the same.
+std::vector<float> TileTriangles(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                 const BuiltNavMesh& nav, int tile);
+/// Builds a tile's data from its soup (TileTriangles) on the navmesh's grid.
+TileData BuildTile(const std::vector<float>& soup, const NavBuildSettings& settings, const BuiltNavMesh& nav,
+                   int tile);
+/// Replaces the tile with `built` (which it takes over); false when Detour refuses it.
+bool PlaceTile(BuiltNavMesh& nav, int tile, TileData built);
+
 }  // namespace engine::detail

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "NavGeometry.h"
 #include "NavMeshBuilder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -20,6 +22,58 @@ namespace engine {
 namespace {
 constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
+
+// World boxes of the pieces that came, went or changed between two collections.
+std::vector<std::pair<Vector3, Vector3>> ChangedBoxes(const std::vector<detail::NavPiece>& before,
+                                                      const std::vector<detail::NavPiece>& after) {
+    std::unordered_map<int64_t, const detail::NavPiece*> old;
+    for (const auto& p : before) old[p.id] = &p;
+    std::vector<std::pair<Vector3, Vector3>> out;
+    for (const auto& p : after) {
+        auto it = old.find(p.id);
+        if (it != old.end() && it->second->hash == p.hash) {
+            old.erase(it);
+            continue;
+        }
+        out.emplace_back(p.lo, p.hi);
+        if (it != old.end()) {
+            out.emplace_back(it->second->lo, it->second->hi);
+            old.erase(it);
+        }
+    }
+    for (auto& [id, p] : old) out.emplace_back(p->lo, p->hi);
+    return out;
+}
+
+
+// Frames a fresh navmesh is left alone before tiles are prepared: the first frames of a
+// level are its busiest.
+constexpr int kSettleFrames = 10;
+
+// A tile built ahead for the case that one object leaves the geometry, with everything
+// its build read; it stands in for a fresh build of that tile whose soup is the same.
+struct PreparedTile {
+    int tile = 0;
+    uint64_t base = 0;  // the navmesh's signature it was prepared against
+    std::vector<float> soup;
+    detail::TileData data;
+};
+
+// An object whose removal the navmesh prepares for, and the signature it last prepared against.
+struct Removal {
+    Ref<GameObject> object;
+    bool prepared = false;
+    uint64_t base = 0;
+};
+
+// The preparation under way: the geometry without one object, and its tiles still to build.
+struct Preparing {
+    Ref<GameObject> object;
+    uint64_t base = 0;
+    detail::NavGeometry geometry;
+    std::vector<int> tiles;
+};
+
 }  // namespace
 
 struct NavigationSystem::Impl {
@@ -35,6 +89,22 @@ struct NavigationSystem::Impl {
     std::vector<int> pendingTiles;
     detail::NavGeometry latest;
     int tilesQueuedLast = 0;
+    std::vector<Removal> removals;
+    std::vector<PreparedTile> prepared;
+    std::optional<Preparing> preparing;
+    int quietFrames = 0;
+    int preparedUsed = 0;
+
+    ~Impl() { DropPrepared([](const PreparedTile&) { return true; }); }
+
+    template <class Pred>
+    void DropPrepared(Pred pred) {
+        std::erase_if(prepared, [&](PreparedTile& p) {
+            if (!pred(p)) return false;
+            p.data.Free();
+            return true;
+        });
+    }
 
     void FullBuild(const detail::NavGeometry& g, const NavBuildSettings& s) {
         settings = s;
@@ -42,18 +112,90 @@ struct NavigationSystem::Impl {
         pendingTiles.clear();
         latest = {};
         tilesQueuedLast = nav.tilesBuilt;
+        // A new grid: nothing prepared on the old one fits it.
+        DropPrepared([](const PreparedTile&) { return true; });
+        preparing.reset();
+        for (Removal& r : removals) r.prepared = false;
+        quietFrames = 0;
     }
     bool BuildNextTile() {
         if (pendingTiles.empty()) return false;
         int tile = pendingTiles.front();
         pendingTiles.erase(pendingTiles.begin());
-        if (!detail::RebuildTile(nav, latest, settings, tile)) {
+        if (!PutTile(tile)) {
             // Detour refused the tile: start over from the whole geometry.
             detail::NavGeometry g = std::move(latest);
             FullBuild(g, settings);
         }
         if (pendingTiles.empty()) latest = {};
         return true;
+    }
+    // Builds the tile from `latest`, or places the prepared one read from the same soup.
+    bool PutTile(int tile) {
+        if (!nav.mesh || tile < 0 || tile >= nav.tilesX * nav.tilesZ) return false;
+        std::vector<float> soup = detail::TileTriangles(latest, settings, nav, tile);
+        auto match = std::find_if(prepared.begin(), prepared.end(),
+                                  [&](const PreparedTile& p) { return p.tile == tile && p.soup == soup; });
+        if (match != prepared.end()) {
+            detail::TileData data = match->data;
+            prepared.erase(match);
+            ++preparedUsed;
+            return detail::PlaceTile(nav, tile, data);
+        }
+        return detail::PlaceTile(nav, tile, detail::BuildTile(soup, settings, nav, tile));
+    }
+
+    // One step of getting ready for the prepared-for removals, in a frame where the navmesh
+    // is up to date and has nothing else to build: a collection without one object, or one
+    // of its tiles.
+    void PrepareStep(const Engine& e) {
+        if (!built || !nav.query || !pendingTiles.empty() || seenGeometryVersion != Collider::StaticGeometryVersion())
+            return;
+        if (quietFrames < kSettleFrames) {
+            ++quietFrames;
+            return;
+        }
+        if (preparing) {
+            GameObject* go = preparing->object.Get();
+            if (!go || go->IsDestroying() || preparing->base != builtSignature) {
+                preparing.reset();
+                return;
+            }
+            if (preparing->tiles.empty()) {
+                for (Removal& r : removals)
+                    if (r.object.Get() == go) r.prepared = true, r.base = preparing->base;
+                preparing.reset();
+                return;
+            }
+            int tile = preparing->tiles.back();
+            preparing->tiles.pop_back();
+            PreparedTile p;
+            p.tile = tile;
+            p.base = preparing->base;
+            p.soup = detail::TileTriangles(preparing->geometry, settings, nav, tile);
+            p.data = detail::BuildTile(p.soup, settings, nav, tile);
+            prepared.push_back(std::move(p));
+            return;
+        }
+        // What was prepared against an older navmesh has had its chance.
+        DropPrepared([&](const PreparedTile& p) { return p.base != builtSignature; });
+        std::erase_if(removals, [](const Removal& r) { return !r.object; });
+        for (Removal& r : removals) {
+            GameObject* go = r.object.Get();
+            if (go->IsDestroying() || (r.prepared && r.base == builtSignature)) continue;
+            Preparing next;
+            next.object = r.object;
+            next.base = builtSignature;
+            next.geometry = detail::CollectNavGeometry(e, settings, go);
+            // The tiles an update would queue had the object gone.
+            if (!detail::TilesToRebuild(nav, next.geometry, settings, ChangedBoxes(builtPieces, next.geometry.pieces),
+                                        next.tiles)) {
+                r.prepared = true, r.base = builtSignature;
+                return;
+            }
+            preparing = std::move(next);
+            return;
+        }
     }
 
     Impl() {
@@ -129,32 +271,6 @@ void NavigationSystem::Rebuild() {
     pimpl->built = true;
 }
 
-namespace {
-
-// World boxes of the pieces that came, went or changed between two collections.
-std::vector<std::pair<Vector3, Vector3>> ChangedBoxes(const std::vector<detail::NavPiece>& before,
-                                                      const std::vector<detail::NavPiece>& after) {
-    std::unordered_map<int64_t, const detail::NavPiece*> old;
-    for (const auto& p : before) old[p.id] = &p;
-    std::vector<std::pair<Vector3, Vector3>> out;
-    for (const auto& p : after) {
-        auto it = old.find(p.id);
-        if (it != old.end() && it->second->hash == p.hash) {
-            old.erase(it);
-            continue;
-        }
-        out.emplace_back(p.lo, p.hi);
-        if (it != old.end()) {
-            out.emplace_back(it->second->lo, it->second->hi);
-            old.erase(it);
-        }
-    }
-    for (auto& [id, p] : old) out.emplace_back(p->lo, p->hi);
-    return out;
-}
-
-}  // namespace
-
 void NavigationSystem::EnsureBuilt() {
     if (pimpl->built && pimpl->seenGeometryVersion == Collider::StaticGeometryVersion()) return;
     if (!pimpl->built) {
@@ -177,6 +293,7 @@ void NavigationSystem::EnsureBuilt() {
         pimpl->builtSignature = g.signature;
         pimpl->builtPieces = g.pieces;
         pimpl->latest = std::move(g);
+        pimpl->quietFrames = 0;
         return;
     }
     pimpl->FullBuild(g, s);
@@ -186,6 +303,31 @@ void NavigationSystem::EnsureBuilt() {
 
 int NavigationSystem::TilesBuiltLast() const { return pimpl->tilesQueuedLast; }
 int NavigationSystem::PendingTiles() const { return int(pimpl->pendingTiles.size()); }
+
+void NavigationSystem::PrepareRemoval(GameObject* object) {
+    if (!object) return;
+    for (const Removal& r : pimpl->removals)
+        if (r.object.Get() == object) return;
+    pimpl->removals.push_back(Removal{Ref<GameObject>(object)});
+}
+
+int NavigationSystem::PreparedTiles() const { return int(pimpl->prepared.size()); }
+int NavigationSystem::PreparedTilesUsed() const { return pimpl->preparedUsed; }
+
+std::vector<uint8_t> NavigationSystem::TileBytes() const {
+    std::vector<uint8_t> out;
+    const dtNavMesh* mesh = pimpl->nav.mesh.get();
+    if (!mesh) return out;
+    for (int z = 0; z < pimpl->nav.tilesZ; ++z)
+        for (int x = 0; x < pimpl->nav.tilesX; ++x) {
+            dtTileRef ref = mesh->getTileRefAt(x, z, 0);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&ref);
+            out.insert(out.end(), bytes, bytes + sizeof ref);
+            const dtMeshTile* tile = ref ? mesh->getTileByRef(ref) : nullptr;
+            if (tile && tile->data) out.insert(out.end(), tile->data, tile->data + tile->dataSize);
+        }
+    return out;
+}
 
 void NavigationSystem::FinishPendingTiles() {
     while (pimpl->BuildNextTile()) {
@@ -311,7 +453,7 @@ void NavigationSystem::Unregister(NavMeshAgent* agent) { std::erase(agents, agen
 
 void NavigationSystem::OnUpdate(Engine& e, float dt) {
     engine = &e;
-    pimpl->BuildNextTile();
+    if (!pimpl->BuildNextTile()) pimpl->PrepareStep(e);
     // An agent's step may enable or disable others.
     std::vector<Ref<NavMeshAgent>> now(agents.begin(), agents.end());
     for (auto& ref : now) {

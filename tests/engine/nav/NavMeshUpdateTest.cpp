@@ -88,6 +88,67 @@ TEST(NavMeshUpdate, AChangeBuildsOnlyNearbyTilesAndPathsMatchAWholeBuild) {
     }
 }
 
+// Frames enough for the navmesh to settle and build every tile prepared for one removal.
+constexpr int kPrepareFrames = 40;
+
+// Runs frames until the pending tiles are built.
+void FinishUpdate(BigFloor& f) {
+    f.nav->EnsureBuilt();
+    for (int i = 0; i < 64 && f.nav->PendingTiles() > 0; ++i) f.world.Step(1);
+}
+
+TEST(NavMeshUpdate, APreparedRemovalEndsByteForByteAsTheUpdateWithoutIt) {
+    struct Case {
+        const char* what;
+        // Changes made before the removal (and seen by the navmesh) and with it.
+        std::function<void(BigFloor&)> before, with;
+        bool allPreparedUsed;
+    };
+    auto none = [](BigFloor&) {};
+    const std::vector<Case> cases = {
+        {"only the wall goes", none, none, true},
+        {"a box goes up beside the wall as it goes", none,
+         [](BigFloor& f) { f.Box("Crate", {24.5f, 0.5f, 21.5f}, {1, 1, 1}); }, false},
+        {"the wall grew after it was prepared", [](BigFloor& f) { f.wall->SetSize({12, 2, 1}); }, none, true},
+        {"a far box went up after it was prepared", [](BigFloor& f) { f.Box("Far", {-20, 0.5f, -20}, {2, 1, 2}); },
+         none, true},
+    };
+    for (const Case& c : cases) {
+        BigFloor f, twin;
+        f.nav->Rebuild();
+        twin.nav->Rebuild();
+        f.nav->PrepareRemoval(f.wall->gameObject());
+        f.world.Step(kPrepareFrames);
+        ASSERT_GT(f.nav->PreparedTiles(), 0) << c.what << ": tiles are built ahead";
+        EXPECT_EQ(f.nav->TileBytes(), twin.nav->TileBytes()) << c.what << ": preparing changes nothing yet";
+
+        for (BigFloor* w : {&f, &twin}) c.before(*w);
+        for (BigFloor* w : {&f, &twin}) FinishUpdate(*w);
+        // The navmesh has moved on: the removal is prepared again against it.
+        f.world.Step(kPrepareFrames);
+        twin.world.Step(kPrepareFrames);
+
+        for (BigFloor* w : {&f, &twin}) {
+            c.with(*w);
+            w->wall->gameObject()->GetEngine()->Destroy(w->wall->gameObject());
+        }
+        f.world.Step(1);
+        twin.world.Step(1);
+        for (BigFloor* w : {&f, &twin}) FinishUpdate(*w);
+        const int rebuilt = f.nav->TilesBuiltLast();
+        ASSERT_GT(rebuilt, 0) << c.what;
+        if (c.allPreparedUsed) EXPECT_EQ(f.nav->PreparedTilesUsed(), rebuilt) << c.what;
+        else {
+            EXPECT_GT(f.nav->PreparedTilesUsed(), 0) << c.what << ": the tiles the box leaves alone";
+            EXPECT_LT(f.nav->PreparedTilesUsed(), rebuilt) << c.what << ": a tile whose input changed is built";
+        }
+        EXPECT_EQ(twin.nav->PreparedTilesUsed(), 0);
+        EXPECT_EQ(f.nav->TileBytes(), twin.nav->TileBytes()) << c.what;
+        EXPECT_NEAR(f.PathLength(kAcrossFrom, kAcrossTo), twin.PathLength(kAcrossFrom, kAcrossTo), 1e-4f) << c.what;
+        EXPECT_LT(f.PathLength(kAcrossFrom, kAcrossTo), 8.5f) << c.what << ": the way through the wall's place is open";
+    }
+}
+
 TEST(NavMeshUpdate, GeometryBeyondTheGridBuildsTheWholeNavmesh) {
     BigFloor f;
     f.nav->Rebuild();

@@ -13,6 +13,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/Prefab.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -77,6 +78,26 @@ TEST(ExplosiveBarrel, HurtsWhatItSeesInReachOnceAndRemovesItself) {
     EXPECT_FALSE(far->IsDead()) << "out of reach";
     b.g.Step();
     EXPECT_FALSE(barrelObject);
+}
+
+TEST(ExplosiveBarrel, TheNavmeshTilesItsBlastOpensAreBuiltAhead) {
+    Blast b;
+    auto* floor = b.g->CreateGameObject("Floor");
+    floor->transform()->SetPosition({0, -0.1f, 0});
+    floor->AddComponent<engine::BoxCollider>()->SetSize({20, 0.2f, 20});
+    auto* nav = b.g->GetSubsystem<engine::NavigationSystem>();
+    ASSERT_NE(nav, nullptr);
+    nav->Rebuild();
+    b.g.Step(40);
+    EXPECT_GT(nav->PreparedTiles(), 0) << "built in the quiet frames before the blast";
+
+    b.barrelHealth->TakeDamage(nullptr, 100);
+    b.g.Step();
+    nav->EnsureBuilt();
+    const int queued = nav->PendingTiles();
+    ASSERT_GT(queued, 0) << "the blast opens the barrel's place";
+    b.g.Step(queued);
+    EXPECT_EQ(nav->PreparedTilesUsed(), queued) << "each tile placed as prepared";
 }
 
 TEST(ExplosiveBarrel, PushesTheBodiesOfWhatItDamaged) {

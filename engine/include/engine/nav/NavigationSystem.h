@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class GameObject;
 class NavMeshAgent;
 class NavMeshSettings;
 
@@ -58,6 +59,18 @@ public:
     int PendingTiles() const;
     /// Builds the pending tiles now.
     void FinishPendingTiles();
+    /// Gets the navmesh ready for `object` (and what is under it) leaving the geometry, as a
+    /// blown-up prop does: once the navmesh has stood still a few frames, the tiles that
+    /// removal would rebuild are built ahead, one a frame, and an update places a prepared
+    /// tile instead of building it when the tile's input is exactly what it was prepared
+    /// from; the navmesh ends the same either way. Prepared again after other changes.
+    void PrepareRemoval(GameObject* object);
+    /// Tiles built ahead and waiting (for tests and the bench).
+    int PreparedTiles() const;
+    /// Updates that placed a prepared tile instead of building it.
+    int PreparedTilesUsed() const;
+    /// Every tile's reference and Detour data in grid order, to compare two navmeshes byte for byte.
+    std::vector<uint8_t> TileBytes() const;
     /// Settings of the last build.
     const NavBuildSettings& settings() const;
 
