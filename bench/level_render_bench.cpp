@@ -4,7 +4,10 @@
 // scene (camera only) drawn the same way in this run. Level 3 is drawn twice: on its
 // title page (the level behind the start page, the camera still) and in play (the
 // autopilot walking the spy and the camera following him, the heads-up display over it). Pin it to two cores with taskset
-// (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure.
+// (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure. The CPU of the
+// drawing thread alone (the game, the draw calls and the software rasteriser's vertex work
+// and binning, which its rasteriser threads wait for) is given apart, and the page faults
+// per frame (memory the driver or the game takes anew every frame).
 #include <benchmark/benchmark.h>
 
 #include "support/RatioReporter.h"
@@ -44,14 +47,20 @@ namespace {
 
 constexpr int kFrames = 600;
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 struct Samples {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, thread;
 };
 std::map<std::string, Samples>& AllSamples() {
     static std::map<std::string, Samples> s;
@@ -123,18 +132,24 @@ void Draw(benchmark::State& state, Scene scene, int samples) {
         scene == Scene::InPlay ? eng->FindObjectOfType<VantorGame::Control::PlayerController>() : nullptr;
     Vector3 from = walker ? walker->transform()->position() : Vector3(0);
     Samples& out = AllSamples()[std::string(NameOf(scene)) + std::to_string(samples) + "/iterations:600"];
+    const long faults0 = MinorFaults();
     for (auto _ : state) {
         auto w0 = std::chrono::steady_clock::now();
-        double c0 = ProcessCpuSeconds();
+        double c0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         app.Frame(1.0f / 60.0f);
         app.Finish();
-        out.cpu.push_back(ProcessCpuSeconds() - c0);
+        out.thread.push_back(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
+        out.cpu.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0);
         out.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
     }
+    const long faults = MinorFaults() - faults0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["wall_ms"] = Median(out.wall) * 1e3;
     state.counters["cpu_ms"] = Median(out.cpu) * 1e3;
+    state.counters["thread_ms"] = Median(out.thread) * 1e3;
+    state.counters["faults"] = double(faults) / double(out.wall.empty() ? 1 : out.wall.size());
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
     // How far the spy walked while the frames were measured: play, not a still picture.
     if (walker) state.counters["walked_m"] = glm::length(walker->transform()->position() - from);
@@ -154,7 +169,8 @@ void Report(const vantor::bench::RatioReporter&) {
     auto& all = AllSamples();
     std::printf("\nMedians over %d frames (samples per pixel after the slash):\n", kFrames);
     for (auto& [name, s] : all)
-        std::printf("%-36s wall %7.3f ms  cpu %7.3f ms\n", name.c_str(), Median(s.wall) * 1e3, Median(s.cpu) * 1e3);
+        std::printf("%-36s wall %7.3f ms  cpu %7.3f ms  drawing thread %7.3f ms\n", name.c_str(), Median(s.wall) * 1e3,
+                    Median(s.cpu) * 1e3, Median(s.thread) * 1e3);
     for (const char* n : {"1", "4"}) {
         std::string empty = std::string("BM_BaselineEmptyScene/") + n + "/iterations:600";
         for (Scene scene : {Scene::TitlePage, Scene::InPlay}) {
