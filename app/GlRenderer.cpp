@@ -21,6 +21,10 @@ struct GlRenderer::Target {
     GLuint fbo = 0, colour = 0, depth = 0;
     GLuint msFbo = 0, msColour = 0, msDepth = 0;
     int width = 0, height = 0, samples = 1;
+    // Holds nothing but this clear colour (a texture camera that saw nothing), so the same
+    // empty view again has nothing to change.
+    bool onlyCleared = false;
+    engine::Color clearedTo;
 
     GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
     void Resolve() const {
@@ -82,6 +86,7 @@ struct GlRenderer::Target {
         if (msColour) glDeleteRenderbuffers(1, &msColour);
         if (msDepth) glDeleteRenderbuffers(1, &msDepth);
         fbo = colour = depth = msFbo = msColour = msDepth = 0;
+        onlyCleared = false;
     }
     ~Target() { Destroy(); }
 };
@@ -91,6 +96,8 @@ struct GlRenderer::GpuMesh {
     GLsizei count = 0;
     // Every triangle's three normals are the same (boxes, planes, flat-shaded models).
     bool flat = false;
+    // Every triangle's three colours are the same (no colours, or one per face).
+    bool flatColours = false;
     uint64_t version = ~0ull;
     int64_t lastUsed = 0;
     ~GpuMesh() {
@@ -251,6 +258,11 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
         const Vector3& n0 = (*normals)[mesh.indices[i]];
         g->flat = n0 == (*normals)[mesh.indices[i + 1]] && n0 == (*normals)[mesh.indices[i + 2]];
     }
+    g->flatColours = true;
+    for (size_t i = 0; i + 2 < mesh.indices.size() && g->flatColours && !mesh.colors.empty(); i += 3) {
+        const Color& c0 = mesh.colors[mesh.indices[i]];
+        g->flatColours = c0 == mesh.colors[mesh.indices[i + 1]] && c0 == mesh.colors[mesh.indices[i + 2]];
+    }
     return *g;
 }
 
@@ -274,6 +286,16 @@ void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
     for (const CameraView& view : frame.views) {
         bool toScreen = view.target.empty();
         Target& t = toScreen ? s : TargetFor(view.target, view.width, view.height);
+        // A texture camera that sees nothing is only a clear: on a software rasteriser,
+        // clearing again what holds that colour costs a pass over the texture and a wait
+        // for the rasteriser's threads every frame.
+        const bool empty = view.opaque.empty() && view.transparent.empty() && view.shadows.empty() &&
+                           view.particles.empty();
+        if (!toScreen) {
+            if (empty && t.onlyCleared && t.clearedTo == view.clearColor) continue;
+            t.onlyCleared = empty;
+            t.clearedTo = view.clearColor;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
         glViewport(0, 0, t.width, t.height);
         ViewMeshes* kept = nullptr;
@@ -399,7 +421,8 @@ bool GlRenderer::BuildLit(const LitKey& key, std::string& error) {
     // for every fragment, even when a uniform decides them.
     auto define = [](const char* name, int value) { return "#define " + std::string(name) + " " + std::to_string(value) + "\n"; };
     std::string defines = define("UNLIT", key.unlit) + define("FOG", key.fog) + define("LAMPS", key.lamps) +
-                          define("VERTEX_LIGHT", key.vertexLight) + define("TWO_SIDED", key.twoSided);
+                          define("VERTEX_LIGHT", key.vertexLight) + define("TWO_SIDED", key.twoSided) +
+                          define("FLAT_SHADE", key.flatShade) + define("ADDITIVE", key.additive);
     auto variant = std::make_unique<LitVariant>();
     if (!variant->program.Build((defines + shaders::LitVertex).c_str(), (defines + shaders::LitFragment).c_str(),
                                 glesContext, error)) {
@@ -432,7 +455,9 @@ GlProgram* GlRenderer::UseLit(const LitKey& key) {
     p.Set("uGround", litView.ground);
     p.Set("uEye", litView.eye);
     p.Set("uFogColor", litView.fogColour);
-    p.Set("uFog", litView.fog);
+    // The fog's share as one multiply-add of the distance: (d - start) / (end - start).
+    const float fogScale = 1.0f / std::max(litView.fog.y - litView.fog.x, 0.001f);
+    p.Set("uFog", Vector2(fogScale, -litView.fog.x * fogScale));
     static const char* const kPos[kMaxLamps] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]",
                                                 "uPointPos[4]", "uPointPos[5]", "uPointPos[6]", "uPointPos[7]"};
     static const char* const kColour[kMaxLamps] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
@@ -453,16 +478,20 @@ GlProgram* GlRenderer::UseLit(const LitKey& key) {
 bool GlRenderer::BuildEveryProgram(std::string& error) {
     for (LazyGlProgram* p : {&sky, &blob, &particle})
         if (!p->Build(error)) return false;
-    // The keys DrawItems can make: unlit materials ignore lamps and vertex lighting, and
-    // the sun is lit per vertex only without lamps.
+    // The keys DrawItems can make: unlit materials ignore lamps and vertex lighting, the
+    // sun is lit per vertex only without lamps, and only colours worked out per vertex can
+    // be flat.
     for (int unlit = 0; unlit < 2; ++unlit)
         for (int fog = 0; fog < 2; ++fog)
             for (int lamps = 0; lamps <= (unlit ? 0 : kMaxLamps); ++lamps)
                 for (int vertexLight = 0; vertexLight < (unlit || lamps ? 1 : 2); ++vertexLight)
-                    for (int twoSided = 0; twoSided <= vertexLight; ++twoSided) {
-                        LitKey key{unlit == 1, fog == 1, lamps, vertexLight == 1, twoSided == 1};
-                        if (!litVariants.count(key.Index()) && !BuildLit(key, error)) return false;
-                    }
+                    for (int twoSided = 0; twoSided <= vertexLight; ++twoSided)
+                        for (int flatShade = 0; flatShade <= (unlit || vertexLight ? 1 : 0); ++flatShade)
+                            for (int additive = 0; additive < 2; ++additive) {
+                                LitKey key{unlit == 1,    fog == 1,       lamps,        vertexLight == 1,
+                                           twoSided == 1, flatShade == 1, additive == 1};
+                                if (!litVariants.count(key.Index()) && !BuildLit(key, error)) return false;
+                            }
     return true;
 }
 
@@ -499,6 +528,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent,
         // (which follow the normal alone) can be worked out per vertex.
         key.vertexLight = !m.unlit && key.lamps == 0 && g.flat;
         key.twoSided = key.vertexLight && item.twoSided;
+        key.flatShade = (m.unlit || key.vertexLight) && g.flatColours;
+        key.additive = transparent && m.additive;
         if (!current || !(key == currentKey)) {
             current = UseLit(key);
             currentKey = key;
@@ -509,7 +540,6 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, bool transparent,
         lit.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(item.model))));
         lit.Set("uColor", m.color);
         lit.Set("uEmission", Rgb(m.emission));
-        lit.Set("uAdditive", transparent && m.additive ? 1 : 0);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
         ++drawCallCount;
@@ -650,6 +680,7 @@ bool GlRenderer::ReadTexture(const std::string& name, Picture& out) {
 bool GlRenderer::CopyScreenToTexture(const std::string& name) {
     if (!hasFrame || name.empty() || !RedrawIntoScreenTarget() || !screen->fbo) return false;
     Target& dst = TargetFor(name, screen->width, screen->height);
+    dst.onlyCleared = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
     glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT,

@@ -94,15 +94,19 @@ private:
 
     static constexpr int kMaxLamps = 8;
     /// Which lit shader a draw needs: the material's unlit flag, the view's fog and lamps,
-    /// and whether the sun and the ambient can be lit per vertex (seen from both sides).
+    /// whether the sun and the ambient can be lit per vertex (seen from both sides), whether
+    /// the colour is the same over each triangle, and additive blending.
     struct LitKey {
         bool unlit = false;
         bool fog = false;
         int lamps = 0;
         bool vertexLight = false;
         bool twoSided = false;
+        bool flatShade = false;
+        bool additive = false;
         int Index() const {
-            return (unlit ? 1 : 0) | (fog ? 2 : 0) | (vertexLight ? 4 : 0) | (twoSided ? 8 : 0) | (lamps << 4);
+            return (unlit ? 1 : 0) | (fog ? 2 : 0) | (vertexLight ? 4 : 0) | (twoSided ? 8 : 0) | (flatShade ? 16 : 0) |
+                   (additive ? 32 : 0) | (lamps << 6);
         }
         bool operator==(const LitKey&) const = default;
     };

@@ -5,10 +5,15 @@ namespace vantor::shaders {
 
 // Meshes: one directional light with a wrapped (soft) falloff, up to eight point lights
 // (lamps) fading out smoothly at their range, a sky/ground ambient and linear distance fog.
-// Both stages get the variant's defines: UNLIT, FOG, LAMPS (0 to 8), and VERTEX_LIGHT for
-// meshes whose normal does not vary across a triangle, where the sun and the ambient are
-// worked out once per vertex (the same value every fragment would find), with TWO_SIDED
-// adding the light of the back face.
+// Both stages get the variant's defines: UNLIT, FOG, LAMPS (0 to 8), VERTEX_LIGHT for
+// meshes whose normal does not vary across a triangle (TWO_SIDED adding the light of the
+// back face), FLAT_SHADE for meshes whose colour does not vary across a triangle either,
+// and ADDITIVE for additive blending.
+// Unlit and vertex-lit meshes get their whole colour (material, vertex colour, sun, ambient
+// and emission) worked out once per vertex: every term is the same at the three corners
+// but the vertex colour, so interpolating the sum gives what each fragment would find. A
+// software rasteriser pays for every component interpolated and every operation per
+// fragment; with FLAT_SHADE nothing is interpolated but the fog's distance.
 inline constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -16,79 +21,110 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
+#define VERTEX_SHADE (UNLIT || VERTEX_LIGHT)
+#if FLAT_SHADE
+#define SHADE_OUT flat out
+#else
+#define SHADE_OUT out
+#endif
+#if VERTEX_SHADE
+uniform vec4 uColor;
+uniform vec3 uEmission;
+SHADE_OUT vec4 vShade;
+#if TWO_SIDED
+SHADE_OUT vec3 vShadeBack;
+#endif
+#else
+out vec3 vNormal;
+out vec4 vColor;
+#endif
 #if VERTEX_LIGHT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGround;
-out vec3 vLight;
-#if TWO_SIDED
-out vec3 vLightBack;
-#endif
 vec3 SunAndSky(vec3 n) {
     vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
     float wrap = clamp((dot(n, -uLightDir) + 0.3) / 1.3, 0.0, 1.0);
     return ambient + uLightColor * wrap;
 }
-#else
-out vec3 vNormal;
 #endif
-out vec4 vColor;
+#if LAMPS > 0
 out vec3 vWorld;
+#elif FOG
+uniform vec3 uEye;
+out vec3 vFromEye;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
+#if LAMPS > 0
     vWorld = world.xyz;
-#if VERTEX_LIGHT
+#elif FOG
+    vFromEye = world.xyz - uEye;
+#endif
+#if VERTEX_SHADE
+    vec4 base = uColor * aColor;
+#if UNLIT
+    vShade = vec4(base.rgb + uEmission, base.a);
+#else
     vec3 n = normalize(uNormalMat * aNormal);
-    vLight = SunAndSky(n);
+    vShade = vec4(base.rgb * SunAndSky(n) + uEmission, base.a);
 #if TWO_SIDED
-    vLightBack = SunAndSky(-n);
+    vShadeBack = base.rgb * SunAndSky(-n) + uEmission;
+#endif
 #endif
 #else
     vNormal = uNormalMat * aNormal;
-#endif
     vColor = aColor;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* LitFragment = R"(
-#if VERTEX_LIGHT
-in vec3 vLight;
+#define VERTEX_SHADE (UNLIT || VERTEX_LIGHT)
+#if FLAT_SHADE
+#define SHADE_IN flat in
+#else
+#define SHADE_IN in
+#endif
+#if VERTEX_SHADE
+SHADE_IN vec4 vShade;
 #if TWO_SIDED
-in vec3 vLightBack;
+SHADE_IN vec3 vShadeBack;
 #endif
 #else
 in vec3 vNormal;
-#endif
 in vec4 vColor;
-in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uAdditive;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uGround;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, end
+#endif
 #if LAMPS > 0
+in vec3 vWorld;
+uniform vec3 uEye;
 uniform vec3 uPointPos[LAMPS];
 uniform vec3 uPointColor[LAMPS];  // colour times intensity
 uniform float uPointRange[LAMPS];
+#elif FOG
+in vec3 vFromEye;
 #endif
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // the fog's share is clamp(distance * x + y)
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
-    vec3 c = base.rgb;
-#if !UNLIT && VERTEX_LIGHT
+#if VERTEX_SHADE
 #if TWO_SIDED
-    c = base.rgb * (gl_FrontFacing ? vLight : vLightBack);
+    vec3 c = gl_FrontFacing ? vShade.rgb : vShadeBack;
 #else
-    c = base.rgb * vLight;
+    vec3 c = vShade.rgb;
 #endif
-#elif !UNLIT
+    float alpha = vShade.a;
+#else
+    vec4 base = uColor * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 ambient = mix(uGround, uAmbient, n.y * 0.5 + 0.5);
@@ -103,14 +139,22 @@ void main() {
         lamps += uPointColor[i] * facing * fade * fade;
     }
 #endif
-    c = base.rgb * (ambient + uLightColor * wrap + lamps);
+    vec3 c = base.rgb * (ambient + uLightColor * wrap + lamps) + uEmission;
+    float alpha = base.a;
 #endif
-    c += uEmission;
 #if FOG
-    float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#if LAMPS > 0
+    float f = clamp(length(vWorld - uEye) * uFog.x + uFog.y, 0.0, 1.0);
+#else
+    float f = clamp(length(vFromEye) * uFog.x + uFog.y, 0.0, 1.0);
+#endif
     c = mix(c, uFogColor, f);
 #endif
-    fragColor = uAdditive == 1 ? vec4(c * base.a, 1.0) : vec4(c, base.a);
+#if ADDITIVE
+    fragColor = vec4(c * alpha, 1.0);
+#else
+    fragColor = vec4(c, alpha);
+#endif
 }
 )";
 

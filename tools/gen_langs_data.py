@@ -4,17 +4,20 @@
 Keys are the Chinese texts the pages and the code use; the Chinese table maps each key
 to itself so either language is a full table. Add a pair here, run this script, and tag
 the page's Text with a LocalizationText of that key (`vantor --validate` lists keys with
-no English text).
+no English text). `--check` writes nothing and fails when the file is not what the pairs
+give (a hand edit, or pairs added without running the script).
 """
 import json
 import pathlib
+import sys
 
 # (Chinese key, English text). Line breaks are written as the two characters \n.
 TEXTS = [
-    # main page
+    # main page and the in-level pad
     ("特 工 潜 行", "STEALTH AGENT"),
     ("点击屏幕开始", "Tap to start"),
     ("按住屏幕前进，松开停下", "Hold to move, let go to stop"),
+    ("按住屏幕前进", "Hold to move"),
     ("强力手枪开局", "Power pistol"),
     ("第 ", "Level "),
     (" 关", ""),
@@ -71,7 +74,6 @@ TEXTS = [
     ("幸运转盘", "Lucky wheel"),
     ("免费转一次", "Free spin"),
     ("再转一次", "Spin again"),
-    ("关闭", "Close"),
     ("明天再来", "Come back tomorrow"),
     ("每个奖励每天只能抽中一次", "Each prize can be won once a day"),
     ("幸运宝箱", "Lucky chests"),
@@ -84,8 +86,6 @@ TEXTS = [
     ("继续", "Continue"),
     ("在线奖励", "Online reward"),
     ("在线越久金币越多", "Stay online for more gold"),
-    ("领取", "Claim"),
-    ("双倍领取", "Claim x2"),
     # demo scene
     ("潜行特工", "Stealth Agent"),
     ("开始游戏", "START"),
@@ -128,6 +128,12 @@ TEXTS = [
     ("士兵", "Soldier"),
     ("维京人", "Viking"),
     ("僵尸", "Zombie"),
+    # the test panel (put under a level's interface by hand)
+    ("在线", "Online"),
+    ("推荐", "Offer"),
+    ("截屏", "Capture"),
+    ("翻牌", "Flop"),
+    ("宝箱", "Chests"),
 ]
 
 
@@ -139,7 +145,7 @@ def main():
     keys = [k for k, _ in TEXTS]
     dupes = {k for k in keys if keys.count(k) > 1}
     if dupes:
-        raise SystemExit("keys given twice: " + ", ".join(sorted(dupes)))
+        raise SystemExit("tools/gen_langs_data.py: keys given twice: " + ", ".join(sorted(dupes)))
     data = {
         "type": "VantorGame.Localization.LangsData",
         "langs": [table("Chinese", [(k, k) for k in keys]), table("English", TEXTS)],
@@ -147,7 +153,12 @@ def main():
     }
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "Resources" / "LangsData.json"
     text = "// Written by tools/gen_langs_data.py: edit the pairs there and run it.\n"
-    out.write_text(text + json.dumps(data, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    text += json.dumps(data, ensure_ascii=False, indent=1) + "\n"
+    if "--check" in sys.argv[1:]:
+        if not out.exists() or out.read_text(encoding="utf-8") != text:
+            raise SystemExit(f"{out}: differs from what tools/gen_langs_data.py writes; run the script")
+        return
+    out.write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":

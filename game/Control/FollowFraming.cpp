@@ -1,10 +1,13 @@
 #include "game/Control/FollowFraming.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/anim/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "game/Attributes/Health.h"
 #include "game/Control/EnemyController.h"
@@ -22,6 +25,7 @@ void FollowFraming::Reflect(engine::Reflector& r) {
     r.Field("lateralFollow", lateralFollow);
     r.Field("threatRange", threatRange);
     r.Field("threatShare", threatShare);
+    r.Field("sideMargin", sideMargin);
     r.Field("followFallenBody", followFallenBody);
 }
 
@@ -56,6 +60,13 @@ engine::Transform* FollowFraming::CurrentThreat() const {
     return nullptr;
 }
 
+float FollowFraming::HalfViewWidth(const engine::VirtualCamera& cam, const engine::Vector3& offset) {
+    if (engine::Screen::height() <= 0) return 0;
+    const float aspect = float(engine::Screen::width()) / float(engine::Screen::height());
+    const float depth = glm::dot(-offset, cam.transform()->forward());
+    return depth * std::tan(glm::radians(cam.fieldOfView) * 0.5f) * aspect;
+}
+
 void FollowFraming::LateUpdate() {
     engine::VirtualCamera* cam = followCamera.Get();
     PlayerController* spy = player.Get();
@@ -72,6 +83,12 @@ void FollowFraming::LateUpdate() {
     float centre = spyX + (centreX - spyX) * (1 - engine::math::Clamp01(lateralFollow));
     // The threat pulls the view's centre its share of the way from there towards itself.
     if (engine::Transform* threat = CurrentThreat()) centre += (threat->position().x - centre) * threatShare;
+    // Near a wall, with a threat across the room, both pulls add up and would slide him off
+    // the side of the screen: his side of the view keeps its margin.
+    if (sideMargin > 0) {
+        const float room = HalfViewWidth(*cam, offset) - sideMargin;
+        if (room > 0) centre = std::clamp(centre, spyX - room, spyX + room);
+    }
     offset.x += centre - spyX;
     cam->followOffset = offset;
 }

@@ -32,6 +32,10 @@ public:
     /// How much of the way from the spy to the threat the view's centre moves (0: none,
     /// 0.5: halfway, both at the same distance from the middle).
     float threatShare = 0.5f;
+    /// However far the level's line and the threat pull the view, the spy keeps at least
+    /// this far (world units, at his depth) inside the view's side edges, so the health bar
+    /// over his head (3.3 units wide) stays whole on screen. 0 lets the view go anywhere.
+    float sideMargin = 2.4f;
     /// While the spy lies dead, follow his body (the ragdoll's first bone, the hips) rather
     /// than the spot he fell from: the death camera frames where the body came to rest.
     bool followFallenBody = false;
@@ -43,6 +47,10 @@ public:
     /// The threat the view keeps in frame now, if any: the nearest soldier in range who has
     /// seen the spy, else the spy's own target.
     engine::Transform* CurrentThreat() const;
+
+    /// Half the width the camera sees at the depth of a point `offset` before it (the
+    /// follow offset reversed), on the screen's shape; 0 when there is no screen.
+    static float HalfViewWidth(const engine::VirtualCamera& cam, const engine::Vector3& offset);
 
 private:
     engine::Vector3 baseOffset{0, 0, 0};

@@ -91,8 +91,9 @@ TEST_P(EveryProgramTest, EveryProgramAndLitVariantCompiles) {
     std::string error;
     ASSERT_TRUE(app.renderer()->BuildEveryProgram(error)) << error;
     // The three passes and the lit variants: 9 lamp counts lit per fragment, vertex-lit
-    // from one or both sides, and unlit, each with and without fog.
-    EXPECT_EQ(app.renderer()->builtPrograms(), 3 + 2 * (9 + 2 + 1));
+    // from one or both sides, and unlit, the last two with colours interpolated or flat,
+    // each with and without fog, blended or additive.
+    EXPECT_EQ(app.renderer()->builtPrograms(), 3 + 2 * 2 * (9 + 2 * 2 + 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EveryProgramTest,

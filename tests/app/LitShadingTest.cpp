@@ -2,7 +2,10 @@
 // many as a frame keeps), unlit materials ignore them, fog tints the distance, and
 // materials of both kinds can share one frame.
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OffscreenApp.h"
 #include "engine/core/Camera.h"
@@ -164,6 +167,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, LitShadingTest,
                                            LitCase{"LampsOnAnUnlitWall", 8, true, false},
                                            LitCase{"UnlitWallInFog", 0, true, true}),
                          [](const ::testing::TestParamInfo<LitCase>& info) { return std::string(info.param.name); });
+
+// Colours worked out once per vertex (unlit and vertex-lit meshes) against what each
+// fragment should find: the material times the vertex colour, lit by the ambient, plus the
+// emission, blended, and fogged by each fragment's own distance. A face whose vertex
+// colours differ must blend them across; one whose colours change must show the change.
+struct ShadeCase {
+    const char* name;
+    Color left, right;  // vertex colours at x = -4 and x = +4
+    Color material, emission;
+    bool unlit, transparent, additive, fog;
+    std::vector<std::pair<float, Vector3>> probes;  // x on the face, expected colour 0..255
+    friend void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class VertexShadeTest : public testing::OffscreenApp, public ::testing::WithParamInterface<ShadeCase> {};
+
+TEST_P(VertexShadeTest, TheFaceShowsItsColourLightBlendAndFog) {
+    const ShadeCase& c = GetParam();
+    auto* settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
+    settings->look.skyGradient = false;
+    settings->look.ambientColor = Color(0.5f, 0.5f, 0.5f, 1);
+    settings->look.groundColor = Color(0.5f, 0.5f, 0.5f, 1);
+    settings->look.fog = c.fog;
+    settings->look.fogColor = Color(1, 1, 1, 1);
+    settings->look.fogStart = 5;
+    settings->look.fogEnd = 15;
+    engine::Camera* camera = AddMainCamera({0, 0, -10}, Color(0, 0, 0, 1));
+
+    auto* r = world.Create("Face")->AddComponent<engine::MeshRenderer>();
+    r->material.color = c.material;
+    r->material.emission = c.emission;
+    r->material.unlit = c.unlit;
+    r->material.transparent = c.transparent;
+    r->material.additive = c.additive;
+    // 8 m square, facing the camera 10 m away: its corners are farther than its centre.
+    engine::Mesh& m = r->EditableMesh();
+    m.vertices = {{-4, -4, 0}, {4, -4, 0}, {4, 4, 0}, {-4, 4, 0}};
+    m.normals.assign(4, Vector3(0, 0, -1));
+    m.indices = {0, 2, 1, 0, 3, 2};
+    m.colors.assign(4, Color::White());
+    Frames(1);
+    m.colors = {c.left, c.right, c.right, c.left};
+    m.MarkChanged();
+    Frames(1);
+    engine::Picture shot = app.Capture();
+    ASSERT_GT(shot.width, 0);
+    for (const auto& [x, want] : c.probes) {
+        Vector3 p = camera->WorldToScreenPoint({x, 0, 0});
+        const uint8_t* px = shot.At(int(p.x), shot.height - 1 - int(p.y));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(px[k], want[k], 2) << "at x " << x << ", channel " << k << ": " << int(px[0]) << ","
+                                           << int(px[1]) << "," << int(px[2]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VertexShadeTest,
+    ::testing::Values(
+        // Red to blue under half the ambient: a quarter of the way across, and the middle.
+        ShadeCase{"VertexColoursBlendAcrossTheFace", Color(1, 0, 0, 1), Color(0, 0, 1, 1), Color::White(),
+                  Color::Black(), false, false, false, false, {{-2, {96, 0, 32}}, {0, {64, 0, 64}}}},
+        // (0.5, 0.5, 1) x (1, 0.5, 0.5) x 0.5 + (0.25, 0, 0.1).
+        ShadeCase{"MaterialTimesVertexColourLitPlusEmission", Color(1, 0.5f, 0.5f, 1), Color(1, 0.5f, 0.5f, 1),
+                  Color(0.5f, 0.5f, 1, 1), Color(0.25f, 0, 0.1f, 1), false, false, false, false, {{0, {128, 32, 89}}}},
+        ShadeCase{"UnlitIgnoresTheAmbient", Color(1, 0.5f, 0.5f, 1), Color(1, 0.5f, 0.5f, 1), Color(0.5f, 0.5f, 1, 1),
+                  Color(0.25f, 0, 0.1f, 1), true, false, false, false, {{0, {191, 64, 153}}}},
+        ShadeCase{"UnlitVertexColoursBlendAcrossTheFace", Color(1, 0, 0, 1), Color(0, 0, 1, 1), Color::White(),
+                  Color::Black(), true, false, false, false, {{-2, {191, 0, 64}}, {2, {64, 0, 191}}}},
+        // A black face in white fog from 5 to 15 m: 10 m straight ahead, 10.31 m at x 2.5
+        // (the corners, 11.5 m away, must not decide the middle).
+        ShadeCase{"FogFollowsEachFragmentsDistance", Color::White(), Color::White(), Color(0, 0, 0, 1),
+                  Color::Black(), false, false, false, true, {{0, {128, 128, 128}}, {2.5f, {135, 135, 135}}}},
+        ShadeCase{"UnlitFogFollowsEachFragmentsDistance", Color::White(), Color::White(), Color(0, 0, 0, 1),
+                  Color::Black(), true, false, false, true, {{0, {128, 128, 128}}, {-2.5f, {135, 135, 135}}}},
+        // Half-transparent orange over black: lit by half, then blended by half.
+        ShadeCase{"TransparentBlendsByItsAlpha", Color::White(), Color::White(), Color(1, 0.5f, 0, 0.5f),
+                  Color::Black(), false, true, false, false, {{0, {64, 32, 0}}}},
+        ShadeCase{"AdditiveAddsItsColourTimesAlpha", Color::White(), Color::White(), Color(1, 0.5f, 0, 0.5f),
+                  Color::Black(), true, false, true, false, {{0, {128, 64, 0}}}},
+        ShadeCase{"AdditiveVertexColoursBlendAcrossTheFace", Color(1, 0, 0, 1), Color(0, 0, 1, 1),
+                  Color(1, 1, 1, 0.5f), Color::Black(), true, false, true, false, {{0, {64, 0, 64}}}}),
+    [](const ::testing::TestParamInfo<ShadeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantor

@@ -3,9 +3,11 @@
 // player who never lets go of the pad walks into his sight and is shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/Attributes/Health.h"
+#include "game/Attributes/HealthBar.h"
 #include "game/Control/Autopilot.h"
 #include "game/Control/EnemyController.h"
 #include "game/Control/PlayerController.h"
@@ -15,6 +17,8 @@
 #include "game/Managers/PageAutopilot.h"
 #include "game/Managers/UIManager.h"
 #include "game/VantorGame.h"
+#include "engine/anim/CameraBrain.h"
+#include "engine/anim/VirtualCamera.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -192,6 +196,49 @@ TEST_P(AutopilotLevel, FramesTheWayAheadClearOfTheHud) {
     EXPECT_GT(seenAhead, 0) << "something stood on the way; looked " << looks << " times, the spy ended at z "
                             << l.spy->transform()->position().z;
 }
+
+// Walking by a wall with a soldier or a barrel across the room, the level's centre line and
+// the threat both pull the view away from the spy: his side of the view keeps a margin, so
+// the hearts over his head stay whole on screen.
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, KeepsTheSpysHealthBarWholeOnScreen) {
+    Level l(GetParam());
+    ASSERT_NE(l.spy, nullptr);
+    auto* pilot = l.spy->gameObject()->AddComponent<Autopilot>();
+    VantorGame::Managers::UIManager::Instance()->gameObject()->AddComponent<VantorGame::Managers::PageAutopilot>();
+    Framing f(l);
+    auto* bar = l.spy->GetComponentInChildren<VantorGame::Attributes::HealthBar>();
+    ASSERT_NE(bar, nullptr);
+    auto* box = bar->GetComponent<engine::RectTransform>();
+    auto* brain = engine::Camera::main()->GetComponent<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    int looks = 0;
+    float nearestEdge = float(engine::Screen::width());
+    for (int frames = 0; frames < kFrameBudget && pilot->result() == Autopilot::Result::None; ++frames) {
+        l.g.Step();
+        // Only the follow camera's own framing: a cut to another camera, and the blend there
+        // and back, frame something else.
+        const engine::VirtualCamera* live = brain->ActiveVirtualCamera();
+        if (brain->IsBlending() || !live || live->gameObject()->name != "Follow Camera") continue;
+        ++looks;
+        float left = 1e9f, right = -1e9f;
+        for (const auto& corner : box->GetWorldCorners()) {
+            const float x = f.OnScreen(corner).x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        nearestEdge = std::min({nearestEdge, left, float(engine::Screen::width()) - right});
+        ASSERT_TRUE(left >= 0 && right <= float(engine::Screen::width()))
+            << "frame " << frames << ": the bar spans " << left << " to " << right << " px; spy at x "
+            << l.spy->transform()->position().x << " z " << l.spy->transform()->position().z;
+    }
+    EXPECT_GT(looks, 100);
+    RecordProperty("nearestEdgePx", std::to_string(nearestEdge));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 16),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // When a soldier shoots at the spy, the camera keeps him in view: no swing leaves the
 // threat off screen.

@@ -155,6 +155,55 @@ TEST_F(Localization, ValidationNamesKeysWithNoEnglishText) {
     EXPECT_GE(std::count(missing.begin(), missing.end(), std::string("钞票不足！")), 1);
 }
 
+TEST_F(Localization, ValidationNamesChineseTextsThatNothingTranslates) {
+    // What sits beside each Text, and whether the page would show it untranslated.
+    enum class Beside { Nothing, Key, BothLanguages, LevelNumber };
+    struct Case {
+        const char* name;
+        const char* text;
+        Beside beside;
+        bool hidden;
+        bool flagged;
+    };
+    const std::vector<Case> cases = {
+        {"Hint", "按住屏幕前进", Beside::Nothing, false, true},
+        {"HiddenHint", "点击继续", Beside::Nothing, true, true},
+        {"Mixed", "Level 第 3 关", Beside::Nothing, false, true},
+        {"Punctuation", "剩余：", Beside::Nothing, false, true},
+        {"Keyed", "已拥有", Beside::Key, false, false},
+        {"Both", "潜行特工", Beside::BothLanguages, false, false},
+        {"LevelLabel", "第 1 关", Beside::LevelNumber, false, false},
+        {"English", "Hold to move", Beside::Nothing, false, false},
+        {"Symbols", "▶ 100 · ×2", Beside::Nothing, false, false},
+        {"Empty", "", Beside::Nothing, false, false},
+    };
+    engine::testing::World world;
+    auto* page = world.Create("Page");
+    for (const Case& c : cases) {
+        auto* go = world.Create(c.name, page);
+        go->AddComponent<engine::Text>()->text = c.text;
+        if (c.beside == Beside::Key) go->AddComponent<LocalizationText>()->key = c.text;
+        if (c.beside == Beside::BothLanguages) go->AddComponent<LanguageText>();
+        // As the loader builds it, under its registered name.
+        if (c.beside == Beside::LevelNumber) go->AddComponent(components.Create("VantorGame.UI.LevelText"));
+        if (c.hidden) go->SetActive(false);
+    }
+    std::vector<engine::LoadError> errors;
+    VantorGame::Localization::CheckTextKeys(*page, "prefabs/ui/HUD.json", errors);
+    for (const Case& c : cases) {
+        const std::string path = std::string("Page/") + c.name;
+        const auto hit = std::find_if(errors.begin(), errors.end(), [&](const engine::LoadError& e) {
+            return e.ToString().find("'" + path + "'") != std::string::npos;
+        });
+        EXPECT_EQ(hit != errors.end(), c.flagged) << c.name;
+        if (hit == errors.end()) continue;
+        const std::string line = hit->ToString();
+        EXPECT_NE(line.find("prefabs/ui/HUD.json"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.text), std::string::npos) << line;
+        EXPECT_NE(line.find("LocalizationText"), std::string::npos) << "says how to mend it: " << line;
+    }
+}
+
 TEST(LocalizationData, TheShippedTableHasEnglishForEveryKeyTheCodeUses) {
     const auto root = engine::FindAssetsRoot();
     engine::ComponentRegistry components;
