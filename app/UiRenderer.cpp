@@ -1,5 +1,6 @@
 #include "app/UiRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GlRenderer.h"
@@ -57,7 +58,9 @@ bool WorldToScreen(const UiDrawItem& item, Matrix4& out) {
 }  // namespace
 
 UiRenderer::UiRenderer(GlRenderer& renderer, std::string fontPath)
-    : gl(renderer), textRenderer(std::move(fontPath)) {}
+    : gl(renderer), textRenderer(std::move(fontPath)) {
+    textRenderer.UseAtlas(&atlas);
+}
 
 bool UiRenderer::Init(bool gles, std::string& error) { return batch.Init(gles, error); }
 
@@ -79,46 +82,104 @@ void UiRenderer::Draw(Engine& engine, int width, int height) {
     if (frame % 120 == 0)
         std::erase_if(textures, [&](const auto& kv) {
             std::shared_ptr<Texture2D> source = kv.second->source.lock();
-            if (!source) return true;
             // A picture that let its pixels go would be decoded from its file again (a page
             // of icons is tens of milliseconds): its GPU copy stays while the picture lives.
-            return frame - kv.second->lastUsed > 120 && source->HasPixelsInMemory();
+            bool drop = !source || (frame - kv.second->lastUsed > 120 && source->HasPixelsInMemory());
+            if (drop) Drop(*kv.second);
+            return drop;
         });
 }
 
-unsigned UiRenderer::TextureFor(const std::shared_ptr<Texture2D>& texture) {
-    if (!texture || !texture->IsValid()) return 0;
+void UiRenderer::Drop(CachedTexture& c) {
+    if (c.slot) atlas.Free(*c.slot);
+    c.slot.reset();
+    c.own.reset();
+}
+
+UiRenderer::CachedTexture* UiRenderer::Cached(const std::shared_ptr<Texture2D>& texture) {
+    if (!texture || !texture->IsValid()) return nullptr;
     std::unique_ptr<CachedTexture>& c = textures[texture.get()];
     // A different texture at a freed one's address starts over.
     if (!c || c->source.lock() != texture) {
+        if (c) Drop(*c);
         c = std::make_unique<CachedTexture>();
         c->source = texture;
     }
     if (c->version != texture->version()) {
         const std::vector<uint8_t>& rgba = texture->pixels();
-        if (rgba.empty()) return 0;  // the file no longer decodes (logged once)
-        c->gl.Upload(texture->width(), texture->height(), rgba.data(),
-                     texture->filterMode == Texture2D::FilterMode::Bilinear);
+        if (rgba.empty()) return nullptr;  // the file no longer decodes (logged once)
+        Drop(*c);
+        // Point-filtered pictures keep their own texture: the atlas pages filter bilinearly.
+        if (texture->filterMode == Texture2D::FilterMode::Bilinear)
+            c->slot = atlas.Add(texture->width(), texture->height(), rgba.data());
+        if (!c->slot) {
+            c->own = std::make_unique<GlTexture>();
+            c->own->Upload(texture->width(), texture->height(), rgba.data(),
+                           texture->filterMode == Texture2D::FilterMode::Bilinear);
+        }
         c->version = texture->version();
         // The GPU holds the picture now; a file-backed one decodes again if it is ever
         // uploaded anew, so its CPU copy would only double the memory.
         texture->ReleasePixels();
     }
     c->lastUsed = frame;
-    return c->gl.id();
+    return c.get();
 }
+
+UiRenderer::Placement UiRenderer::Place(CachedTexture& c, const std::shared_ptr<Texture2D>& texture, bool clamped) {
+    if (c.slot && !clamped) {
+        const float size = float(atlas.pageSize());
+        return {atlas.Texture(c.slot->page), float(c.slot->x) / size, float(c.slot->y) / size,
+                float(c.slot->width) / size, float(c.slot->height) / size};
+    }
+    if (!c.own) {
+        // Coordinates past the edge of an atlas picture: it gets a texture of its own too.
+        const std::vector<uint8_t>& rgba = texture->pixels();
+        if (rgba.empty()) return {};
+        c.own = std::make_unique<GlTexture>();
+        c.own->Upload(texture->width(), texture->height(), rgba.data(), true);
+        texture->ReleasePixels();
+    }
+    return {c.own->id()};
+}
+
+UiRenderer::Placement UiRenderer::White() {
+    if (!whiteTried) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        whiteSlot = atlas.Add(1, 1, px);
+        whiteTried = true;
+    }
+    if (!whiteSlot) return {};  // UiBatch's own white texture
+    const float size = float(atlas.pageSize());
+    return {atlas.Texture(whiteSlot->page), (float(whiteSlot->x) + 0.5f) / size, (float(whiteSlot->y) + 0.5f) / size,
+            0, 0};
+}
+
+namespace {
+
+/// Whether every vertex samples inside the picture (0..1, with a little slack for rounding).
+bool InsidePicture(const std::vector<UiBatchVertex>& v) {
+    constexpr float e = 1e-4f;
+    return std::all_of(v.begin(), v.end(),
+                       [](const UiBatchVertex& p) { return p.u >= -e && p.u <= 1 + e && p.t >= -e && p.t <= 1 + e; });
+}
+
+}  // namespace
 
 void UiRenderer::DrawImage(engine::Image& image, const UiDrawItem& item, const Matrix4& toScreen) {
     UiMesh mesh;
     image.PopulateMesh(mesh);
     if (mesh.indices.empty()) return;
-    unsigned tex = image.sprite ? TextureFor(image.sprite->texture) : 0;
     Color c = item.FinalColor();
     std::vector<UiBatchVertex> v;
     v.reserve(mesh.vertices.size());
     // Mesh texture coordinates count v up from the bottom; textures hold the top row first.
     for (const UiVertex& p : mesh.vertices) v.push_back(Vertex(ToScreen(toScreen, p.position), p.uv.x, 1 - p.uv.y, c));
-    batch.Add(tex, v, mesh.indices);
+    // A sprite whose picture is missing draws its plain colour.
+    CachedTexture* cached = image.sprite ? Cached(image.sprite->texture) : nullptr;
+    Placement where = cached ? Place(*cached, image.sprite->texture, !InsidePicture(v)) : White();
+    for (UiBatchVertex& p : v) where.Map(p);
+    batch.Add(where.texture, v, mesh.indices);
 }
 
 void UiRenderer::DrawRawImage(RawImage& raw, const UiDrawItem& item, const Matrix4& toScreen) {
@@ -130,9 +191,16 @@ void UiRenderer::DrawRawImage(RawImage& raw, const UiDrawItem& item, const Matri
         AddRect(batch, tex, toScreen, item.rect, uv.min(), uv.max(), item.FinalColor());
         return;
     }
-    unsigned tex = TextureFor(raw.texture);
-    AddRect(batch, tex, toScreen, item.rect, {uv.xMin(), 1 - uv.yMin()}, {uv.xMax(), 1 - uv.yMax()},
-            item.FinalColor());
+    CachedTexture* cached = Cached(raw.texture);
+    const bool inside = uv.xMin() >= 0 && uv.xMax() <= 1 && uv.yMin() >= 0 && uv.yMax() <= 1;
+    Placement where = cached ? Place(*cached, raw.texture, !inside) : White();
+    auto mapped = [&](float u, float t) {
+        UiBatchVertex p{0, 0, u, t, 0, 0, 0, 0};
+        where.Map(p);
+        return Vector2(p.u, p.t);
+    };
+    AddRect(batch, where.texture, toScreen, item.rect, mapped(uv.xMin(), 1 - uv.yMin()),
+            mapped(uv.xMax(), 1 - uv.yMax()), item.FinalColor());
 }
 
 void UiRenderer::DrawText(Text& text, const UiDrawItem& item, const Matrix4& toScreen) {
@@ -174,7 +242,8 @@ void UiRenderer::DrawText(Text& text, const UiDrawItem& item, const Matrix4& toS
     Vector2 screenLo = ToScreen(m, lo);
     Vector2 snapped{std::round(screenLo.x), std::round(screenLo.y)};
     lo += (snapped - screenLo) / scale;
-    AddRect(batch, block.texture->id(), m, Rect(lo.x, lo.y, bw, bh), {0, tBottom}, {1, 0}, item.FinalColor());
+    AddRect(batch, block.texture, m, Rect(lo.x, lo.y, bw, bh), {block.u0, block.t0 + tBottom * block.st},
+            {block.u0 + block.su, block.t0}, item.FinalColor());
 }
 
 }  // namespace vantor

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The layout of Transform keeps its hot fields off the lines Component fills.
+static_assert(sizeof(Component) <= 128, "Component grew past two cache lines: lay Transform's fields out again");
+
 void Transform::Reflect(Reflector& r) {
     r.Field("position", localPos);
     r.Field("rotation", localRot);
@@ -31,13 +34,13 @@ void Transform::EnsureWorld() const {
                     glm::scale(Matrix4(1.0f), localScl);
     if (parentTf) {
         parentTf->EnsureWorld();
-        world.matrix = parentTf->world.matrix * local;
-        world.rotation = glm::normalize(parentTf->world.rotation * localRot);
-        world.scale = parentTf->world.scale * localScl;
+        worldMatrix = parentTf->worldMatrix * local;
+        worldRotation = glm::normalize(parentTf->worldRotation * localRot);
+        worldScale = parentTf->worldScale * localScl;
     } else {
-        world.matrix = local;
-        world.rotation = localRot;
-        world.scale = localScl;
+        worldMatrix = local;
+        worldRotation = localRot;
+        worldScale = localScl;
     }
     world.inverseValid = false;
     world.valid = true;
@@ -45,22 +48,22 @@ void Transform::EnsureWorld() const {
 
 Matrix4 Transform::localToWorldMatrix() const {
     EnsureWorld();
-    return world.matrix;
+    return worldMatrix;
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
     EnsureWorld();
     if (!world.inverseValid) {
-        world.inverse = glm::inverse(world.matrix);
+        worldInverse = glm::inverse(worldMatrix);
         world.inverseValid = true;
     }
-    return world.inverse;
+    return worldInverse;
 }
 
 Vector3 Transform::position() const {
     // The matrix's last column is exactly the parent's matrix applied to the local position.
     EnsureWorld();
-    return parentTf ? Vector3(world.matrix[3]) : localPos;
+    return parentTf ? Vector3(worldMatrix[3]) : localPos;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -70,7 +73,7 @@ void Transform::SetPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
     EnsureWorld();
-    return world.rotation;
+    return worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -80,17 +83,17 @@ void Transform::SetRotation(const Quaternion& q) {
 
 Vector3 Transform::lossyScale() const {
     EnsureWorld();
-    return world.scale;
+    return worldScale;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     EnsureWorld();
-    return Vector3(world.matrix * Vector4(local, 1.0f));
+    return Vector3(worldMatrix * Vector4(local, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     worldToLocalMatrix();
-    return Vector3(world.inverse * Vector4(point, 1.0f));
+    return Vector3(worldInverse * Vector4(point, 1.0f));
 }
 
 Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }

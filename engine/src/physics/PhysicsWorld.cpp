@@ -71,6 +71,9 @@ float DampingFor(float drag, float dt) {
 // bone moves a few centimetres a frame.
 constexpr btScalar kHitBoxMargin = 0.1f;
 
+// Farther than any level reaches (metres): a box turned inside out by this much meets nothing.
+constexpr btScalar kOutOfSight = 1e6f;
+
 // How many records ahead a sync asks the memory for (twice that for the records' own lists).
 constexpr size_t kSyncAhead = 4;
 
@@ -80,6 +83,7 @@ void detail::SimulationWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* obj = m_collisionObjects[i];
         if (obj->isStaticOrKinematicObject() || !obj->isActive()) continue;
+        if (obj->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE) continue;  // kept out of sight
         updateSingleAabb(obj);
     }
 }
@@ -258,12 +262,31 @@ void PhysicsWorld::Impl::DetachFromBody(ColliderNative& c) {
     c.body = nullptr;
 }
 
+void PhysicsWorld::Impl::RefreshBox(BodyNative& b) {
+    btRigidBody& body = *b.body;
+    if (!b.children.empty()) {
+        world.updateSingleAabb(&body);
+        return;
+    }
+    // A body with no collider touches nothing and no query finds it, yet each one (a crowd's
+    // animated bones) would leave a leaf in the broadphase that every box query, every moved
+    // box's pair search and every step's pair update near it walks. Its leaf gets an
+    // inside-out box: lower corner far above its pose, upper corner as far below. It meets no
+    // box in the world and adds nothing to the bounds it is merged into, while its centre
+    // stays at the pose, so the tree still sorts it among its neighbours and stays balanced.
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy || proxy->m_aabbMin.x() > proxy->m_aabbMax.x()) return;
+    const btVector3 reach(kOutOfSight, kOutOfSight, kOutOfSight);
+    const btVector3& at = body.getWorldTransform().getOrigin();
+    world.getBroadphase()->setAabb(proxy, at + reach, at - reach, world.getDispatcher());
+}
+
 void PhysicsWorld::Impl::AddBodyToWorld(BodyNative& b) {
     if (b.inWorld) return;
     world.addRigidBody(b.body.get());
     // Bullet's own box refresh pads the box by the contact threshold, which adding
     // does not; the step no longer refreshes kinematic bodies, so pad it here.
-    world.updateSingleAabb(b.body.get());
+    RefreshBox(b);
     b.inWorld = true;
     world.MarkDue(b);
 }
@@ -443,11 +466,13 @@ void PhysicsWorld::Impl::SyncBodyProps(BodyNative& b) {
 
 void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
     if (b.shapeDirty) RebuildCompound(b);
-    SyncBodyProps(b);
+    // Every write of a field queues a check, so with none queued the fields are as last
+    // applied and the Rigidbody (a record read a frame ago, per animated bone) stays unread.
+    if (!b.propsApplied || b.checkQueued) SyncBodyProps(b);
     if (!b.poseStale && !b.childMoved) return;
     b.poseStale = false;
     b.childMoved = false;
-    Transform* tf = b.rb->transform();
+    Transform* tf = b.tf;
     Vector3 pos = tf->position();
     Quaternion rot = tf->rotation();
     btTransform pose = ToBt(pos, rot);
@@ -462,7 +487,7 @@ void PhysicsWorld::Impl::SyncBody(BodyNative& b) {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         body.activate(true);
-        world.updateSingleAabb(&body);
+        RefreshBox(b);
     }
     b.lastPosition = pos;
     b.lastRotation = rot;
@@ -556,8 +581,7 @@ void PhysicsWorld::Impl::SyncStale() {
         if (i + 2 * kSyncAhead < stale.size()) __builtin_prefetch(stale[i + 2 * kSyncAhead]);
         if (i + kSyncAhead < stale.size()) {
             const detail::WatchedTransform& next = *stale[i + kSyncAhead];
-            for (int line = 0; line < int(sizeof(Transform)); line += 64)
-                __builtin_prefetch(reinterpret_cast<const char*>(next.tf) + line);
+            next.tf->PrefetchPose();
             for (ColliderNative* c : next.colliders) __builtin_prefetch(c);
             if (next.body) __builtin_prefetch(next.body);
         }
@@ -611,11 +635,12 @@ void PhysicsWorld::Impl::SyncForStep() {
     // Mass, drag, gravity and kinematic changes take effect here.
     for (size_t i = 0; i < checkQueue.size(); ++i) {
         BodyNative& b = *checkQueue[i];
-        b.checkQueued = false;
+        // Still marked while it syncs, so the sync reads the fields (see SyncBody).
         if (b.shapeDirty || !b.propsApplied || b.mass != b.rb->mass() || b.drag != b.rb->drag() ||
             b.angularDrag != b.rb->angularDrag() || b.useGravity != b.rb->useGravity() ||
             b.isKinematic != b.rb->isKinematic())
             SyncBody(b);
+        b.checkQueued = false;
     }
     checkQueue.clear();
 }

@@ -90,80 +90,90 @@ struct ShapeKey {
 inline constexpr int kColliderObject = 1;
 inline constexpr int kBodyObject = 2;
 
-struct ColliderNative {
-    Collider* collider = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    // Mesh storage must outlive the shape that points into it.
+// The records below are laid out by use: each starts on a cache line, and what a moved hit
+// box or an animated bone's body reads on every pose change sits together in the first
+// lines. A crowd moves thousands of them a frame, each a record last read a frame ago.
+
+struct alignas(64) ColliderNative {
+    // Mesh storage must outlive the shape that points into it (declared first, freed last).
     std::vector<btScalar> meshVerts;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    ShapeKey key;
-    bool hasShape = false;
+    Collider* collider = nullptr;
+
+    std::unique_ptr<btCollisionShape> shape;
     // A standalone object (static solid or trigger); null while part of a body.
     std::unique_ptr<btCollisionObject> object;
-    bool objectInWorld = false;
     // A query-only collider's object stays out of the Bullet world: its leaf in the
-    // world's hit-box tree, whose data is this proxy (pointing at the object).
+    // world's hit-box tree, whose data is hitProxy (pointing at the object).
     // The leaf's box is the shape's box grown by a margin, so a bone that moves a little
     // keeps its place in the tree; hitProxy's own box is the shape's (padded) box.
     btDbvtNode* hitLeaf = nullptr;
-    btBroadphaseProxy hitProxy;
-    /// In the Bullet world or in the hit-box tree.
-    bool Placed() const { return objectInWorld || hitLeaf; }
     BodyNative* body = nullptr;
-    // Pose of the shape in the world, as last pushed.
-    btTransform worldPose = btTransform::getIdentity();
+    // The transform it was registered under.
+    Transform* tf = nullptr;
+    bool hasShape = false;
+    bool objectInWorld = false;
     bool isTrigger = false;
     bool queryOnly = false;
+    // A field changed since the last sync.
+    bool fieldsDirty = true;
+    int layer = 0;
+    uint64_t layerVersion = ~0ull;
+    ShapeKey key;
+    // What the shape and pose were last built from besides the transform's pose: a hit box
+    // whose fields and world scale are unchanged moves without reading its Collider or
+    // GameObject again.
+    Vector3 keyScale{1};
+    Vector3 center{0};
+    // Pose of the shape in the world, as last pushed.
+    btTransform worldPose = btTransform::getIdentity();
+    btBroadphaseProxy hitProxy;
+
     // The Rigidbody it moves with (attachedRigidbody), looked up again only when a
     // parent or a Rigidbody changed anywhere: the lookup walks up the hierarchy.
     Rigidbody* home = nullptr;
     uint64_t homeHierarchy = ~0ull;
     uint64_t homeCensus = ~0ull;
-    // The transform it was registered under, and whether a field changed since the last sync.
-    Transform* tf = nullptr;
-    bool fieldsDirty = true;
     size_t slot = 0;  // in the world's collider list
-    // What the shape and pose were last built from besides the transform's pose: a hit box
-    // whose fields and world scale are unchanged moves without reading its Collider or
-    // GameObject again (thousands of animated bones a frame, each a record read a frame ago).
-    Vector3 keyScale{1};
-    Vector3 center{0};
-    int layer = 0;
-    uint64_t layerVersion = ~0ull;
+
+    /// In the Bullet world or in the hit-box tree.
+    bool Placed() const { return objectInWorld || hitLeaf; }
 };
 
-struct BodyNative {
-    Rigidbody* rb = nullptr;
+struct alignas(64) BodyNative {
+    // The compound is declared before the body that points at it, so it is freed after.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
+    Transform* tf = nullptr;
     std::vector<ColliderNative*> children;  // in registration order
     bool shapeDirty = true;
     bool inWorld = false;
+    bool isKinematic = false;
+    bool propsApplied = false;
+    // On the world's list of bodies to check at the next step.
+    bool checkQueued = false;
+    // The body's transform moved, or one of its colliders did, since the last sync.
+    bool poseStale = true;
+    bool childMoved = true;
+    // In the simulation world's list of kinematic bodies whose velocity the next step
+    // must work out again (-1: not listed).
+    int dueSlot = -1;
+    // Transform pose as last written from (or read into) the body.
+    Vector3 lastPosition{0};
+    Quaternion lastRotation{1, 0, 0, 0};
+
+    Rigidbody* rb = nullptr;
     // Fields as last applied.
     float mass = -1;
     float drag = -1;
     float angularDrag = -1;
     bool useGravity = true;
-    bool isKinematic = false;
-    bool propsApplied = false;
     bool everApplied = false;
-    // On the world's list of bodies to check at the next step.
-    bool checkQueued = false;
-    Transform* tf = nullptr;
-    // The body's transform moved, or one of its colliders did, since the last sync.
-    bool poseStale = true;
-    bool childMoved = true;
-    // Transform pose as last written from (or read into) the body.
-    Vector3 lastPosition{0};
-    Quaternion lastRotation{1, 0, 0, 0};
     // The built constraints that hold this body, so the ones to drop when it leaves the
     // world are found without a walk over every joint.
     std::vector<JointNative*> joints;
     size_t slot = 0;  // in the world's body list
-    // In the simulation world's list of kinematic bodies whose velocity the next step
-    // must work out again (-1: not listed).
-    int dueSlot = -1;
 };
 
 /// A joint's record: its Bullet constraint while both bodies are in the world (Joints.cpp).
@@ -301,6 +311,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     int LayerOf(detail::ColliderNative& c);
     void SyncBody(detail::BodyNative& b);
     void RebuildCompound(detail::BodyNative& b);
+    /// The body's broadphase box after a move: its shape's box, or none for a body with no collider.
+    void RefreshBox(detail::BodyNative& b);
     void AddBodyToWorld(detail::BodyNative& b);
     void RemoveBodyFromWorld(detail::BodyNative& b);
     void RemoveStandalone(detail::ColliderNative& c);

@@ -160,6 +160,77 @@ TEST(Rigidbody, ChildCollidersJoinTheBodyAboveThem) {
     EXPECT_NEAR(hit->distance, 4.5f, 0.05f);
 }
 
+// A body with no collider keeps no box in the broadphase, so a crowd of bare animated bones
+// costs queries nothing; a body with colliders must keep its box however it got them, moved
+// or not, so rays find it and crates land on it.
+TEST(Rigidbody, RaysAndCratesMeetABodyExactlyWhileItHasColliders) {
+    struct Case {
+        const char* what;
+        bool kinematic;
+        std::function<void(PhysicsScene&, GameObject& shelf)> build;
+        bool solid;
+    };
+    auto board = [](PhysicsScene& s, GameObject& shelf) {
+        GameObject* b = s.world.Create("Board", &shelf);
+        b->AddComponent<BoxCollider>()->SetSize({2, 0.2f, 2});
+        return b;
+    };
+    const std::vector<Case> cases = {
+        {"a still kinematic body with a collider of its own", true,
+         [](PhysicsScene&, GameObject& shelf) { shelf.AddComponent<BoxCollider>()->SetSize({2, 0.2f, 2}); }, true},
+        {"a still kinematic body with a child collider", true,
+         [&](PhysicsScene& s, GameObject& shelf) { board(s, shelf); }, true},
+        {"a still kinematic body put back into the world by a change of mass", true,
+         [&](PhysicsScene& s, GameObject& shelf) {
+             board(s, shelf);
+             s.world.Step();
+             shelf.GetComponent<Rigidbody>()->SetMass(3);
+             s.world.Step();
+         },
+         true},
+        {"a kinematic body with no collider", true, [](PhysicsScene&, GameObject&) {}, false},
+        {"a kinematic body whose collider came after a step", true,
+         [&](PhysicsScene& s, GameObject& shelf) {
+             s.world.Step();
+             board(s, shelf);
+         },
+         true},
+        {"a kinematic body whose only collider went", true,
+         [&](PhysicsScene& s, GameObject& shelf) {
+             GameObject* b = board(s, shelf);
+             s.world.Step();
+             b->GetComponent<BoxCollider>()->SetEnabled(false);
+         },
+         false},
+        {"a kinematic body whose collider went and came back", true,
+         [&](PhysicsScene& s, GameObject& shelf) {
+             GameObject* b = board(s, shelf);
+             s.world.Step();
+             b->GetComponent<BoxCollider>()->SetEnabled(false);
+             s.world.Step();
+             b->GetComponent<BoxCollider>()->SetEnabled(true);
+         },
+         true},
+        {"a weightless dynamic body with no collider", false, [](PhysicsScene&, GameObject&) {}, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+        GameObject* shelf = s.world.Create("Shelf");
+        shelf->transform()->SetPosition({0, 2, 0});
+        auto* rb = shelf->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(c.kinematic);
+        rb->SetUseGravity(false);
+        c.build(s, *shelf);
+        auto hit = Physics::Raycast({5, 2, 0}, {-1, 0, 0}, 10);
+        EXPECT_EQ(hit.has_value(), c.solid) << c.what;
+        EXPECT_EQ(!Physics::OverlapSphere({0, 2, 0}, 0.5f).empty(), c.solid) << c.what;
+        GameObject* crate = Crate(s, "Crate", {0, 4, 0});
+        s.world.StepSeconds(2);
+        EXPECT_NEAR(crate->transform()->position().y, c.solid ? 2.35f : 0.25f, 0.05f) << c.what;
+    }
+}
+
 TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
     PhysicsScene s;
     s.Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, 8);

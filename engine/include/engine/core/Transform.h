@@ -19,7 +19,7 @@ public:
     virtual void OnWorldPoseStale(Transform* t) = 0;
 };
 
-class Transform : public Component {
+class alignas(64) Transform : public Component {
 public:
     Transform() = default;
 
@@ -108,6 +108,11 @@ public:
         watcherData = w ? cookie : nullptr;
     }
     void* watcherCookie() const { return watcherData; }
+    /// Asks the memory for the lines a world pose read touches, ahead of a walk over many
+    /// transforms last read long ago.
+    void PrefetchPose() const {
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(&world) + 64 * line);
+    }
     /// Whether the world pose is cached and current (for tests of the cache).
     bool HasCachedWorldPose() const { return world.valid; }
 
@@ -127,33 +132,39 @@ private:
     static inline uint64_t globalVersion = 0;
     static inline uint64_t hierarchyVersion = 0;
 
-    // World pose derived from the local poses up the chain. A cached pose implies the
+    // Laid out by use, with the object on a cache line of its own and Component's fields
+    // in its first two lines: an invalidation reads and writes only the third line, rotation()
+    // adds the fourth (the local pose) and position() the fifth. A crowd's thousands of animated bones are records last read
+    // a frame ago, so each line a pose change touches costs a trip to memory.
+    //
+    // The world pose is derived from the local poses up the chain. A cached pose implies the
     // parent's is cached too, so invalidation can stop at a transform already stale.
     // Copies start stale: a copy sits under another parent.
-    struct WorldCache {
-        Matrix4 matrix{1.0f};
-        Matrix4 inverse{1.0f};
-        Quaternion rotation{1, 0, 0, 0};
-        Vector3 scale{1, 1, 1};  // lossyScale
+    struct WorldFlags {
         bool valid = false;
         bool inverseValid = false;
-        WorldCache() = default;
-        WorldCache(const WorldCache&) {}
-        WorldCache& operator=(const WorldCache&) {
+        WorldFlags() = default;
+        WorldFlags(const WorldFlags&) {}
+        WorldFlags& operator=(const WorldFlags&) {
             valid = inverseValid = false;
             return *this;
         }
     };
-    mutable WorldCache world;
+    alignas(64) mutable WorldFlags world;
     TransformWatcher* watcherPtr = nullptr;
     void* watcherData = nullptr;
-
-    Vector3 localPos{0, 0, 0};
-    Quaternion localRot{1, 0, 0, 0};
-    Vector3 localScl{1, 1, 1};
     Transform* parentTf = nullptr;
     std::vector<Transform*> children;
     uint64_t version = 0;
+
+    alignas(64) Vector3 localPos{0, 0, 0};
+    Quaternion localRot{1, 0, 0, 0};
+    Vector3 localScl{1, 1, 1};
+    mutable Quaternion worldRotation{1, 0, 0, 0};
+
+    alignas(64) mutable Matrix4 worldMatrix{1.0f};
+    mutable Vector3 worldScale{1, 1, 1};  // lossyScale
+    mutable Matrix4 worldInverse{1.0f};
 };
 
 }  // namespace engine
