@@ -4,7 +4,10 @@
 // scene (camera only) drawn the same way in this run. Level 3 is drawn twice: on its
 // title page (the level behind the start page, the camera still) and in play (the
 // autopilot walking the spy and the camera following him, the heads-up display over it). Pin it to two cores with taskset
-// (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure.
+// (scripts/bench does with VANTOR_BENCH_CPUS) for the phone-like figure. The CPU of the
+// drawing thread alone (the game, the draw calls and the software rasteriser's vertex work
+// and binning, which its rasteriser threads wait for) is given apart, and the page faults
+// per frame (memory the driver or the game takes anew every frame).
 // The two UI cases draw only the interface of those two frames once more over the last
 // frame (laid out, batched and rasterised, then waited for), which is what the UI costs.
 // swing_MB is how far resident memory moves between the measured frames.
@@ -60,14 +63,20 @@ double ResidentMb() {
     return got == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 struct Samples {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, thread;
 };
 std::map<std::string, Samples>& AllSamples() {
     static std::map<std::string, Samples> s;
@@ -144,23 +153,29 @@ void Draw(benchmark::State& state, Scene scene, int samples) {
         scene == Scene::InPlay ? eng->FindObjectOfType<VantorGame::Control::PlayerController>() : nullptr;
     Vector3 from = walker ? walker->transform()->position() : Vector3(0);
     Samples& out = AllSamples()[std::string(NameOf(scene)) + std::to_string(samples) + "/iterations:600"];
+    const long faults0 = MinorFaults();
     double lowMb = 1e9, highMb = 0;  // resident memory between the measured frames
     for (auto _ : state) {
         auto w0 = std::chrono::steady_clock::now();
-        double c0 = ProcessCpuSeconds();
+        double c0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         if (uiOnly) app.uiRenderer()->Draw(*eng, Screen::width(), Screen::height());
         else app.Frame(1.0f / 60.0f);
         app.Finish();
-        out.cpu.push_back(ProcessCpuSeconds() - c0);
+        out.thread.push_back(CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0);
+        out.cpu.push_back(CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0);
         out.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
         const double mb = ResidentMb();
         lowMb = std::min(lowMb, mb);
         highMb = std::max(highMb, mb);
     }
+    const long faults = MinorFaults() - faults0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["wall_ms"] = Median(out.wall) * 1e3;
     state.counters["cpu_ms"] = Median(out.cpu) * 1e3;
+    state.counters["thread_ms"] = Median(out.thread) * 1e3;
+    state.counters["faults"] = double(faults) / double(out.wall.empty() ? 1 : out.wall.size());
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
     // How far resident memory swings from frame to frame once the level runs (the
     // rasteriser's scene memory grows with the draws whose textures or uniforms change).
@@ -190,8 +205,9 @@ void Report(const vantor::bench::RatioReporter&) {
     // The fastest tenth shows the cost with less of what other processes add on a busy machine.
     std::printf("\nMedians (and fastest tenths) over %d frames (samples per pixel after the slash):\n", kFrames);
     for (auto& [name, s] : all)
-        std::printf("%-38s wall %7.3f ms (p10 %.3f)  cpu %7.3f ms (p10 %.3f)\n", name.c_str(), Median(s.wall) * 1e3,
-                    Quantile(s.wall, 0.1) * 1e3, Median(s.cpu) * 1e3, Quantile(s.cpu, 0.1) * 1e3);
+        std::printf("%-38s wall %7.3f ms (p10 %.3f)  cpu %7.3f ms (p10 %.3f)  drawing thread %7.3f ms\n",
+                    name.c_str(), Median(s.wall) * 1e3, Quantile(s.wall, 0.1) * 1e3, Median(s.cpu) * 1e3,
+                    Quantile(s.cpu, 0.1) * 1e3, Median(s.thread) * 1e3);
     for (const char* n : {"1", "4"}) {
         std::string empty = std::string("BM_BaselineEmptyScene/") + n + "/iterations:600";
         for (Scene scene : {Scene::TitlePage, Scene::InPlay}) {
