@@ -21,6 +21,10 @@ struct GlRenderer::Target {
     GLuint fbo = 0, colour = 0, depth = 0;
     GLuint msFbo = 0, msColour = 0, msDepth = 0;
     int width = 0, height = 0, samples = 1;
+    // Holds nothing but this clear colour (a texture camera that saw nothing), so the same
+    // empty view again has nothing to change.
+    bool onlyCleared = false;
+    engine::Color clearedTo;
 
     GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
     void Resolve() const {
@@ -82,6 +86,7 @@ struct GlRenderer::Target {
         if (msColour) glDeleteRenderbuffers(1, &msColour);
         if (msDepth) glDeleteRenderbuffers(1, &msDepth);
         fbo = colour = depth = msFbo = msColour = msDepth = 0;
+        onlyCleared = false;
     }
     ~Target() { Destroy(); }
 };
@@ -281,6 +286,16 @@ void GlRenderer::Render(const RenderFrame& frame, Engine& engine) {
     for (const CameraView& view : frame.views) {
         bool toScreen = view.target.empty();
         Target& t = toScreen ? s : TargetFor(view.target, view.width, view.height);
+        // A texture camera that sees nothing is only a clear: on a software rasteriser,
+        // clearing again what holds that colour costs a pass over the texture and a wait
+        // for the rasteriser's threads every frame.
+        const bool empty = view.opaque.empty() && view.transparent.empty() && view.shadows.empty() &&
+                           view.particles.empty();
+        if (!toScreen) {
+            if (empty && t.onlyCleared && t.clearedTo == view.clearColor) continue;
+            t.onlyCleared = empty;
+            t.clearedTo = view.clearColor;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo());
         glViewport(0, 0, t.width, t.height);
         ViewMeshes* kept = nullptr;
@@ -665,6 +680,7 @@ bool GlRenderer::ReadTexture(const std::string& name, Picture& out) {
 bool GlRenderer::CopyScreenToTexture(const std::string& name) {
     if (!hasFrame || name.empty() || !RedrawIntoScreenTarget() || !screen->fbo) return false;
     Target& dst = TargetFor(name, screen->width, screen->height);
+    dst.onlyCleared = false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo);
     glBlitFramebuffer(0, 0, screen->width, screen->height, 0, 0, dst.width, dst.height, GL_COLOR_BUFFER_BIT,

@@ -67,7 +67,6 @@ TextBlock TextRenderer::Render(const std::string& utf8, int pixelSize, bool bold
         SDL_FreeSurface(s);
         if (!rgba) return {};
         Cached c;
-        c.texture = std::make_unique<GlTexture>();
         c.width = rgba->w;
         c.height = rgba->h;
         // Rows of the converted surface may be padded; copy them tightly.
@@ -78,11 +77,21 @@ TextBlock TextRenderer::Render(const std::string& utf8, int pixelSize, bool bold
                         pixels.data() + size_t(y) * rgba->w * 4);
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
-        c.texture->Upload(c.width, c.height, pixels.data());
+        if (atlas) c.slot = atlas->Add(c.width, c.height, pixels.data(), kAtlasMaxWidth, kAtlasMaxHeight);
+        if (!c.slot) {
+            c.texture = std::make_unique<GlTexture>();
+            c.texture->Upload(c.width, c.height, pixels.data());
+        }
         it = blocks.emplace(key, std::move(c)).first;
     }
-    it->second.lastUsed = frame;
-    return {it->second.texture.get(), it->second.width, it->second.height};
+    Cached& c = it->second;
+    c.lastUsed = frame;
+    if (c.slot) {
+        const float size = float(atlas->pageSize());
+        return {atlas->Texture(c.slot->page), float(c.slot->x) / size, float(c.slot->y) / size,
+                float(c.width) / size, float(c.height) / size, c.width, c.height};
+    }
+    return {c.texture->id(), 0, 0, 1, 1, c.width, c.height};
 }
 
 std::pair<int, int> TextRenderer::Measure(const std::string& utf8, int pixelSize, bool bold, bool italic,
@@ -105,7 +114,11 @@ std::pair<int, int> TextRenderer::Measure(const std::string& utf8, int pixelSize
 
 void TextRenderer::EndFrame() {
     ++frame;
-    std::erase_if(blocks, [&](const auto& kv) { return frame - kv.second.lastUsed > 120; });
+    std::erase_if(blocks, [&](const auto& kv) {
+        const bool drop = frame - kv.second.lastUsed > 120;
+        if (drop && kv.second.slot) atlas->Free(*kv.second.slot);
+        return drop;
+    });
 }
 
 }  // namespace vantor

@@ -2,12 +2,14 @@
 // Text to textures with SDL2_ttf and a font holding both Chinese and Latin glyphs.
 // Each distinct (text, size, style, wrap width, alignment) is rendered once into a
 // texture of white glyphs and kept while it is used; tinting happens when drawn.
+// Blocks that fit go into the UI's atlas, so texts and sprites share draw calls.
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 
 #include "app/GlTexture.h"
+#include "app/UiAtlas.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -19,7 +21,9 @@ inline constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/wqy/wq
 enum class TextAlign { Left, Center, Right };
 
 struct TextBlock {
-    const GlTexture* texture = nullptr;  // null for empty text or a missing font
+    unsigned texture = 0;  // 0 for empty text or a missing font
+    // The block's corner in the texture and its size there, in texture coordinates.
+    float u0 = 0, t0 = 0, su = 1, st = 1;
     int width = 0;
     int height = 0;
 };
@@ -40,12 +44,17 @@ public:
     void EndFrame();
     /// Whether the font could be opened.
     bool HasFont();
+    /// Places new blocks in this atlas when they fit (it must outlive the renderer's blocks).
+    void UseAtlas(UiAtlas* a) { atlas = a; }
+    /// Widest and tallest block the atlas takes; larger ones keep a texture of their own.
+    static constexpr int kAtlasMaxWidth = 510, kAtlasMaxHeight = 160;
 
 private:
     TTF_Font* FontFor(int pixelSize, bool bold, bool italic);
 
     struct Cached {
-        std::unique_ptr<GlTexture> texture;
+        std::unique_ptr<GlTexture> texture;  // when not in the atlas
+        std::optional<AtlasSlot> slot;
         int width = 0, height = 0;
         int64_t lastUsed = 0;
     };
@@ -55,6 +64,7 @@ private:
     int fontSize = 0, fontStyle = 0;
     std::map<Key, Cached> blocks;
     int64_t frame = 0;
+    UiAtlas* atlas = nullptr;
     bool ttfStarted = false;
     bool reportedMissing = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/Attributes/Health.h"
+#include "game/Attributes/HealthBar.h"
 #include "game/Combat/Fighter.h"
 #include "game/Control/SkinSuiteController.h"
 #include "game/Core/RagdollController.h"
@@ -444,8 +445,16 @@ void PlayerController::Catch() {
                                                            engine::Quaternion(1, 0, 0, 0));
         if (cage) cageObj.Reset(cage->transform());
     }
+    // The close shot of the cage looks down past his head: the hearts over it would fill
+    // the top of the screen. They come back with him out of the cage.
+    ShowHealthBar(false);
     OnCatched.Invoke();
     RebuildDeadPDir();
+}
+
+void PlayerController::ShowHealthBar(bool shown) {
+    for (auto* bar : gameObject()->GetComponentsInChildren<Attributes::HealthBar>(true))
+        bar->gameObject()->SetActive(shown);
 }
 
 void PlayerController::Die() {
@@ -514,6 +523,7 @@ void PlayerController::Revived() {
         if (health && health->GetHealthPoints() < healthWhenCaught) health->Heal(healthWhenCaught, true);
         isCatched = false;
         canCatched = false;
+        ShowHealthBar(true);
         OnRevive.Invoke();
     } else {
         StartCoroutine(DelayRevive());

@@ -183,6 +183,8 @@ private:
     void SetAnimFloat(const char* param, float value) const;
     void SetAnimBool(const char* param, bool value) const;
     bool IsBarrel(engine::GameObject* obj) const;
+    /// Shows or hides the health bars under him (hidden while he sits in the cage).
+    void ShowHealthBar(bool shown);
 
     bool listening = false;
     std::vector<engine::Ref<Levels::LevelPath>> branchListened;

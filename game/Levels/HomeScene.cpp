@@ -21,6 +21,19 @@ void HomeScene::Start() {
         return;
     }
     if (wrapper->IsFirstPlay()) {
+        // A lost or refused preference (a broken preferences file) with a save still in the
+        // data folder is not a first play: starting over would leave that progress behind.
+        const std::string found = wrapper->SlotOnDisk();
+        if (!found.empty()) {
+            (void)wrapper->GetCurrentSave();  // says why the preference was not used, if refused
+            engine::Log::Warning(std::string("preference ") + SavingWrapper::currentSaveKey +
+                                 " names no usable slot, but the save " + found +
+                                 ".sav is in the data folder: continuing from it");
+            wrapper->SetCurrentSave(found);
+            engine::Log::Info("继续游戏");
+            wrapper->ContinueGame();
+            return;
+        }
         engine::Log::Info("新游戏");
         wrapper->NewGame();
     } else {

@@ -152,6 +152,22 @@ std::vector<std::string> SavingWrapper::ListSaves() {
     return system ? system->ListSaves() : std::vector<std::string>{};
 }
 
+std::string SavingWrapper::SlotOnDisk() {
+    std::string best;
+    long bestLevel = -1;
+    for (const std::string& name : ListSaves()) {
+        if (name.size() <= savePrefix.size() || name.compare(0, savePrefix.size(), savePrefix) != 0) continue;
+        const std::string digits = name.substr(savePrefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long level = std::stol(digits);
+        if (level > bestLevel) {
+            bestLevel = level;
+            best = name;
+        }
+    }
+    return best;
+}
+
 void SavingWrapper::AutoSave() {
     if (hasDelete) return;
     // Mid-change the new scene is not restored yet: saving it would write its fresh state

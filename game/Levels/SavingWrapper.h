@@ -69,6 +69,9 @@ public:
     /// RemoveOldSaver, and no automatic saves for the rest of the run.
     void Delete();
     std::vector<std::string> ListSaves();
+    /// The slot file in the data folder named savePrefix + a level number, of the highest
+    /// level; empty when there is none. For a start that has lost its preference.
+    std::string SlotOnDisk();
 
     /// True while a scene change runs.
     bool IsChangingScene() const { return changingScene; }

@@ -580,7 +580,8 @@ engine::GameObject* Bubble(const std::shared_ptr<engine::Prefab>& prefab, const 
                            engine::Transform* parent, const std::string& text) {
     engine::GameObject* go = MakeAt(prefab, screen, parent);
     if (!go) return nullptr;
-    if (auto* label = go->GetComponentInChildren<engine::Text>(true)) label->text = text;
+    // Every text of it: a bubble may draw its text twice, a shadow under the label.
+    for (auto* label : go->GetComponentsInChildren<engine::Text>(true)) label->text = text;
     // It drifts up as it goes; the scale keeps the drift the same on every screen.
     const float rise = kBubbleRise * go->transform()->lossyScale().y;
     engine::Tweens::DOMoveY(go->transform(), screen.y + rise, kBubbleLife)->SetTarget(go->transform());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The scene flow as a player meets it, run by run in one data folder: a fresh start is a
 # new game; money and keys earned on level 1 follow the spy; quitting on level 7 leaves
-# exactly that slot; the next start continues there.
+# exactly that slot; the next start continues there, also when the preferences file broke.
 # Usage: scene_flow_cli.sh VANTOR ASSETS WORKDIR
 set -u
 vantor=$1 assets=$2 work=$3
@@ -40,6 +40,13 @@ grep -q "继续游戏" "$work/continue.log" || fail "the next start did not log 
 grep -q "加载：Level 7 关" "$work/continue.log" || fail "the next start did not load level 7"
 [ "$(field sav_7.sav Purse)" = "$money" ] || fail "the purse did not come along: $(field sav_7.sav Purse)"
 [ "$(field sav_7.sav KeyPack)" = "$keys" ] || fail "the keys did not come along"
+
+# A broken preferences file is dropped: the start still continues from the save on disk.
+printf '{"string": {"currentSaveName": ' > "$d/prefs.json"
+run --frames 60 --log-file "$work/broken-prefs.log" || fail "start with broken preferences exit $?"
+grep -q "继续游戏" "$work/broken-prefs.log" || fail "with broken preferences the start did not continue"
+grep -q "加载：Level 7 关" "$work/broken-prefs.log" || fail "with broken preferences the start did not load level 7"
+[ "$(field sav_7.sav Purse)" = "$money" ] || fail "with broken preferences the purse was lost: $(field sav_7.sav Purse)"
 
 echo "$failures failures"
 [ "$failures" -eq 0 ]

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/data/AssetPath.h"
@@ -14,8 +17,45 @@ bool AudioClip::LoadAudioData() {
     return system && system->Prepare(*this) != 0;
 }
 
+namespace {
+
+// Files already found, by root and resource path. Checking that a name stays inside the
+// folder walks every part of the path on disk (tens of microseconds a clip), and every
+// fresh engine's music asks again for the same clips.
+struct ResolvedClips {
+    std::mutex lock;
+    std::unordered_map<std::string, fs::path> files;
+};
+ResolvedClips& Resolved() {
+    static ResolvedClips cache;
+    return cache;
+}
+
+}  // namespace
+
 std::optional<fs::path> AudioClip::Resolve(const fs::path& resourcesRoot, const std::string& path) {
     if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    const std::string key = resourcesRoot.string() + '\0' + path;
+    ResolvedClips& cache = Resolved();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        auto it = cache.files.find(key);
+        // Still a plain file (not since replaced by a link that could lead out): the answer stands.
+        if (it != cache.files.end()) {
+            if (fs::symlink_status(it->second, ec).type() == fs::file_type::regular) return it->second;
+            cache.files.erase(it);
+        }
+    }
+    auto found = ResolveOnDisk(resourcesRoot, path);
+    if (found) {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        cache.files[key] = *found;
+    }
+    return found;
+}
+
+std::optional<fs::path> AudioClip::ResolveOnDisk(const fs::path& resourcesRoot, const std::string& path) {
     std::error_code ec;
     for (const char* ext : kExtensions) {
         // Most extensions tried find no file: one look at it comes before the walk of its links.

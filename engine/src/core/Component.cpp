@@ -45,6 +45,11 @@ void Component::StopAllCoroutines() {
     if (owner && owner->GetEngine()) owner->GetEngine()->StopRoutinesOf(this);
 }
 
+const std::string& Component::NoTypeName() {
+    static const std::string none;
+    return none;
+}
+
 std::unique_ptr<Component> Component::Clone() const {
     if (!makeFn) return nullptr;
     std::unique_ptr<Component> copy = makeFn();

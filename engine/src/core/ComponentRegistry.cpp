@@ -3,14 +3,25 @@
 #include "engine/core/Camera.h"
 #include "engine/core/StateMachine.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace engine {
 
+const std::string& ComponentRegistry::InternTypeName(const std::string& name) {
+    static std::mutex lock;
+    // Never shrinks: a component may outlive the registry that made it.
+    static std::unordered_set<std::string> names;
+    std::lock_guard<std::mutex> hold(lock);
+    return *names.insert(name).first;
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
-    auto it = entries.find(name);
-    if (it == entries.end()) return nullptr;
-    auto c = it->second.factory();
-    c->typeName = name;
-    c->makeFn = it->second.maker;
+    auto it = byName.find(name);
+    if (it == byName.end()) return nullptr;
+    auto c = it->second->factory();
+    c->typeName = it->second->name;
+    c->makeFn = it->second->maker;
     return c;
 }
 

@@ -10,7 +10,8 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     auto t = std::make_unique<Transform>();
     transformPtr = t.get();
     t->owner = this;
-    t->typeName = "Transform";
+    static const std::string transformName = "Transform";
+    t->typeName = &transformName;
     SetMaker(t.get(), []() -> std::unique_ptr<Component> { return std::make_unique<Transform>(); });
     components.push_back(std::move(t));
 }

@@ -22,6 +22,38 @@ std::string TypeLabel(const std::type_info& type) {
     return out;
 }
 
+namespace {
+
+// A copy of a template makes a reader for each of its components: the readers' working
+// lists are handed from one to the next on the thread instead of allocated for each.
+template <class T>
+std::vector<T>& Spare() {
+    thread_local std::vector<T> spare;
+    return spare;
+}
+
+}  // namespace
+
+FieldReader::FieldReader(const ReadContext& context) : ctx(context) {
+    frames.swap(Spare<Frame>());
+    keys.swap(Spare<Key>());
+    // Room for a component's fields and records without growing.
+    if (frames.capacity() < 8) frames.reserve(8);
+    if (keys.capacity() < 16) keys.reserve(16);
+}
+
+FieldReader::~FieldReader() {
+    // A reader made while another was reading (a setter building a copy) finds none spare.
+    if (Spare<Frame>().capacity() < frames.capacity()) {
+        frames.clear();
+        frames.swap(Spare<Frame>());
+    }
+    if (Spare<Key>().capacity() < keys.capacity()) {
+        keys.clear();
+        keys.swap(Spare<Key>());
+    }
+}
+
 void FieldReader::Read(const Json& fields, const std::string& label, const std::function<void(Reflector&)>& visit,
                        std::initializer_list<const char*> reserved) {
     if (!fields.is_object()) {

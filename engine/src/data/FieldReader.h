@@ -31,11 +31,10 @@ struct ReadContext {
 
 class FieldReader final : public Reflector {
 public:
-    explicit FieldReader(const ReadContext& context) : ctx(context) {
-        // Room for a component's fields and records without growing (one reader per entry).
-        frames.reserve(8);
-        keys.reserve(16);
-    }
+    explicit FieldReader(const ReadContext& context);
+    ~FieldReader() override;
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
     Pass Direction() const override { return Pass::Read; }
 
     /// Reads the object `fields` into what `visit` walks. Field paths in errors start

@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "World.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -53,6 +54,25 @@ TEST_F(AudioTest, ClipsResolveBelowTheResourcesFolder) {
     // The same file decodes once however many clips name it.
     audio->LoadClip("Audios/按钮音效");
     EXPECT_EQ(mixer->Count("LoadClip"), 2);
+}
+
+TEST_F(AudioTest, AClipFoundOnceIsCheckedAgainWhenItsFileChanges) {
+    namespace fs = std::filesystem;
+    const fs::path clip = audio->resourcesRoot() / "Audios/Kept.wav";
+    fs::copy_file(audio->resourcesRoot() / "Audios/按钮音效.wav", clip);
+    ASSERT_TRUE(AudioClip::Resolve(audio->resourcesRoot(), "Audios/Kept"));
+    ASSERT_EQ(*AudioClip::Resolve(audio->resourcesRoot(), "Audios/Kept"), clip) << "answered again";
+
+    // The file gives way to a link out of the folder: refused, as on the first look.
+    std::ofstream(folder.path / "outside.wav") << "RIFF";
+    fs::remove(clip);
+    std::error_code ec;
+    fs::create_symlink(folder.path / "outside.wav", clip, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    EXPECT_FALSE(AudioClip::Resolve(audio->resourcesRoot(), "Audios/Kept"));
+    // Gone altogether: nothing found.
+    fs::remove(clip);
+    EXPECT_FALSE(AudioClip::Resolve(audio->resourcesRoot(), "Audios/Kept"));
 }
 
 TEST_F(AudioTest, PlayLoopStopAndPauseDriveTheMixer) {

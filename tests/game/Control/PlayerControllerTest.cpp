@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/Attributes/Health.h"
+#include "game/Attributes/HealthBar.h"
+#include "engine/ui/Canvas.h"
 #include "game/Audios/MusicManager.h"
 #include "game/Combat/Fighter.h"
 #include "game/Control/PlayerController.h"
@@ -487,6 +489,28 @@ TEST(PlayerControllerRevive, FromTheCageTheSpyCannotBeCaughtAgain) {
     EXPECT_EQ(caught, 1);
     s.spy->StartMove();
     EXPECT_EQ(s.State(), "移动") << "the pad works again";
+}
+
+// The cage's close shot looks down past the spy's head: his hearts, drawn over it, would
+// fill the top of the screen. They hide while he is caught and come back when he is freed.
+TEST(PlayerControllerRevive, TheHeartsOverTheSpyHideWhileHeSitsInTheCage) {
+    SpyScene s;
+    s.Load(Path("main", {{0, 0}, {0, 5}}), CinematicObjects(), R"("deadPDir": {"ref": "dir"})");
+    s.StartLevel();
+    auto* bar = s.spy->gameObject()->GetComponentInChildren<VantorGame::Attributes::HealthBar>(true);
+    ASSERT_NE(bar, nullptr) << "the shipped spy carries his bar";
+    auto shown = [&] {
+        auto* canvas = bar->rootCanvas.Get();
+        return bar->gameObject()->activeInHierarchy() && canvas && canvas->enabled();
+    };
+    s.g.Step(2);
+    EXPECT_TRUE(shown()) << "over the spy in play";
+    s.spy->Catched();
+    s.g.Step(5);
+    EXPECT_FALSE(shown()) << "hidden in the cage";
+    s.spy->Revive();
+    s.g.Step(2);
+    EXPECT_TRUE(shown()) << "back once he is freed";
 }
 
 TEST(PlayerControllerRevive, FromDeathWithThreePointsWhileTheCinematicRunsBack) {

@@ -24,7 +24,7 @@ class SceneFlowTest : public ::testing::Test {
 protected:
     SceneFlowTest() {
         std::vector<std::string> build = {"Home"};
-        for (int n = 1; n <= 8; ++n) {
+        for (int n = 1; n <= 12; ++n) {
             s.gw.WriteAsset("scenes/Vantor-Game-Level " + std::to_string(n) + ".json", kPlayerScene);
             build.push_back("Vantor-Game-Level " + std::to_string(n));
             s.levels->levelMapping.push_back(n);
@@ -198,6 +198,47 @@ TEST_F(SceneFlowTest, TheHomeSceneStartsANewGameOrContinues) {
     Settle();
     EXPECT_EQ(s.levels->CurrentLevelIndex(), 4);
     EXPECT_EQ(PlayerPurse()->GetCount(), 77.0f);
+}
+
+// The preferences lost (a broken file is dropped) or the slot's name refused, while a save
+// is still in the data folder: the start continues from it rather than starting over.
+TEST_F(SceneFlowTest, AStartThatLostItsPreferenceContinuesFromTheSaveLeftOnDisk) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int32_t>> slots;  // file, level stored
+        const char* preference;                              // nullptr: missing
+        int32_t level;                                       // where the start goes
+        float money;
+    };
+    const std::vector<Case> cases = {
+        {"preference lost", {{"sav_3", 3}}, nullptr, 3, 30},
+        {"the highest level of two", {{"sav_3", 3}, {"sav_12", 12}}, nullptr, 12, 120},
+        {"preference refused", {{"sav_4", 4}}, "../elsewhere", 4, 40},
+        {"no slot of ours", {{"notes", 6}, {"sav_x", 7}, {"sav_", 8}}, nullptr, 1, 0},
+        {"nothing saved", {}, nullptr, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [file, level] : c.slots) SlotWithPurse(file, level, float(level) * 10);
+        if (c.preference)
+            engine::Prefs::SetString(SavingWrapper::currentSaveKey, c.preference);
+        else
+            engine::Prefs::DeleteKey(SavingWrapper::currentSaveKey);
+        s.gw.log().Clear();
+        s.gw->GetSubsystem<engine::SceneManager>()->LoadScene("Home");
+        s.gw.Step();
+        Settle();
+        EXPECT_EQ(s.levels->CurrentLevelIndex(), c.level);
+        ASSERT_NE(PlayerPurse(), nullptr);
+        EXPECT_EQ(PlayerPurse()->GetCount(), c.money);
+        EXPECT_EQ(s.gw.log().Contains("继续游戏"), c.level != 1);
+        EXPECT_EQ(s.gw.log().Contains("新游戏"), c.level == 1);
+        if (c.level != 1) {
+            EXPECT_EQ(engine::Prefs::GetString(SavingWrapper::currentSaveKey), "sav_" + std::to_string(c.level));
+            EXPECT_TRUE(s.gw.log().Contains("continuing from it"));
+        }
+        for (const auto& name : s.SaveFiles()) std::filesystem::remove(s.gw.DataFolder() / name);
+    }
 }
 
 TEST_F(SceneFlowTest, AFadeTakesItsTimeInRealSecondsInSlowMotion) {

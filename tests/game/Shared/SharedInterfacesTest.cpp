@@ -191,6 +191,29 @@ TEST_F(BubbleTest, BubblesShowTheirTextWhereAskedAndGoAfterASecond) {
     EXPECT_TRUE(Bubbles().empty());
 }
 
+// The shipped money bubble draws its text twice, a dark shadow under the gold label: both
+// must carry it, or only a grey shadow floats over the spy.
+TEST_F(BubbleTest, EveryTextOfABubbleCarriesItsText) {
+    game.WriteAsset("prefabs/Shadowed.json", R"({"type": "Prefab", "root": {"name": "Shadowed",
+        "components": [{"type": "RectTransform"}],
+        "children": [{"name": "Shadow", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                     {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}})");
+    ui->bubbleMoneyPrefab = game.assets().LoadPrefab("prefabs/Shadowed");
+    ui->bubbleTipsPrefab = ui->bubbleMoneyPrefab;
+    ui->ShowMoneyBubbleTextAt({10, 20, 0}, " + 5");
+    ui->ShowTipsBubbleTextAt({300, 400, 0}, "小心");
+    ui->ShowTipsBubbleTextAtCenter("钞票不足！");
+    const std::vector<std::string> want = {" + 5", "小心", "钞票不足！"};
+    auto shown = Bubbles();
+    ASSERT_EQ(shown.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        for (const char* part : {"Shadow", "Label"}) {
+            engine::Transform* t = shown[i]->transform()->Find(part);
+            ASSERT_NE(t, nullptr) << part;
+            EXPECT_EQ(t->gameObject()->GetComponent<engine::Text>()->text, want[i]) << part << " of " << want[i];
+        }
+}
+
 TEST_F(BubbleTest, AddedMoneyGoesToThePurseWithTheMoneySound) {
     auto* purse = game.world().Create("Player")->AddComponent<Inventories::Purse>();
     game.Step();

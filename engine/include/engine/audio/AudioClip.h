@@ -27,7 +27,8 @@ public:
     /// False (logged) when it cannot be decoded.
     bool LoadAudioData();
 
-    /// The file a resource path names below `resourcesRoot`, trying each extension.
+    /// The file a resource path names below `resourcesRoot`, trying each extension. A file
+    /// found once is kept for the run and answered again while it is still a plain file.
     static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& resourcesRoot,
                                                         const std::string& path);
     /// A clip for a resource path, or null when no file exists for it (nothing logged:
@@ -37,6 +38,9 @@ public:
     static std::shared_ptr<AudioClip> FromFile(const std::string& file, const std::string& name = "");
 
 private:
+    // Resolve without the kept answers: every extension looked at, the links walked.
+    static std::optional<std::filesystem::path> ResolveOnDisk(const std::filesystem::path& resourcesRoot,
+                                                              const std::string& path);
     float lengthSeconds = -1;
 };
 

@@ -37,7 +37,7 @@ public:
     bool isActiveAndEnabled() const;
 
     /// Registered dotted type name (empty for types never registered).
-    const std::string& TypeName() const { return typeName; }
+    const std::string& TypeName() const { return typeName ? *typeName : NoTypeName(); }
 
     // Lifecycle, overridden by game components.
     virtual void Awake() {}
@@ -90,8 +90,9 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class ComponentRegistry;
+    static const std::string& NoTypeName();
     GameObject* owner = nullptr;
-    std::string typeName;
+    const std::string* typeName = nullptr;  // the registry's interned name; null when unnamed
     using MakeFn = std::unique_ptr<Component> (*)();
     MakeFn makeFn = nullptr;
     bool enabledSelf = true;

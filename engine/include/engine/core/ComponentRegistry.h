@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,11 @@ class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
+    ComponentRegistry() = default;
+    // The name index points into the entries.
+    ComponentRegistry(const ComponentRegistry&) = delete;
+    ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
     /// Registers T under `name`; a second registration of the name replaces the first.
     template <class T>
     void Register(const std::string& name) {
@@ -23,7 +29,9 @@ public:
         e.factory = [] { return std::unique_ptr<Component>(new T()); };
         e.maker = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         e.type = &typeid(T);
-        entries[name] = std::move(e);
+        e.name = &InternTypeName(name);
+        Entry& kept = entries[name] = std::move(e);
+        byName[name] = &kept;
     }
 
     bool Has(const std::string& name) const { return entries.count(name) != 0; }
@@ -41,8 +49,13 @@ private:
         Factory factory;
         std::unique_ptr<Component> (*maker)() = nullptr;
         const std::type_info* type = nullptr;
+        const std::string* name = nullptr;  // interned: components point at it
     };
+    // The one string of a type name that every component of the type points at.
+    static const std::string& InternTypeName(const std::string& name);
     std::map<std::string, Entry> entries;
+    // Every build of a component looks its type up by name: hashed, beside the sorted list.
+    std::unordered_map<std::string, const Entry*> byName;
 };
 
 /// Registers the engine's own component types (Transform, StateMachine, ...).
