@@ -43,16 +43,18 @@ void AtlasPacker::Free(const AtlasSlot& slot) {
         }
 }
 
-std::vector<uint8_t> FramedPixels(int width, int height, const uint8_t* rgba) {
-    const int w = width + 2, h = height + 2;
+std::vector<uint8_t> FramedPixels(int width, int height, const uint8_t* rgba, int frame) {
+    const int w = width + 2 * frame, h = height + 2 * frame;
     std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y) {
-        const int sy = std::clamp(y - 1, 0, height - 1);
+        const int sy = std::clamp(y - frame, 0, height - 1);
         const uint8_t* src = rgba + size_t(sy) * size_t(width) * 4;
         uint8_t* dst = out.data() + size_t(y) * size_t(w) * 4;
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + 4, src, size_t(width) * 4);
-        std::memcpy(dst + size_t(w - 1) * 4, src + size_t(width - 1) * 4, 4);
+        for (int x = 0; x < frame; ++x) {
+            std::memcpy(dst + size_t(x) * 4, src, 4);
+            std::memcpy(dst + size_t(frame + width + x) * 4, src + size_t(width - 1) * 4, 4);
+        }
+        std::memcpy(dst + size_t(frame) * 4, src, size_t(width) * 4);
     }
     return out;
 }
@@ -80,11 +82,12 @@ std::optional<AtlasSlot> UiAtlas::Add(int width, int height, const uint8_t* rgba
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         textures.push_back(t);
     }
-    std::vector<uint8_t> framed = FramedPixels(width, height, rgba);
+    constexpr int f = AtlasPacker::kFrame;
+    std::vector<uint8_t> framed = FramedPixels(width, height, rgba, f);
     glBindTexture(GL_TEXTURE_2D, textures[size_t(slot->page)]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot->x - AtlasPacker::kFrame, slot->y - AtlasPacker::kFrame, width + 2,
-                    height + 2, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot->x - f, slot->y - f, width + 2 * f, height + 2 * f, GL_RGBA,
+                    GL_UNSIGNED_BYTE, framed.data());
     return slot;
 }
 

@@ -3,9 +3,12 @@
 // in a few draw calls instead of one per texture switch: fewer draws for the software
 // rasteriser to set up and less of its per-draw scene memory (one block for each draw
 // whose texture differs from the last).
-// Each picture keeps a one-texel frame copied from its own edge, so bilinear filtering at
-// the picture's border reads its own edge texels, as clamping to the edge of a texture of
-// its own does, and never a neighbour's.
+// Each picture keeps a frame of kFrame texels copied from its own edge, so bilinear
+// filtering at the picture's border reads its own edge texels, as clamping to the edge of a
+// texture of its own does, and never a neighbour's. llvmpipe's filtering of a shrunk
+// picture reaches about half a pixel's step past its border (two texels for a picture drawn
+// at a quarter of its size), so the frame is wider than the one texel filtering needs in
+// principle, and draws shrunk further sample the picture's own texture (UiRenderer).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,8 +34,8 @@ public:
     void Free(const AtlasSlot& slot);
     int pages() const { return int(pageShelves.size()); }
     int pageSize() const { return size; }
-    /// The frame of texels around each picture.
-    static constexpr int kFrame = 1;
+    /// The frame of texels around each picture (see the top of this file).
+    static constexpr int kFrame = 4;
 
 private:
     struct Shelf {
@@ -68,8 +71,8 @@ private:
     std::vector<unsigned> textures;
 };
 
-/// The frame-padded copy of a picture: (width + 2) x (height + 2) texels, the outer ring
+/// The framed copy of a picture: (width + 2 frame) x (height + 2 frame) texels, the frame
 /// repeating the nearest edge texel.
-std::vector<uint8_t> FramedPixels(int width, int height, const uint8_t* rgba);
+std::vector<uint8_t> FramedPixels(int width, int height, const uint8_t* rgba, int frame);
 
 }  // namespace vantor

@@ -25,15 +25,19 @@ UiBatchVertex Vertex(const Vector2& screen, float u, float t, const Color& c) {
     return {screen.x, screen.y, u, t, c.r, c.g, c.b, c.a};
 }
 
-/// Corners of a local rect on screen, as two triangles; (u, t) per corner.
+/// Corners of a local rect on screen; (u, t) per corner.
+std::vector<UiBatchVertex> RectVertices(const Matrix4& m, const Rect& r, Vector2 uvLo, Vector2 uvHi, const Color& c) {
+    return {Vertex(ToScreen(m, {r.xMin(), r.yMin()}), uvLo.x, uvLo.y, c),
+            Vertex(ToScreen(m, {r.xMax(), r.yMin()}), uvHi.x, uvLo.y, c),
+            Vertex(ToScreen(m, {r.xMax(), r.yMax()}), uvHi.x, uvHi.y, c),
+            Vertex(ToScreen(m, {r.xMin(), r.yMax()}), uvLo.x, uvHi.y, c)};
+}
+const std::vector<uint32_t> kRectIndices{0, 1, 2, 0, 2, 3};
+
+/// A local rect on screen, as two triangles.
 void AddRect(UiBatch& batch, unsigned texture, const Matrix4& m, const Rect& r, Vector2 uvLo, Vector2 uvHi,
              const Color& c) {
-    batch.Add(texture,
-              {Vertex(ToScreen(m, {r.xMin(), r.yMin()}), uvLo.x, uvLo.y, c),
-               Vertex(ToScreen(m, {r.xMax(), r.yMin()}), uvHi.x, uvLo.y, c),
-               Vertex(ToScreen(m, {r.xMax(), r.yMax()}), uvHi.x, uvHi.y, c),
-               Vertex(ToScreen(m, {r.xMin(), r.yMax()}), uvLo.x, uvHi.y, c)},
-              {0, 1, 2, 0, 2, 3});
+    batch.Add(texture, RectVertices(m, r, uvLo, uvHi, c), kRectIndices);
 }
 
 /// A world-space widget (a bar over a character) drawn flat on the screen: its local
@@ -164,6 +168,37 @@ bool InsidePicture(const std::vector<UiBatchVertex>& v) {
                        [](const UiBatchVertex& p) { return p.u >= -e && p.u <= 1 + e && p.t >= -e && p.t <= 1 + e; });
 }
 
+/// The most texels a step of one pixel on screen crosses in the picture (its shrink), over
+/// the mesh's triangles: 1 drawn at its size, 2 at half its size.
+float TexelsPerPixel(const std::vector<UiBatchVertex>& v, const std::vector<uint32_t>& idx, float width,
+                     float height) {
+    float most = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const UiBatchVertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+        // Screen offsets and texel offsets along two edges; texel = M screen, M = T S^-1.
+        const float sx1 = b.x - a.x, sy1 = b.y - a.y, sx2 = c.x - a.x, sy2 = c.y - a.y;
+        const float det = sx1 * sy2 - sx2 * sy1;
+        if (std::abs(det) < 1e-6f) continue;
+        const float tu1 = (b.u - a.u) * width, tv1 = (b.t - a.t) * height;
+        const float tu2 = (c.u - a.u) * width, tv2 = (c.t - a.t) * height;
+        // Columns of M: texels per pixel along the screen's x and y.
+        const float m00 = (tu1 * sy2 - tu2 * sy1) / det, m10 = (tv1 * sy2 - tv2 * sy1) / det;
+        const float m01 = (tu2 * sx1 - tu1 * sx2) / det, m11 = (tv2 * sx1 - tv1 * sx2) / det;
+        most = std::max({most, std::hypot(m00, m10), std::hypot(m01, m11)});
+    }
+    return most;
+}
+
+/// Whether a draw of a picture may sample it in the atlas: inside the picture, and shrunk
+/// little enough that the rasteriser's filtering stays within the picture's frame (it
+/// reaches about half a pixel's step in texels past the edge, so a frame of f texels holds
+/// a picture drawn down to 1 / (2 f - 1) of its size; level 3's hearts are at 1/5.7).
+bool FitsAtlas(const std::vector<UiBatchVertex>& v, const std::vector<uint32_t>& idx, const Texture2D& picture) {
+    constexpr float kMostTexelsPerPixel = 2 * AtlasPacker::kFrame - 1;
+    return InsidePicture(v) &&
+           TexelsPerPixel(v, idx, float(picture.width()), float(picture.height())) <= kMostTexelsPerPixel;
+}
+
 }  // namespace
 
 void UiRenderer::DrawImage(engine::Image& image, const UiDrawItem& item, const Matrix4& toScreen) {
@@ -177,7 +212,8 @@ void UiRenderer::DrawImage(engine::Image& image, const UiDrawItem& item, const M
     for (const UiVertex& p : mesh.vertices) v.push_back(Vertex(ToScreen(toScreen, p.position), p.uv.x, 1 - p.uv.y, c));
     // A sprite whose picture is missing draws its plain colour.
     CachedTexture* cached = image.sprite ? Cached(image.sprite->texture) : nullptr;
-    Placement where = cached ? Place(*cached, image.sprite->texture, !InsidePicture(v)) : White();
+    Placement where = cached ? Place(*cached, image.sprite->texture, !FitsAtlas(v, mesh.indices, *image.sprite->texture))
+                             : White();
     for (UiBatchVertex& p : v) where.Map(p);
     batch.Add(where.texture, v, mesh.indices);
 }
@@ -192,15 +228,11 @@ void UiRenderer::DrawRawImage(RawImage& raw, const UiDrawItem& item, const Matri
         return;
     }
     CachedTexture* cached = Cached(raw.texture);
-    const bool inside = uv.xMin() >= 0 && uv.xMax() <= 1 && uv.yMin() >= 0 && uv.yMax() <= 1;
-    Placement where = cached ? Place(*cached, raw.texture, !inside) : White();
-    auto mapped = [&](float u, float t) {
-        UiBatchVertex p{0, 0, u, t, 0, 0, 0, 0};
-        where.Map(p);
-        return Vector2(p.u, p.t);
-    };
-    AddRect(batch, where.texture, toScreen, item.rect, mapped(uv.xMin(), 1 - uv.yMin()),
-            mapped(uv.xMax(), 1 - uv.yMax()), item.FinalColor());
+    std::vector<UiBatchVertex> v = RectVertices(toScreen, item.rect, {uv.xMin(), 1 - uv.yMin()},
+                                                {uv.xMax(), 1 - uv.yMax()}, item.FinalColor());
+    Placement where = cached ? Place(*cached, raw.texture, !FitsAtlas(v, kRectIndices, *raw.texture)) : White();
+    for (UiBatchVertex& p : v) where.Map(p);
+    batch.Add(where.texture, v, kRectIndices);
 }
 
 void UiRenderer::DrawText(Text& text, const UiDrawItem& item, const Matrix4& toScreen) {

@@ -60,8 +60,9 @@ private:
     /// The GPU copy of a picture asset, uploaded again when its version changes; null
     /// when there is nothing to draw.
     CachedTexture* Cached(const std::shared_ptr<engine::Texture2D>& texture);
-    /// Where to sample a cached picture; `clamped` when the coordinates reach outside
-    /// 0..1 and rely on the picture's own clamped edges (its own texture, made if needed).
+    /// Where to sample a cached picture; `clamped` when the draw needs the picture's own
+    /// clamped edges (coordinates outside 0..1, or shrunk more than the atlas's frame
+    /// allows): its own texture, made if needed.
     Placement Place(CachedTexture& c, const std::shared_ptr<engine::Texture2D>& texture, bool clamped);
     /// Plain colour: a white texel of the atlas, so untextured quads join the sprites' runs.
     Placement White();

@@ -40,7 +40,7 @@ TEST(AtlasPackerTest, PicturesOfMixedSizesNeverShareATexelFrameIncluded) {
     const std::vector<Case> cases = {
         {"equal icons", std::vector<std::pair<int, int>>(60, {30, 30})},
         {"tall and flat", {{16, 126}, {126, 16}, {60, 60}, {1, 1}, {126, 126}, {16, 126}, {100, 3}}},
-        {"exactly a page with its frame", {{126, 126}}},
+        {"exactly a page with its frame", {{128 - 2 * AtlasPacker::kFrame, 128 - 2 * AtlasPacker::kFrame}}},
         {"growing", [] {
              std::vector<std::pair<int, int>> s;
              for (int i = 1; i < 40; ++i) s.push_back({i * 3 % 97 + 1, i * 7 % 61 + 1});
@@ -70,8 +70,10 @@ TEST(AtlasPackerTest, PicturesOfMixedSizesNeverShareATexelFrameIncluded) {
 }
 
 TEST(AtlasPackerTest, TooLargeOrFullGivesNoPlaceAndFreedShelvesAreUsedAgain) {
-    AtlasPacker packer(64, 1);
-    EXPECT_FALSE(packer.Place(63, 10)) << "wider than a page once framed";
+    // A page two framed 30-texel pictures wide and high.
+    const int page = 2 * (30 + 2 * AtlasPacker::kFrame);
+    AtlasPacker packer(page, 1);
+    EXPECT_FALSE(packer.Place(page - 1, 10)) << "wider than a page once framed";
     EXPECT_FALSE(packer.Place(0, 10));
     std::vector<AtlasSlot> row;
     for (int i = 0; i < 2; ++i) row.push_back(*packer.Place(30, 30));  // one shelf of two
@@ -90,14 +92,14 @@ TEST(AtlasPackerTest, TooLargeOrFullGivesNoPlaceAndFreedShelvesAreUsedAgain) {
 }
 
 TEST(FramedPixelsTest, TheFrameRepeatsTheNearestEdgeTexel) {
-    // 2x1: red, green.
+    // 2x1: red, green, in a frame of two: 6x5 texels, red on the left half, green on the right.
     const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255};
-    std::vector<uint8_t> f = FramedPixels(2, 1, rgba);
-    ASSERT_EQ(f.size(), size_t(4 * 3 * 4));
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const uint8_t* p = &f[size_t((y * 4 + x) * 4)];
-            const bool red = x < 2;
+    std::vector<uint8_t> f = FramedPixels(2, 1, rgba, 2);
+    ASSERT_EQ(f.size(), size_t(6 * 5 * 4));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint8_t* p = &f[size_t((y * 6 + x) * 4)];
+            const bool red = x < 3;
             EXPECT_EQ(p[0], red ? 255 : 0) << x << "," << y;
             EXPECT_EQ(p[1], red ? 0 : 255) << x << "," << y;
             EXPECT_EQ(p[3], 255);
@@ -206,6 +208,31 @@ TEST_F(UiAtlasDrawingTest, LargeTextsDrawApartAndPassingTextsGiveTheirPlaceBack)
     for (int y = 255; y < 705; ++y)
         for (int x = 120; x < 420; ++x) white += shot.At(x, y)[1] > 250 ? 1 : 0;
     EXPECT_GT(white, 1000) << "the lines' glyphs show";
+}
+
+// Pictures turned and drawn at a third, a sixth, an eighth and a twelfth of their size next
+// to an opaque neighbour in the atlas: the rasteriser's filtering reaches further past a
+// shrunk picture's border than one texel, and each must still show only the picture's own
+// (here transparent) edge; the smallest ones sample textures of their own.
+TEST_F(UiAtlasDrawingTest, ATurnedShrunkPictureSeesNoNeighbourAtItsBorder) {
+    auto red = Solid(engine::Color(1, 0, 0, 1), 192, 192);
+    auto clear = Solid(engine::Color(1, 1, 1, 0), 192, 192);
+    Widget("Red", {-400, 800}, {20, 20})->AddComponent<engine::Image>()->sprite = engine::Sprite::Create(red);
+    const float sides[] = {128, 64, 48, 32};  // reference units; 192 texels on 64, 32, 24, 16 pixels
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* go = Widget("Turned", {-300.0f + 200.0f * float(i), 0}, {sides[i], sides[i]});
+        go->transform()->SetRotation(engine::math::Euler(0, 0, 13.0f + 17.0f * float(i)));
+        go->AddComponent<engine::Image>()->sprite = engine::Sprite::Create(clear);
+    }
+    Frames(2);
+    engine::Picture shot = app.Capture();
+    for (int i = 0; i < 4; ++i) {
+        const int cx = 270 - 150 + 100 * i;
+        int reddened = 0;
+        for (int y = 420; y < 540; ++y)
+            for (int x = cx - 48; x < cx + 48; ++x) reddened += shot.At(x, y)[0] > 2 ? 1 : 0;
+        EXPECT_EQ(reddened, 0) << "drawn on " << sides[i] / 2 << " pixels";
+    }
 }
 
 // Coordinates past a picture's edge see its edge texels stretched, as with a texture of its
