@@ -236,17 +236,22 @@ void PhysicsWorld::Impl::PlaceHitBox(ColliderNative& c, bool moved) {
 }
 
 bool PhysicsWorld::Impl::WorldBounds(btVector3& lo, btVector3& hi) {
+    // Bullet merges tree boxes three lanes at a time and leaves the fourth (w) as it found
+    // it, unset: take x, y and z alone, so the min and max below compare no unset lane.
+    auto xyz = [](const btVector3& v) { return btVector3(v.x(), v.y(), v.z()); };
     world.getBroadphase()->getBroadphaseAabb(lo, hi);
+    lo = xyz(lo);
+    hi = xyz(hi);
     bool any = lo.x() <= hi.x();
     if (world.getNumCollisionObjects() == 0) any = false;
     if (!hitBoxes.empty()) {
         const btDbvtVolume& v = hitBoxes.m_root->volume;
         if (any) {
-            lo.setMin(v.Mins());
-            hi.setMax(v.Maxs());
+            lo.setMin(xyz(v.Mins()));
+            hi.setMax(xyz(v.Maxs()));
         } else {
-            lo = v.Mins();
-            hi = v.Maxs();
+            lo = xyz(v.Mins());
+            hi = xyz(v.Maxs());
         }
         any = true;
     }
