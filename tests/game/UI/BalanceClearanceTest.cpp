@@ -51,8 +51,17 @@ struct Box {
     bool Overlaps(const Box& o) const { return left < o.right && right > o.left && bottom < o.top && top > o.bottom; }
     float Area() const { return (right - left) * (top - bottom); }
     std::string ToString() const {
-        return "[" + std::to_string(int(left)) + ".." + std::to_string(int(right)) + "] x [" +
-               std::to_string(int(bottom)) + ".." + std::to_string(int(top)) + "]";
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + temporary.
+        std::string s = "[";
+        s += std::to_string(int(left));
+        s += "..";
+        s += std::to_string(int(right));
+        s += "] x [";
+        s += std::to_string(int(bottom));
+        s += "..";
+        s += std::to_string(int(top));
+        s += "]";
+        return s;
     }
 };
 
