@@ -18,6 +18,19 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
+// A look with no sky gradient and one flat grey for sky and ground, so a face's shade
+// depends only on what a case sets; fog runs from `fogStart` to `fogEnd` metres.
+void AddPlainLook(engine::testing::World& world, float grey, bool fog, Color fogColor, float fogStart, float fogEnd) {
+    auto* settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
+    settings->look.skyGradient = false;
+    settings->look.ambientColor = Color(grey, grey, grey, 1);
+    settings->look.groundColor = Color(grey, grey, grey, 1);
+    settings->look.fog = fog;
+    settings->look.fogColor = fogColor;
+    settings->look.fogStart = fogStart;
+    settings->look.fogEnd = fogEnd;
+}
+
 struct LitCase {
     const char* name;
     int lamps;
@@ -45,19 +58,8 @@ protected:
 
 TEST_P(LitShadingTest, LampsUnlitMaterialsAndFogShadeTheWall) {
     const LitCase& c = GetParam();
-    auto* settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
-    settings->look.skyGradient = false;
-    settings->look.ambientColor = Color(0.1f, 0.1f, 0.1f, 1);
-    settings->look.groundColor = Color(0.1f, 0.1f, 0.1f, 1);
-    settings->look.fog = c.fog;
-    settings->look.fogColor = Color(1, 0, 0, 1);
-    settings->look.fogStart = 0;
-    settings->look.fogEnd = 20;
-    engine::GameObject* camObject = world.Create("Main Camera");
-    camObject->tag = "MainCamera";
-    camObject->transform()->SetPosition({0, 0, -10});
-    camera = camObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = Color(0, 0, 0, 1);
+    AddPlainLook(world, 0.1f, c.fog, Color(1, 0, 0, 1), 0, 20);
+    camera = AddMainCamera({0, 0, -10}, Color(0, 0, 0, 1));
 
     engine::GameObject* wall = world.Create("Wall");
     wall->transform()->SetLocalScale({30, 30, 1});
@@ -81,9 +83,9 @@ TEST_P(LitShadingTest, LampsUnlitMaterialsAndFogShadeTheWall) {
         light->range = 0.9f;
     }
     // A first frame from elsewhere: what the second one shows must follow the moved camera.
-    camObject->transform()->SetPosition({1.5f, -2.0f, -16});
+    camera->transform()->SetPosition({1.5f, -2.0f, -16});
     Frames(1);
-    camObject->transform()->SetPosition({0, 0, -10});
+    camera->transform()->SetPosition({0, 0, -10});
     Frames(1);
     shot = app.Capture();
     ASSERT_GT(shot.width, 0);
@@ -185,14 +187,7 @@ class VertexShadeTest : public testing::OffscreenApp, public ::testing::WithPara
 
 TEST_P(VertexShadeTest, TheFaceShowsItsColourLightBlendAndFog) {
     const ShadeCase& c = GetParam();
-    auto* settings = world.Create("Look")->AddComponent<engine::RenderSettings>();
-    settings->look.skyGradient = false;
-    settings->look.ambientColor = Color(0.5f, 0.5f, 0.5f, 1);
-    settings->look.groundColor = Color(0.5f, 0.5f, 0.5f, 1);
-    settings->look.fog = c.fog;
-    settings->look.fogColor = Color(1, 1, 1, 1);
-    settings->look.fogStart = 5;
-    settings->look.fogEnd = 15;
+    AddPlainLook(world, 0.5f, c.fog, Color(1, 1, 1, 1), 5, 15);
     engine::Camera* camera = AddMainCamera({0, 0, -10}, Color(0, 0, 0, 1));
 
     auto* r = world.Create("Face")->AddComponent<engine::MeshRenderer>();
